@@ -1,0 +1,67 @@
+#include "ConversionMaps.h"
+
+#include <optional>
+
+#include "CharSet.h"
+#include "CodeTable.h"
+
+namespace vkt {
+namespace {
+
+std::optional<CodeTable> LoadEntryTable(FileSystem& files, std::string_view entry, const MapOptions& options) {
+    if (IsBuiltInSet(entry)) return CodeTable{};
+    return LoadCodeTable(files, options.ProgramDir + EntryFileName(entry));
+}
+
+void FillByteToByte(const CodeTable& source, const CodeTable& destination, const MapOptions& options,
+                    ConversionMaps& maps) {
+    for (unsigned code = 0; code < 256; ++code) {
+        const bool unmappedHigh = code >= 128 && options.NonUnicode;
+        maps.ByteMap[code] = unmappedHigh ? options.DefaultChar : static_cast<std::uint8_t>(code);
+    }
+    for (std::size_t i = 0; i < source.Count; ++i) {
+        maps.ByteMap[source.Entries[i].Code] = destination.Entries[i].Code;
+    }
+}
+
+void FillUnicodeMap(const CodeTable& table, const MapOptions& options, ConversionMaps& maps) {
+    for (unsigned code = 0; code < 256; ++code) {
+        maps.UnicodeMap[code] = code < 128 ? static_cast<std::uint16_t>(code) : options.DefaultChar;
+    }
+    for (std::size_t i = 0; i < table.Count; ++i) {
+        maps.UnicodeMap[table.Entries[i].Code] = table.Entries[i].Unicode;
+    }
+}
+
+void FillIdentityByteMap(ConversionMaps& maps) {
+    for (unsigned code = 0; code < 256; ++code) maps.ByteMap[code] = static_cast<std::uint8_t>(code);
+}
+
+}  // namespace
+
+BuildResult BuildConversionMaps(FileSystem& files, std::string_view sourceEntry,
+                                std::string_view destinationEntry, const MapOptions& options,
+                                ConversionMaps& maps) {
+    if (sourceEntry == destinationEntry) return BuildResult::SameCharSet;
+    const auto source = LoadEntryTable(files, sourceEntry, options);
+    if (!source) return BuildResult::SourceTableUnreadable;
+    const auto destination = LoadEntryTable(files, destinationEntry, options);
+    if (!destination) return BuildResult::DestTableUnreadable;
+
+    switch (ChooseDirection(sourceEntry, destinationEntry)) {
+    case ConversionDirection::ByteToByte:
+        if (source->EntryLines != destination->EntryLines) return BuildResult::TablesIncompatible;
+        FillByteToByte(*source, *destination, options, maps);
+        break;
+    case ConversionDirection::ByteToUnicode:
+        FillUnicodeMap(*source, options, maps);
+        break;
+    case ConversionDirection::UnicodeToByte:
+        FillIdentityByteMap(maps);
+        FillUnicodeMap(*destination, options, maps);
+        break;
+    }
+    return BuildResult::MapsReady;
+}
+
+}  // namespace vkt

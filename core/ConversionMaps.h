@@ -1,0 +1,39 @@
+// The two lookup tables that a conversion applies character by character, built from the
+// two character sets that the user chose.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "FileSystem.h"
+
+namespace vkt {
+
+struct ConversionMaps {
+    std::array<std::uint8_t, 256> ByteMap{};
+    std::array<std::uint16_t, 256> UnicodeMap{};
+};
+
+enum class BuildResult {
+    MapsReady = 0,
+    SourceTableUnreadable = 1,
+    DestTableUnreadable = 2,
+    TablesIncompatible = 3,
+    SameCharSet = 4,
+};
+
+// What the build reads besides the two entries.
+struct MapOptions {
+    std::string ProgramDir;        // where the code tables lie, ending in the separator
+    std::uint8_t DefaultChar = '?';
+    bool NonUnicode = true;        // unmapped codes 128-255 of two 8-bit tables become DefaultChar
+};
+
+// Writes the maps only when it returns MapsReady, and then only those its direction uses.
+BuildResult BuildConversionMaps(FileSystem& files, std::string_view sourceEntry,
+                                std::string_view destinationEntry, const MapOptions& options,
+                                ConversionMaps& maps);
+
+}  // namespace vkt

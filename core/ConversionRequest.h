@@ -1,0 +1,29 @@
+// One conversion as the user asked for it, and how its output reaches its place.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vkt {
+
+struct ConversionRequest {
+    std::string SourceName;
+    std::string DestinationName;
+    std::string SourceCharSet;       // catalogue entry texts
+    std::string DestinationCharSet;
+    bool SaveOriginal = false;
+    bool PromptWhenComplete = false;
+};
+
+enum class ConversionMode {
+    SeparateFile = 0,    // the output goes to DestinationName
+    KeepBackup = 1,      // the source is renamed to SourceName + ".bak" and converted back to SourceName
+    ReplaceViaTemp = 2,  // the output goes to the temporary file and then replaces the source
+};
+
+// The text without one leading and one trailing double quote.
+std::string StripQuotes(std::string_view text);
+
+std::string BackupNameOf(std::string_view sourceName);
+
+}  // namespace vkt

@@ -1,0 +1,69 @@
+// The file-system layer: every file operation the program makes goes through these two
+// interfaces, so that a platform implementation (POSIX now, Win32 later) sits behind them
+// and tests can put a faulty disk in front of the real one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vkt {
+
+// One open file. Reads and writes move exactly the bytes asked for or fail.
+class FileHandle {
+public:
+    virtual ~FileHandle() = default;
+
+    virtual std::optional<std::uint64_t> Size() = 0;
+    virtual bool Seek(std::uint64_t offset) = 0;
+    // True when the read position is at or past the current size (or the size is unknown).
+    virtual bool AtEnd() = 0;
+    virtual bool ReadExact(void* buffer, std::size_t count) = 0;
+    // Up to count bytes; 0 at the end of the file, nullopt on a read error.
+    virtual std::optional<std::size_t> ReadSome(void* buffer, std::size_t count) = 0;
+    virtual bool WriteExact(const void* buffer, std::size_t count) = 0;
+    // Flushes the data to the disk.
+    virtual bool Sync() = 0;
+};
+
+using FileHandlePtr = std::unique_ptr<FileHandle>;
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // A file, not a folder, of that name exists (links followed).
+    virtual bool FileExists(const std::string& path) = 0;
+    virtual bool DeleteFile(const std::string& path) = 0;
+    // Never replaces a file of the new name; works across file systems (copy, flush, delete).
+    virtual bool RenameFile(const std::string& from, const std::string& to) = 0;
+    // An existing file, for reading and writing.
+    virtual FileHandlePtr OpenExisting(const std::string& path) = 0;
+    // An existing file, for reading only.
+    virtual FileHandlePtr OpenForReading(const std::string& path) = 0;
+    // Creates the file or empties it, for reading and writing.
+    virtual FileHandlePtr Create(const std::string& path) = 0;
+    // Like Create, but first takes an exclusive lock that lasts while the handle is open;
+    // fails without emptying anything when another holder has the lock.
+    virtual FileHandlePtr CreateLocked(const std::string& path) = 0;
+    // The two names lead to one file (links followed); false when either does not exist.
+    virtual bool SameFile(const std::string& a, const std::string& b) = 0;
+    // Regular, non-hidden files of the folder whose extension (with its dot) matches
+    // without regard to case, sorted by name.
+    virtual std::vector<std::string> ListFiles(const std::string& folder,
+                                               const std::string& extension) = 0;
+    // Replaces the file's content whole or not at all.
+    virtual bool WriteFileAtomically(const std::string& path, const std::string& content) = 0;
+    virtual std::string CurrentDirectory() = 0;
+};
+
+// The platform's file system.
+std::unique_ptr<FileSystem> MakeSystemFileSystem();
+
+// The folder of the running program's file, ending in the path separator.
+std::string RunningProgramFolder();
+
+}  // namespace vkt

@@ -1,0 +1,242 @@
+// POSIX implementation of the file-system layer.
+#include "FileSystem.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <dirent.h>
+
+#include <array>
+#include <climits>
+
+namespace vkt {
+namespace {
+
+class PosixFile final : public FileHandle {
+public:
+    explicit PosixFile(int fd) : fd_(fd) {}
+    ~PosixFile() override { ::close(fd_); }
+    PosixFile(const PosixFile&) = delete;
+    PosixFile& operator=(const PosixFile&) = delete;
+
+    std::optional<std::uint64_t> Size() override {
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0 || info.st_size < 0) return std::nullopt;
+        return static_cast<std::uint64_t>(info.st_size);
+    }
+
+    bool Seek(std::uint64_t offset) override {
+        if (offset > static_cast<std::uint64_t>(INT64_MAX)) return false;
+        return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0;
+    }
+
+    bool AtEnd() override {
+        const off_t position = ::lseek(fd_, 0, SEEK_CUR);
+        const auto size = Size();
+        return position < 0 || !size || static_cast<std::uint64_t>(position) >= *size;
+    }
+
+    bool ReadExact(void* buffer, std::size_t count) override {
+        auto* bytes = static_cast<char*>(buffer);
+        while (count > 0) {
+            const auto got = ReadSome(bytes, count);
+            if (!got || *got == 0) return false;
+            bytes += *got;
+            count -= *got;
+        }
+        return true;
+    }
+
+    std::optional<std::size_t> ReadSome(void* buffer, std::size_t count) override {
+        for (;;) {
+            const ssize_t got = ::read(fd_, buffer, count);
+            if (got >= 0) return static_cast<std::size_t>(got);
+            if (errno != EINTR) return std::nullopt;
+        }
+    }
+
+    bool WriteExact(const void* buffer, std::size_t count) override {
+        const auto* bytes = static_cast<const char*>(buffer);
+        while (count > 0) {
+            const ssize_t put = ::write(fd_, bytes, count);
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) return false;
+            bytes += put;
+            count -= static_cast<std::size_t>(put);
+        }
+        return true;
+    }
+
+    bool Sync() override { return ::fsync(fd_) == 0; }
+
+    int Descriptor() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+FileHandlePtr OpenWith(const std::string& path, int flags) {
+    if (path.empty()) return nullptr;
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<PosixFile>(fd);
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool SyncFolderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// Copies a file to a new name that must not exist yet; the copy is flushed before the
+// original is deleted, as the platform's move does between two volumes.
+bool MoveAcrossFileSystems(const std::string& from, const std::string& to) {
+    auto source = OpenWith(from, O_RDONLY);
+    if (!source) return false;
+    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    PosixFile target(fd);
+    std::array<char, 1 << 16> buffer{};
+    for (;;) {
+        const auto got = source->ReadSome(buffer.data(), buffer.size());
+        if (!got) return false;
+        if (*got == 0) break;
+        if (!target.WriteExact(buffer.data(), *got)) return false;
+    }
+    if (!target.Sync()) return false;
+    return ::unlink(from.c_str()) == 0;
+}
+
+bool HasExtension(const std::string& name, const std::string& extension) {
+    if (name.size() <= extension.size()) return false;
+    return std::equal(extension.begin(), extension.end(), name.end() - static_cast<std::ptrdiff_t>(extension.size()),
+                      [](char a, char b) {
+                          const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+                          return lower(a) == lower(b);
+                      });
+}
+
+class PosixFileSystem final : public FileSystem {
+public:
+    bool FileExists(const std::string& path) override { return !path.empty() && IsRegularFile(path); }
+
+    bool DeleteFile(const std::string& path) override {
+        return !path.empty() && IsRegularFile(path) && ::unlink(path.c_str()) == 0;
+    }
+
+    bool RenameFile(const std::string& from, const std::string& to) override {
+        if (from.empty() || to.empty()) return false;
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+            SyncFolderOf(to);
+            return true;
+        }
+        if (errno == EXDEV) return MoveAcrossFileSystems(from, to);
+        if (errno != EINVAL && errno != ENOSYS) return false;
+        // A file system without RENAME_NOREPLACE: a hard link never replaces either.
+        if (::link(from.c_str(), to.c_str()) != 0) return false;
+        return ::unlink(from.c_str()) == 0;
+    }
+
+    FileHandlePtr OpenExisting(const std::string& path) override { return OpenWith(path, O_RDWR); }
+    FileHandlePtr OpenForReading(const std::string& path) override { return OpenWith(path, O_RDONLY); }
+    FileHandlePtr Create(const std::string& path) override { return OpenWith(path, O_RDWR | O_CREAT | O_TRUNC); }
+
+    FileHandlePtr CreateLocked(const std::string& path) override {
+        auto handle = OpenWith(path, O_RDWR | O_CREAT);
+        if (!handle) return nullptr;
+        const int fd = static_cast<PosixFile&>(*handle).Descriptor();
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return nullptr;
+        // The holder before us may have renamed the file away after we opened it: then our
+        // lock guards a file that no longer carries this name.
+        struct stat opened {}, named {};
+        if (::fstat(fd, &opened) != 0 || ::stat(path.c_str(), &named) != 0 ||
+            opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
+            return nullptr;
+        }
+        if (::ftruncate(fd, 0) != 0) return nullptr;
+        return handle;
+    }
+
+    bool SameFile(const std::string& a, const std::string& b) override {
+        struct stat first {}, second {};
+        if (a.empty() || b.empty() || ::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) {
+            return false;
+        }
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    }
+
+    std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension) override {
+        std::vector<std::string> names;
+        DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+        if (!dir) return names;
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name.empty() || name[0] == '.' || !HasExtension(name, extension)) continue;
+            if (IsRegularFile(folder + name)) names.push_back(name);
+        }
+        ::closedir(dir);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    bool WriteFileAtomically(const std::string& path, const std::string& content) override {
+        // A read-only file stays as it is, as it would on Windows (root included).
+        struct stat existing {};
+        if (::stat(path.c_str(), &existing) == 0 && (!S_ISREG(existing.st_mode) || (existing.st_mode & S_IWUSR) == 0)) {
+            return false;
+        }
+        const std::string temporary = path + ".tmp";
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) return false;
+        bool written = false;
+        {
+            PosixFile file(fd);
+            written = file.WriteExact(content.data(), content.size()) && file.Sync();
+        }
+        if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+            ::unlink(temporary.c_str());
+            return false;
+        }
+        SyncFolderOf(path);
+        return true;
+    }
+
+    std::string CurrentDirectory() override {
+        std::array<char, PATH_MAX> buffer{};
+        if (!::getcwd(buffer.data(), buffer.size())) return {};
+        return buffer.data();
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<FileSystem> MakeSystemFileSystem() { return std::make_unique<PosixFileSystem>(); }
+
+std::string RunningProgramFolder() {
+    std::array<char, PATH_MAX> buffer{};
+    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (length <= 0) return "./";
+    std::string path(buffer.data(), static_cast<std::size_t>(length));
+    return path.substr(0, path.find_last_of('/') + 1);
+}
+
+}  // namespace vkt

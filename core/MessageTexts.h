@@ -1,0 +1,48 @@
+// The message texts that a conversion and start-up show. They start as the built-in
+// English texts; a language file replaces them (lines 20 to 40 of the file, in this order).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+namespace vkt {
+
+inline constexpr std::size_t kMessageTextCount = 21;
+
+struct MessageTexts {
+    std::string OverwriteQuestion = "Destination file already exists. Overvrite?";
+    std::string OverwriteCaption = "Overwrite confirmation";
+    std::string CantDelete = "Can't delete";
+    std::string MayBeOpened = "It may be opened by another application.";
+    std::string CantSaveOriginal = "Can't save original";
+    std::string To = "to";
+    std::string TempFile = "temp file.";
+    std::string CantOpenSource = "Can't open source file";
+    std::string CantCreate = "Can't create";
+    std::string CantOpenSourceTable = "Can't open source char set file";
+    std::string CantOpenDestTable = "Can't open destination char set file";
+    std::string TablesIncompatible = "Code tables are not compatible";
+    std::string SameCharSets = "Source and destination character sets are same.\n\rConverting not required.";
+    std::string ReadError = "Error reading source file. Process aborted.";
+    std::string WriteError = "Error writing to destination file. Process aborted.";
+    std::string SourceFile = "Source file";
+    std::string CantReplace = "can't be replaced by temporary file.";
+    std::string ErrorCaption = "Error";
+    std::string ConvertingComplete = "Converting complete.";
+    std::string CompleteCaption = "Complete";
+    std::string NoTablesFound = "No *.tab files found in";
+
+    // The texts in language-file order, for reading and replacing them one by one.
+    std::array<std::string*, kMessageTextCount> InFileOrder();
+};
+
+// Texts that no language file replaces.
+inline constexpr const char* kProgramTitle = "vkt 1.5.8";
+inline constexpr const char* kWorkingCaption = "vkt 1.5.8 - Working...";
+inline constexpr const char* kSourceMissingText = "Source file not exist.";
+inline constexpr const char* kSourceMissingCaption = "Error";
+// The line break inside message texts: LF, then CR.
+inline constexpr const char* kMessageLineBreak = "\n\r";
+
+}  // namespace vkt

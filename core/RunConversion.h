@@ -1,0 +1,47 @@
+// One press of Convert, from the checks to the final message.
+#pragma once
+
+#include <string>
+
+#include "ConversionHost.h"
+#include "ConversionMaps.h"
+#include "ConversionRequest.h"
+#include "FileSystem.h"
+#include "MessageTexts.h"
+
+namespace vkt {
+
+// How a run ended; each end but Completed has shown its message.
+enum class RunEnd {
+    Completed,           // the converted text is in place
+    EqualCharSets,
+    SourceMissing,
+    MapsFailed,
+    OverwriteDeclined,
+    BackupDeleteFailed,
+    BackupRenameFailed,
+    SourceOpenFailed,
+    CreateFailed,
+    ReadFailed,
+    WriteFailed,
+    NotPutInPlace,       // converted, but the user cancelled replacing the source
+};
+
+struct ConversionSettings {
+    MapOptions Maps;            // ProgramDir, DefaultChar and the non-unicode option
+    std::string TempFileName;   // the one temporary output name of in-place conversions
+};
+
+// What the run works with; the caller owns all of it.
+struct ConversionServices {
+    FileSystem& Files;
+    ConversionHost& Host;
+    const MessageTexts& Texts;
+};
+
+ConversionMode ChooseConversionMode(const ConversionRequest& request, FileSystem& files);
+
+RunEnd RunConversion(const ConversionRequest& request, const ConversionSettings& settings, ConversionMaps& maps,
+                     const ConversionServices& services);
+
+}  // namespace vkt

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "ConversionMaps.h"
+#include "TempFolder.h"
+
+namespace vkt {
+namespace {
+
+std::string TableText(const std::vector<std::pair<unsigned, unsigned>>& unicodeAndCode) {
+    std::string text = "# test\r\n";
+    for (const auto& [unicode, code] : unicodeAndCode) {
+        char line[16];
+        std::snprintf(line, sizeof line, "%04X %02X\r\n", unicode, code);
+        text += line;
+    }
+    return text;
+}
+
+class ConversionMapsTest : public ::testing::Test {
+protected:
+    ConversionMapsTest() { options.ProgramDir = folder.Path(); }
+
+    BuildResult Build(const std::string& source, const std::string& destination) {
+        return BuildConversionMaps(*files, source, destination, options, maps);
+    }
+
+    test::TempFolder folder;
+    std::unique_ptr<FileSystem> files = MakeSystemFileSystem();
+    MapOptions options;
+    ConversionMaps maps;
+};
+
+TEST_F(ConversionMapsTest, SameEntryReadsNoFile) {
+    EXPECT_EQ(Build(" <missing.tab>", " <missing.tab>"), BuildResult::SameCharSet);
+    EXPECT_EQ(Build("UNICODE", "UNICODE"), BuildResult::SameCharSet);
+}
+
+TEST_F(ConversionMapsTest, UnreadableTablesAreReportedSourceFirst) {
+    folder.Write("b.tab", TableText({}));
+    EXPECT_EQ(Build(" <a.tab>", " <missing.tab>"), BuildResult::SourceTableUnreadable);
+    EXPECT_EQ(Build(" <a.tab>", "UNICODE"), BuildResult::SourceTableUnreadable);
+    EXPECT_EQ(Build("UNICODE", " <a.tab>"), BuildResult::DestTableUnreadable);
+    EXPECT_EQ(Build(" <b.tab>", " <a.tab>"), BuildResult::DestTableUnreadable);
+}
+
+TEST_F(ConversionMapsTest, ByteToBytePairsEntryLinesByPosition) {
+    folder.Write("src.tab", TableText({{0x0410, 0xC0}, {0x0411, 0xC1}, {0x0042, 0x42}}));
+    folder.Write("dst.tab", TableText({{0x0410, 0xE1}, {0x9999, 0xE2}, {0x0042, 0x62}}));
+    ASSERT_EQ(Build(" <src.tab>", " <dst.tab>"), BuildResult::MapsReady);
+    EXPECT_EQ(maps.ByteMap[0xC0], 0xE1);
+    EXPECT_EQ(maps.ByteMap[0xC1], 0xE2);  // Unicode values are never compared
+    EXPECT_EQ(maps.ByteMap[0x42], 0x62);  // an entry below 128 replaces the default
+    EXPECT_EQ(maps.ByteMap[0x41], 0x41);
+    EXPECT_EQ(maps.ByteMap[0xC2], '?');
+}
+
+TEST_F(ConversionMapsTest, NonUnicodeOptionDecidesUnmappedHighCodes) {
+    folder.Write("a.tab", "; only comments\r\n\r\n# and more\r\n");
+    folder.Write("b.tab", "// nothing\r\n");
+    options.DefaultChar = '*';
+    for (const bool nonUnicode : {true, false}) {
+        options.NonUnicode = nonUnicode;
+        ASSERT_EQ(Build(" <a.tab>", " <b.tab>"), BuildResult::MapsReady);
+        for (unsigned code = 0; code < 256; ++code) {
+            const unsigned expected = code >= 128 && nonUnicode ? '*' : code;
+            EXPECT_EQ(maps.ByteMap[code], expected) << code;
+        }
+    }
+}
+
+TEST_F(ConversionMapsTest, ByteToUnicodeUsesTheSourceTableAndDefaultChar) {
+    folder.Write("src.tab", TableText({{0x0410, 0xC0}, {0x0411, 0xC0}, {0x00E9, 0x41}}));
+    options.DefaultChar = 0xE4;
+    options.NonUnicode = false;  // not consulted for UNICODE
+    ASSERT_EQ(Build(" <src.tab>", "UNICODE"), BuildResult::MapsReady);
+    EXPECT_EQ(maps.UnicodeMap[0xC0], 0x0411);  // the later line wins
+    EXPECT_EQ(maps.UnicodeMap[0x41], 0x00E9);
+    EXPECT_EQ(maps.UnicodeMap[0x42], 0x0042);
+    EXPECT_EQ(maps.UnicodeMap[0xC1], 0x00E4);
+}
+
+TEST_F(ConversionMapsTest, UnicodeToByteUsesTheDestinationTableAndIdentityByteMap) {
+    folder.Write("dst.tab", TableText({{0x0410, 0xC0}}));
+    maps.ByteMap.fill(7);
+    ASSERT_EQ(Build("UNICODE", " <dst.tab>"), BuildResult::MapsReady);
+    for (unsigned code = 0; code < 256; ++code) EXPECT_EQ(maps.ByteMap[code], code);
+    EXPECT_EQ(maps.UnicodeMap[0xC0], 0x0410);
+    EXPECT_EQ(maps.UnicodeMap[0xC1], '?');
+}
+
+TEST_F(ConversionMapsTest, IncompatibleTablesLeaveTheMapsAsTheyWere) {
+    std::vector<std::pair<unsigned, unsigned>> entries;
+    for (unsigned i = 0; i < 128; ++i) entries.emplace_back(0x400 + i, 128 + i);
+    folder.Write("a.tab", TableText(entries));
+    entries.pop_back();
+    folder.Write("b.tab", TableText(entries));
+    maps.ByteMap.fill(5);
+    maps.UnicodeMap.fill(6);
+    const ConversionMaps before = maps;
+    EXPECT_EQ(Build(" <a.tab>", " <b.tab>"), BuildResult::TablesIncompatible);
+    EXPECT_EQ(maps.ByteMap, before.ByteMap);
+    EXPECT_EQ(maps.UnicodeMap, before.UnicodeMap);
+}
+
+TEST_F(ConversionMapsTest, TablesOverTheEntryLimitPairOnlyWithTheSameLineCount) {
+    std::vector<std::pair<unsigned, unsigned>> reversed, straight;
+    for (unsigned i = 0; i < 256; ++i) {
+        reversed.emplace_back(0x400 + i, 255 - i);
+        straight.emplace_back(0x400 + i, i);
+    }
+    folder.Write("a.tab", TableText(reversed));
+    folder.Write("b.tab", TableText(straight));
+    straight.emplace_back(0x3F, 0x3F);
+    folder.Write("c.tab", TableText(straight));
+    EXPECT_EQ(Build(" <a.tab>", " <c.tab>"), BuildResult::TablesIncompatible);
+    ASSERT_EQ(Build(" <a.tab>", " <b.tab>"), BuildResult::MapsReady);
+    EXPECT_EQ(maps.ByteMap[255], 0);
+    EXPECT_EQ(maps.ByteMap[1], 254);
+    EXPECT_EQ(maps.ByteMap[0], 0);  // the 256th line (0 to 255) takes no part
+}
+
+TEST_F(ConversionMapsTest, TableChangesTakeEffectAtTheNextBuild) {
+    folder.Write("a.tab", TableText({{0x0410, 0xC0}}));
+    ASSERT_EQ(Build(" <a.tab>", "UNICODE"), BuildResult::MapsReady);
+    EXPECT_EQ(maps.UnicodeMap[0xC0], 0x0410);
+    folder.Write("a.tab", TableText({{0x0411, 0xC0}}));
+    ASSERT_EQ(Build(" <a.tab>", "UNICODE"), BuildResult::MapsReady);
+    EXPECT_EQ(maps.UnicodeMap[0xC0], 0x0411);
+}
+
+}  // namespace
+}  // namespace vkt

@@ -1,0 +1,96 @@
+#include "FaultyFileSystem.h"
+
+namespace vkt::test {
+namespace {
+
+class FaultyHandle final : public FileHandle {
+public:
+    FaultyHandle(FileHandlePtr real, std::optional<std::uint64_t> readLimit, std::optional<std::uint64_t> writeLimit,
+                 std::uint64_t callbackAfter, std::function<void()> callback)
+        : real_(std::move(real)), readLimit_(readLimit), writeLimit_(writeLimit), callbackAfter_(callbackAfter),
+          callback_(std::move(callback)) {}
+
+    std::optional<std::uint64_t> Size() override { return real_->Size(); }
+    bool Seek(std::uint64_t offset) override { return real_->Seek(offset); }
+    bool AtEnd() override { return real_->AtEnd(); }
+    bool ReadExact(void* buffer, std::size_t count) override {
+        if (readLimit_ && read_ + count > *readLimit_) return false;
+        read_ += count;
+        return real_->ReadExact(buffer, count);
+    }
+    std::optional<std::size_t> ReadSome(void* buffer, std::size_t count) override { return real_->ReadSome(buffer, count); }
+    bool WriteExact(const void* buffer, std::size_t count) override {
+        if (writeLimit_ && written_ + count > *writeLimit_) return false;
+        const bool done = real_->WriteExact(buffer, count);
+        const std::uint64_t before = written_;
+        written_ += count;
+        if (callback_ && before < callbackAfter_ && written_ >= callbackAfter_) callback_();
+        return done;
+    }
+    bool Sync() override { return real_->Sync(); }
+
+private:
+    FileHandlePtr real_;
+    std::optional<std::uint64_t> readLimit_;
+    std::optional<std::uint64_t> writeLimit_;
+    std::uint64_t callbackAfter_;
+    std::function<void()> callback_;
+    std::uint64_t read_ = 0;
+    std::uint64_t written_ = 0;
+};
+
+}  // namespace
+
+FaultyFileSystem::FaultyFileSystem() : real_(MakeSystemFileSystem()) {}
+
+bool FaultyFileSystem::FileExists(const std::string& path) { return real_->FileExists(path); }
+
+bool FaultyFileSystem::DeleteFile(const std::string& path) {
+    if (FailingDeletes > 0) {
+        --FailingDeletes;
+        return false;
+    }
+    return real_->DeleteFile(path);
+}
+
+bool FaultyFileSystem::RenameFile(const std::string& from, const std::string& to) {
+    if (FailingRenames > 0) {
+        --FailingRenames;
+        return false;
+    }
+    return real_->RenameFile(from, to);
+}
+
+FileHandlePtr FaultyFileSystem::OpenExisting(const std::string& path) {
+    if (ReadOnlyNames.contains(path)) return nullptr;
+    auto handle = real_->OpenExisting(path);
+    if (!handle || !ReadFailsAfter) return handle;
+    return std::make_unique<FaultyHandle>(std::move(handle), ReadFailsAfter, std::nullopt, 0, nullptr);
+}
+
+FileHandlePtr FaultyFileSystem::OpenForReading(const std::string& path) { return real_->OpenForReading(path); }
+
+FileHandlePtr FaultyFileSystem::WrapOutput(FileHandlePtr handle) {
+    if (!handle || (!WriteFailsAfter && !OnWritten)) return handle;
+    return std::make_unique<FaultyHandle>(std::move(handle), std::nullopt, WriteFailsAfter, CallbackAfterWritten,
+                                          OnWritten);
+}
+
+FileHandlePtr FaultyFileSystem::Create(const std::string& path) { return WrapOutput(real_->Create(path)); }
+
+FileHandlePtr FaultyFileSystem::CreateLocked(const std::string& path) { return WrapOutput(real_->CreateLocked(path)); }
+
+bool FaultyFileSystem::SameFile(const std::string& a, const std::string& b) { return real_->SameFile(a, b); }
+
+std::vector<std::string> FaultyFileSystem::ListFiles(const std::string& folder, const std::string& extension) {
+    return real_->ListFiles(folder, extension);
+}
+
+bool FaultyFileSystem::WriteFileAtomically(const std::string& path, const std::string& content) {
+    if (WriteFailsAfter && content.size() > *WriteFailsAfter) return false;
+    return real_->WriteFileAtomically(path, content);
+}
+
+std::string FaultyFileSystem::CurrentDirectory() { return real_->CurrentDirectory(); }
+
+}  // namespace vkt::test
