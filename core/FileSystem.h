@@ -67,3 +67,10 @@ std::unique_ptr<FileSystem> MakeSystemFileSystem();
 std::string RunningProgramFolder();
 
 }  // namespace vkt
+
+namespace vkt {
+
+// The whole content of a file; nullopt when it cannot be opened or read.
+std::optional<std::string> ReadWholeFile(FileSystem& files, const std::string& path);
+
+}  // namespace vkt

@@ -1,0 +1,73 @@
+#include "Catalogue.h"
+
+#include <algorithm>
+
+#include "CharSet.h"
+#include "LineReader.h"
+
+namespace vkt {
+namespace {
+
+constexpr std::size_t kMaxEntryLength = 255;
+constexpr std::size_t kDescriptionField = 40;  // " <" right-aligned: 38 blanks, then " <"
+
+std::string CutEntry(std::string entry) {
+    if (entry.size() > kMaxEntryLength) entry.resize(kMaxEntryLength);
+    return entry;
+}
+
+char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::vector<std::string> ListedFiles(FileSystem& files, const std::string& programDir, const std::string& extension) {
+    auto names = files.ListFiles(programDir, extension);
+    if (names.size() > kMaxListedFiles) names.resize(kMaxListedFiles);
+    return names;
+}
+
+}  // namespace
+
+std::string CodeTableEntryText(std::string_view firstLine, std::string_view fileName) {
+    std::string entry;
+    if (firstLine.starts_with('#')) {
+        entry.append(firstLine.substr(1));
+        entry.append(kDescriptionField - 2, ' ');
+    }
+    entry.append(" <").append(fileName).append(">");
+    return CutEntry(std::move(entry));
+}
+
+std::string LanguageEntryText(std::string_view firstLine, std::string_view fileName) {
+    return CutEntry(std::string(firstLine) + " <" + std::string(fileName) + ">");
+}
+
+bool CharSetEntryLess(std::string_view a, std::string_view b) {
+    const auto folded = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                                     [](char x, char y) { return FoldCase(x) < FoldCase(y); });
+    if (folded) return true;
+    const auto foldedReverse = std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(),
+                                                            [](char x, char y) { return FoldCase(x) < FoldCase(y); });
+    return !foldedReverse && a < b;
+}
+
+Catalogue BuildCatalogue(FileSystem& files, const std::string& programDir) {
+    Catalogue catalogue;
+    const auto tables = ListedFiles(files, programDir, ".tab");
+    if (!tables.empty()) catalogue.CharSets.emplace_back(kUnicodeSetName);
+    for (const auto& name : tables) {
+        catalogue.CharSets.push_back(CodeTableEntryText(ReadFirstLine(files, programDir + name), name));
+    }
+    std::stable_sort(catalogue.CharSets.begin(), catalogue.CharSets.end(),
+                     [](const std::string& a, const std::string& b) { return CharSetEntryLess(a, b); });
+
+    catalogue.Languages.emplace_back(kBuiltInLanguageEntry);
+    for (const auto& name : ListedFiles(files, programDir, ".lng")) {
+        catalogue.Languages.push_back(LanguageEntryText(ReadFirstLine(files, programDir + name), name));
+    }
+    return catalogue;
+}
+
+std::string NoCodeTablesMessage(const MessageTexts& texts, const std::string& programDir) {
+    return texts.NoTablesFound + " " + programDir;
+}
+
+}  // namespace vkt

@@ -1,0 +1,40 @@
+// What the user chooses from: the character sets (the code tables of the program folder and
+// "UNICODE") and the interface languages (the built-in English texts and the language files).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FileSystem.h"
+#include "MessageTexts.h"
+
+namespace vkt {
+
+inline constexpr std::string_view kBuiltInLanguageEntry = "English (default)";
+inline constexpr std::size_t kMaxListedFiles = 1000;
+
+struct Catalogue {
+    // "UNICODE" and one entry per code table, in the fixed order that both lists keep;
+    // empty when the folder holds no code table.
+    std::vector<std::string> CharSets;
+    // "English (default)" first, then one entry per language file.
+    std::vector<std::string> Languages;
+    bool NoCodeTables() const { return CharSets.empty(); }
+};
+
+Catalogue BuildCatalogue(FileSystem& files, const std::string& programDir);
+
+// The entry of a code table file whose first line is given.
+std::string CodeTableEntryText(std::string_view firstLine, std::string_view fileName);
+// The entry of a language file whose first line is given.
+std::string LanguageEntryText(std::string_view firstLine, std::string_view fileName);
+
+// The order of the character-set lists: letters compared without regard to case, ties
+// broken byte by byte, so the same files give the same order at every start.
+bool CharSetEntryLess(std::string_view a, std::string_view b);
+
+// Shown at start-up when the folder holds no code table.
+std::string NoCodeTablesMessage(const MessageTexts& texts, const std::string& programDir);
+
+}  // namespace vkt

@@ -1,0 +1,54 @@
+#include "LanguageFile.h"
+
+#include <algorithm>
+
+namespace vkt {
+
+std::vector<std::string> SplitLanguageLines(std::string_view content) {
+    content = content.substr(0, content.find('\0'));
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < content.size()) {
+        const std::size_t end = std::min(content.find_first_of("\r\n", start), content.size());
+        lines.emplace_back(content.substr(start, end - start));
+        if (end == content.size()) break;
+        start = end + 1;
+        if (content[end] == '\r' && start < content.size() && content[start] == '\n') ++start;
+    }
+    return lines;
+}
+
+std::string ExpandLineBreaks(std::string_view line) {
+    std::string expanded;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '|' && i + 1 < line.size() && line[i + 1] == '|') {
+            expanded += "\n\r";
+            ++i;
+        } else {
+            expanded += line[i];
+        }
+    }
+    return expanded;
+}
+
+std::vector<std::string> LanguageTexts(const std::vector<std::string>& lines) {
+    std::vector<std::string> texts;
+    if (lines.empty()) return texts;
+    for (std::size_t k = 1; k <= kInterfaceTextCount; ++k) {
+        const std::size_t line = std::min(k, lines.size() - 1);
+        texts.push_back(line == 0 ? lines[0] : ExpandLineBreaks(lines[line]));
+    }
+    return texts;
+}
+
+std::optional<std::vector<std::string>> ReadLanguageFile(FileSystem& files, const std::string& path) {
+    const auto content = ReadWholeFile(files, path);
+    if (!content) return std::nullopt;
+    return LanguageTexts(SplitLanguageLines(*content));
+}
+
+void ApplyLanguageTexts(const std::vector<std::string>& texts, InterfaceTexts& target) {
+    for (std::size_t k = 1; k <= texts.size() && k <= kInterfaceTextCount; ++k) InterfaceText(target, k) = texts[k - 1];
+}
+
+}  // namespace vkt

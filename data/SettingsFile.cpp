@@ -1,0 +1,130 @@
+#include "SettingsFile.h"
+
+#define SI_NO_CONVERSION
+#include <SimpleIni.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "CharSet.h"
+
+namespace vkt {
+namespace {
+
+constexpr const char* kSection = "vkt";
+constexpr std::size_t kMaxCompared = 255;
+
+std::string SettingsPath(const std::string& programDir) { return programDir + kSettingsFileName; }
+
+void PrepareIni(CSimpleIniA& ini) {
+    ini.SetUnicode(false);
+    ini.SetMultiKey(false);
+    ini.SetSpaces(false);
+}
+
+long ReadInteger(const CSimpleIniA& ini, const char* key, long fallback) {
+    const char* value = ini.GetValue(kSection, key, nullptr);
+    if (!value) return fallback;
+    return ParseProfileInteger(value).value_or(fallback);
+}
+
+bool ReadBoolean(const CSimpleIniA& ini, const char* key, bool fallback) {
+    return ReadInteger(ini, key, fallback ? 1 : 0) != 0;
+}
+
+std::string ReadText(const CSimpleIniA& ini, const char* key, const std::string& fallback) {
+    const char* value = ini.GetValue(kSection, key, nullptr);
+    return value ? std::string(value) : fallback;
+}
+
+}  // namespace
+
+std::optional<long> ParseProfileInteger(const std::string& text) {
+    std::size_t start = 0;
+    const bool negative = !text.empty() && (text[0] == '-' || text[0] == '+');
+    if (negative) start = 1;
+    int base = 10;
+    if (text.compare(start, 2, "0x") == 0 || text.compare(start, 2, "0X") == 0) {
+        base = 16;
+        start += 2;
+    }
+    if (start >= text.size()) return std::nullopt;
+    for (std::size_t i = start; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool digit = (c >= '0' && c <= '9') ||
+                           (base == 16 && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+        if (!digit) return std::nullopt;
+    }
+    errno = 0;
+    const long value = std::strtol(text.c_str() + start, nullptr, base);
+    if (errno == ERANGE) return std::nullopt;
+    return text[0] == '-' ? -value : value;
+}
+
+LoadedSettings LoadSettingsFile(FileSystem& files, const std::string& programDir) {
+    LoadedSettings loaded;
+    const std::string path = SettingsPath(programDir);
+    if (!files.FileExists(path)) return loaded;
+    const auto content = ReadWholeFile(files, path);
+    CSimpleIniA ini;
+    PrepareIni(ini);
+    if (!content || ini.LoadData(*content) < 0) {
+        loaded.Status = SettingsLoad::Unreadable;
+        return loaded;
+    }
+    Settings& s = loaded.Values;
+    s.SaveBak = ReadBoolean(ini, "SaveBak", s.SaveBak);
+    s.DefFileName = ReadBoolean(ini, "DefFileName", s.DefFileName);
+    s.DefSrcCharset = ReadBoolean(ini, "DefSrcCharset", s.DefSrcCharset);
+    s.DefDestCharSet = ReadBoolean(ini, "DefDestCharSet", s.DefDestCharSet);
+    s.NonUnicode = ReadBoolean(ini, "NonUnicode", s.NonUnicode);
+    s.Prompt = ReadBoolean(ini, "Prompt", s.Prompt);
+    s.SrcCharSet = ReadInteger(ini, "SrcCharSet", s.SrcCharSet);
+    s.DestCharSet = ReadInteger(ini, "DestCharSet", s.DestCharSet);
+    s.DefChar = ReadText(ini, "DefChar", s.DefChar);
+    s.DefDest = ReadText(ini, "DefDest", s.DefDest);
+    s.LangFile = ReadText(ini, "LangFile", s.LangFile);
+    loaded.Status = SettingsLoad::Loaded;
+    return loaded;
+}
+
+bool SaveSettingsFile(FileSystem& files, const std::string& programDir, const Settings& settings) {
+    const std::string path = SettingsPath(programDir);
+    CSimpleIniA ini;
+    PrepareIni(ini);
+    if (files.FileExists(path)) {
+        const auto content = ReadWholeFile(files, path);
+        if (!content || ini.LoadData(*content) < 0) return false;
+    }
+    const auto setBoolean = [&](const char* key, bool value) { ini.SetValue(kSection, key, value ? "1" : "0"); };
+    const auto setInteger = [&](const char* key, long value) { ini.SetValue(kSection, key, std::to_string(value).c_str()); };
+    ini.SetValue(kSection, "version", "1.5.8");
+    setBoolean("SaveBak", settings.SaveBak);
+    setBoolean("DefFileName", settings.DefFileName);
+    setBoolean("DefSrcCharset", settings.DefSrcCharset);
+    setBoolean("DefDestCharSet", settings.DefDestCharSet);
+    setBoolean("NonUnicode", settings.NonUnicode);
+    setBoolean("Prompt", settings.Prompt);
+    setInteger("SrcCharSet", settings.SrcCharSet);
+    setInteger("DestCharSet", settings.DestCharSet);
+    ini.SetValue(kSection, "DefChar", settings.DefChar.c_str());
+    ini.SetValue(kSection, "DefDest", settings.DefDest.c_str());
+    ini.SetValue(kSection, "LangFile", settings.LangFile.c_str());
+    std::string content;
+    if (ini.Save(content) < 0) return false;
+    return files.WriteFileAtomically(path, content);
+}
+
+std::size_t LanguageIndexFor(const std::string& langFile, const std::vector<std::string>& languages) {
+    const std::string wanted = langFile.substr(0, std::min(langFile.size(), kMaxCompared));
+    for (std::size_t i = 0; i < languages.size(); ++i) {
+        if (EntryFileName(languages[i]) == wanted) return i;
+    }
+    return 0;
+}
+
+std::string StoredDefaultChar(const std::string& fieldText) {
+    return fieldText.empty() ? std::string("?") : fieldText.substr(0, 1);
+}
+
+}  // namespace vkt

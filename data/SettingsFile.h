@@ -1,0 +1,55 @@
+// The settings file "dovo.ini" in the program folder, section "vkt": the user's choices
+// carried from one run to the next.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FileSystem.h"
+
+namespace vkt {
+
+inline constexpr const char* kSettingsFileName = "dovo.ini";
+
+// The values of the keys, in the order in which the window applies them.
+struct Settings {
+    bool SaveBak = true;
+    bool DefFileName = false;
+    bool DefSrcCharset = false;
+    bool DefDestCharSet = false;
+    bool NonUnicode = true;
+    bool Prompt = true;
+    long SrcCharSet = 0;    // a position in the sorted character-set list, -1 for none
+    long DestCharSet = 0;
+    std::string DefChar = "?";
+    std::string DefDest;
+    std::string LangFile;  // EntryFileName of the chosen language entry
+};
+
+enum class SettingsLoad { NoFile, Unreadable, Loaded };
+
+struct LoadedSettings {
+    SettingsLoad Status = SettingsLoad::NoFile;
+    Settings Values;  // defaults for every missing or malformed key
+};
+
+LoadedSettings LoadSettingsFile(FileSystem& files, const std::string& programDir);
+
+// Writes the file whole or not at all, keeping other sections, comments and the order of
+// its keys; false when it cannot be written, and the old file then stays as it was.
+bool SaveSettingsFile(FileSystem& files, const std::string& programDir, const Settings& settings);
+
+// A decimal or "0x"/"0X" hexadecimal integer with an optional sign; nullopt otherwise.
+std::optional<long> ParseProfileInteger(const std::string& text);
+
+// The entry of the language list that a stored "LangFile" value selects: the first whose
+// EntryFileName equals it, entry 0 when none does.
+std::size_t LanguageIndexFor(const std::string& langFile, const std::vector<std::string>& languages);
+
+// What "DefChar" stores for the default-character field: its first character, or "?"
+// when it is empty. The first character is the first byte here; the window passes the
+// field's text already reduced to the one 8-bit character it stands for.
+std::string StoredDefaultChar(const std::string& fieldText);
+
+}  // namespace vkt

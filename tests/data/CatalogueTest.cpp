@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Catalogue.h"
+#include "TempFolder.h"
+
+namespace vkt {
+namespace {
+
+const std::string kBlanks(38, ' ');
+
+TEST(Catalogue, CodeTableEntriesFollowTheDescriptionRule) {
+    const struct {
+        std::string firstLine, entry;
+    } cases[] = {
+        {"# Cyrillic (DOS)", " Cyrillic (DOS)" + kBlanks + " <t.tab>"},
+        {"#Cyrillic", "Cyrillic" + kBlanks + " <t.tab>"},
+        {"#", kBlanks + " <t.tab>"},
+        {"0410 C0", " <t.tab>"},
+        {"", " <t.tab>"},
+        {"a <b", " <t.tab>"},
+        {"#a <b", "a <b" + kBlanks + " <t.tab>"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CodeTableEntryText(c.firstLine, "t.tab"), c.entry) << c.firstLine;
+}
+
+TEST(Catalogue, EntriesAreCutAt255Characters) {
+    const std::string entry = CodeTableEntryText("#" + std::string(210, 'd'), "cut.tab");
+    EXPECT_EQ(entry, std::string(210, 'd') + kBlanks + " <cut.t");
+    EXPECT_EQ(LanguageEntryText(std::string(300, 'L'), "x.lng"), std::string(255, 'L'));
+}
+
+TEST(Catalogue, ListsTablesAndLanguagesOfTheFolder) {
+    test::TempFolder folder;
+    folder.Write("koi8-r.tab", "# Cyrillic (KOI8-R)\r\n0410 E1\r\n");
+    folder.Write("CP866.TAB", "#Cyrillic (DOS)\r\n");
+    folder.Write("plain.tab", "0410 C0\r\n");
+    folder.Write(".hidden.tab", "# Hidden\r\n");
+    std::filesystem::create_directory(folder.Path("folder.tab"));
+    folder.Write("de.lng", "Deutsch\r\nQuelldatei:\r\n");
+    folder.Write("ru.lng", "Russian");
+    folder.Write("notes.txt", "");
+    auto files = MakeSystemFileSystem();
+    const Catalogue catalogue = BuildCatalogue(*files, folder.Path());
+    const std::vector<std::string> charSets = {
+        " <plain.tab>",
+        "Cyrillic (DOS)" + kBlanks + " <CP866.TAB>",
+        " Cyrillic (KOI8-R)" + kBlanks + " <koi8-r.tab>",
+        "UNICODE",
+    };
+    // " Cyrillic (KOI8-R)..." starts with a blank, so it sorts before "Cyrillic (DOS)" too.
+    const std::vector<std::string> sorted = {charSets[0], charSets[2], charSets[1], charSets[3]};
+    EXPECT_EQ(catalogue.CharSets, sorted);
+    EXPECT_EQ(catalogue.Languages,
+              (std::vector<std::string>{"English (default)", "Deutsch <de.lng>", "Russian <ru.lng>"}));
+    EXPECT_FALSE(catalogue.NoCodeTables());
+}
+
+TEST(Catalogue, UnreadableFilesAreStillListed) {
+    test::TempFolder folder;
+    folder.Write("x.tab", "# X\r\n");
+    folder.Write("y.lng", "Y\r\n");
+    std::filesystem::permissions(folder.Path("x.tab"), std::filesystem::perms::none);
+    std::filesystem::permissions(folder.Path("y.lng"), std::filesystem::perms::none);
+    if (test::ReadWholeFile(folder.Path("x.tab"))) GTEST_SKIP() << "running with rights that read any file";
+    auto files = MakeSystemFileSystem();
+    const Catalogue catalogue = BuildCatalogue(*files, folder.Path());
+    EXPECT_EQ(catalogue.CharSets, (std::vector<std::string>{" <x.tab>", "UNICODE"}));
+    EXPECT_EQ(catalogue.Languages, (std::vector<std::string>{"English (default)", " <y.lng>"}));
+}
+
+TEST(Catalogue, FolderWithoutTablesHasNoCharSetsAndSaysWhere) {
+    test::TempFolder folder;
+    folder.Write("de.lng", "Deutsch\r\n");
+    auto files = MakeSystemFileSystem();
+    const Catalogue catalogue = BuildCatalogue(*files, folder.Path());
+    EXPECT_TRUE(catalogue.NoCodeTables());
+    EXPECT_TRUE(catalogue.CharSets.empty());
+    EXPECT_EQ(catalogue.Languages.size(), 2u);
+    EXPECT_EQ(NoCodeTablesMessage(MessageTexts{}, "/opt/vkt/"), "No *.tab files found in /opt/vkt/");
+}
+
+TEST(Catalogue, ListsAtMost1000FilesOfEachKind) {
+    test::TempFolder folder;
+    for (int i = 0; i < 1001; ++i) {
+        const std::string name = "t" + std::to_string(10000 + i);
+        folder.Write(name + ".tab", "");
+        folder.Write(name + ".lng", "L");
+    }
+    auto files = MakeSystemFileSystem();
+    const Catalogue catalogue = BuildCatalogue(*files, folder.Path());
+    EXPECT_EQ(catalogue.CharSets.size(), 1001u);  // 1000 tables and "UNICODE"
+    EXPECT_EQ(catalogue.Languages.size(), 1001u);  // "English (default)" and 1000 files
+    EXPECT_EQ(catalogue.Languages.back(), "L <t10999.lng>");
+}
+
+TEST(Catalogue, SortOrderIgnoresCaseAndIsTotal) {
+    EXPECT_TRUE(CharSetEntryLess("apple", "Banana"));
+    EXPECT_TRUE(CharSetEntryLess("Cyr", "UNICODE"));
+    EXPECT_TRUE(CharSetEntryLess("UNICODE", "Western"));
+    EXPECT_TRUE(CharSetEntryLess("ABC", "abc"));
+    EXPECT_FALSE(CharSetEntryLess("abc", "ABC"));
+    EXPECT_FALSE(CharSetEntryLess("abc", "abc"));
+    EXPECT_TRUE(CharSetEntryLess(" <z.tab>", "A"));
+}
+
+}  // namespace
+}  // namespace vkt
