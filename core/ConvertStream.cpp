@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vkt {
@@ -10,90 +13,107 @@ namespace {
 
 enum class UnitOrder { LowByteFirst, HighByteFirst };
 
-// The two fixed buffers of one call.
-struct Buffers {
-    std::vector<std::uint8_t> Bytes = std::vector<std::uint8_t>(kByteBlockSize);
-    std::vector<std::uint8_t> Units = std::vector<std::uint8_t>(kUnicodeBlockSize);
-};
-
-// Steps through the planned byte count of the source: a read never asks for more than
-// the block, nor for more than is left.
-class BlockPlan {
-public:
-    BlockPlan(std::uint64_t remaining, std::size_t blockSize) : remaining_(remaining), blockSize_(blockSize) {}
-    bool HasMore() const { return remaining_ > 0; }
-    std::size_t NextLength() const { return static_cast<std::size_t>(std::min<std::uint64_t>(remaining_, blockSize_)); }
-    void Done(ProgressSink& progress) {
-        progress.AdvanceProgress(blockSize_);
-        remaining_ -= NextLength();
+// The translation kernels. Each reads its table from a local copy, so that stores into the
+// buffers cannot be taken for changes of the table, and stores eight results at a time.
+void TranslateBytes(std::uint8_t* bytes, std::size_t length, const std::array<std::uint8_t, 256>& map) {
+    const std::array<std::uint8_t, 256> table = map;
+    std::size_t k = 0;
+    for (; k + 8 <= length; k += 8) {
+        std::array<std::uint8_t, 8> eight{};
+        for (std::size_t i = 0; i < 8; ++i) eight[i] = table[bytes[k + i]];
+        std::memcpy(bytes + k, eight.data(), 8);
     }
-
-private:
-    std::uint64_t remaining_;
-    std::size_t blockSize_;
-};
-
-StreamOutcome ConvertBytes(FileHandle& source, FileHandle& destination, BlockPlan plan, const ConversionMaps& maps,
-                           Buffers& buffers, ProgressSink& progress) {
-    std::uint8_t* bytes = buffers.Bytes.data();
-    while (plan.HasMore()) {
-        const std::size_t length = plan.NextLength();
-        if (!source.ReadExact(bytes, length)) return StreamOutcome::ReadFailed;
-        for (std::size_t k = 0; k < length; ++k) bytes[k] = maps.ByteMap[bytes[k]];
-        if (!destination.WriteExact(bytes, length)) return StreamOutcome::WriteFailed;
-        plan.Done(progress);
-    }
-    return StreamOutcome::Completed;
+    for (; k < length; ++k) bytes[k] = table[bytes[k]];
 }
 
-StreamOutcome ConvertToUnicode(FileHandle& source, FileHandle& destination, BlockPlan plan,
-                               const ConversionMaps& maps, Buffers& buffers, ProgressSink& progress) {
-    static constexpr std::array<std::uint8_t, 2> kByteOrderMark{0xFF, 0xFE};
-    if (!destination.WriteExact(kByteOrderMark.data(), kByteOrderMark.size())) return StreamOutcome::WriteFailed;
-    const std::uint8_t* bytes = buffers.Bytes.data();
-    std::uint8_t* units = buffers.Units.data();
-    while (plan.HasMore()) {
-        const std::size_t length = plan.NextLength();
-        if (!source.ReadExact(buffers.Bytes.data(), length)) return StreamOutcome::ReadFailed;
-        for (std::size_t k = 0; k < length; ++k) {
-            const std::uint16_t unit = maps.UnicodeMap[bytes[k]];
-            units[2 * k] = static_cast<std::uint8_t>(unit & 0xFF);
-            units[2 * k + 1] = static_cast<std::uint8_t>(unit >> 8);
-        }
-        if (!destination.WriteExact(units, 2 * length)) return StreamOutcome::WriteFailed;
-        plan.Done(progress);
+// Units are written low byte first: the table holds each unit as the two bytes it has on disk.
+void TranslateToUnits(const std::uint8_t* bytes, std::size_t length, std::uint8_t* units,
+                      const std::array<std::uint16_t, 256>& map) {
+    std::array<std::uint16_t, 256> table{};
+    for (std::size_t b = 0; b < 256; ++b) {
+        const std::array<std::uint8_t, 2> onDisk{static_cast<std::uint8_t>(map[b] & 0xFF),
+                                                 static_cast<std::uint8_t>(map[b] >> 8)};
+        std::memcpy(&table[b], onDisk.data(), 2);
     }
-    return StreamOutcome::Completed;
+    std::size_t k = 0;
+    for (; k + 4 <= length; k += 4) {
+        const std::array<std::uint16_t, 4> four{table[bytes[k]], table[bytes[k + 1]], table[bytes[k + 2]],
+                                                table[bytes[k + 3]]};
+        std::memcpy(units + 2 * k, four.data(), 8);
+    }
+    for (; k < length; ++k) std::memcpy(units + 2 * k, &table[bytes[k]], 2);
 }
+
+using ReverseIndex = std::array<std::uint8_t, 65536>;
 
 // One byte for each of the 65536 units: for a unit held by entries 1 to 255 of UnicodeMap
 // the ByteMap entry of the lowest of them, DefaultChar for any other unit.
-std::unique_ptr<std::array<std::uint8_t, 65536>> BuildReverseIndex(const ConversionMaps& maps,
-                                                                   std::uint8_t defaultChar) {
-    auto index = std::make_unique<std::array<std::uint8_t, 65536>>();
+std::unique_ptr<ReverseIndex> BuildReverseIndex(const ConversionMaps& maps, std::uint8_t defaultChar) {
+    auto index = std::make_unique<ReverseIndex>();
     index->fill(defaultChar);
     for (std::size_t j = 255; j >= 1; --j) (*index)[maps.UnicodeMap[j]] = maps.ByteMap[j];
     return index;
 }
 
-StreamOutcome ConvertFromUnicode(FileHandle& source, FileHandle& destination, BlockPlan plan, UnitOrder order,
-                                 const ConversionMaps& maps, std::uint8_t defaultChar, Buffers& buffers,
-                                 ProgressSink& progress) {
-    const auto reverse = BuildReverseIndex(maps, defaultChar);
-    const std::uint8_t* units = buffers.Units.data();
-    std::uint8_t* bytes = buffers.Bytes.data();
-    const std::size_t low = order == UnitOrder::LowByteFirst ? 0 : 1;
-    const std::size_t high = 1 - low;
-    while (plan.HasMore()) {
-        const std::size_t length = plan.NextLength();
-        if (!source.ReadExact(buffers.Units.data(), length)) return StreamOutcome::ReadFailed;
-        const std::size_t unitCount = length / 2;  // a last byte without a partner is dropped
-        for (std::size_t i = 0; i < unitCount; ++i) {
-            const auto unit = static_cast<std::uint16_t>(units[2 * i + low] | (units[2 * i + high] << 8));
-            bytes[i] = (*reverse)[unit];
-        }
-        if (!destination.WriteExact(bytes, unitCount)) return StreamOutcome::WriteFailed;
-        plan.Done(progress);
+template <UnitOrder order>
+std::uint16_t UnitAt(const std::uint8_t* units, std::size_t i) {
+    std::uint16_t unit = 0;
+    std::memcpy(&unit, units + 2 * i, 2);
+    constexpr bool native = (order == UnitOrder::LowByteFirst) == (std::endian::native == std::endian::little);
+    if constexpr (!native) unit = static_cast<std::uint16_t>((unit >> 8) | (unit << 8));
+    return unit;
+}
+
+// A last byte without a partner is dropped.
+template <UnitOrder order>
+void TranslateFromUnits(const std::uint8_t* units, std::size_t length, std::uint8_t* bytes,
+                        const ReverseIndex& reverse) {
+    const std::size_t count = length / 2;
+    for (std::size_t i = 0; i < count; ++i) bytes[i] = reverse[UnitAt<order>(units, i)];
+}
+
+// The shape of one direction: how big its blocks are, where a block is read and where
+// its translation is written.
+struct Direction {
+    std::size_t BlockSize;      // source bytes per block
+    std::size_t OutputPerByte;  // output bytes per source byte: OutputPerByte / OutputDivisor
+    std::size_t OutputDivisor;
+    std::uint8_t* Input;
+    std::uint8_t* Output;
+};
+
+// Blocks are read, translated and written in runs of kBlocksPerRun, so that a large file
+// costs few system calls; each block still counts on its own: the progress advances by one
+// block size per block, and after a failure exactly the blocks before it are in the output.
+constexpr std::size_t kBlocksPerRun = 16;
+
+struct Buffers {
+    std::vector<std::uint8_t> Bytes = std::vector<std::uint8_t>(kByteBlockSize * kBlocksPerRun);
+    std::vector<std::uint8_t> Units = std::vector<std::uint8_t>(kUnicodeBlockSize * kBlocksPerRun);
+};
+
+template <typename Translate>
+StreamOutcome ConvertRuns(FileHandle& source, FileHandle& destination, std::uint64_t remaining,
+                          const Direction& direction, Translate translate, ProgressSink& progress) {
+    const std::size_t runSize = direction.BlockSize * kBlocksPerRun;
+    const auto outputSize = [&](std::size_t inputBytes) {
+        return inputBytes * direction.OutputPerByte / direction.OutputDivisor;
+    };
+    while (remaining > 0) {
+        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, runSize));
+        const std::size_t got = source.ReadUpTo(direction.Input, wanted);
+        // A block that was not read whole is the failed block; the ones before it go on.
+        const std::size_t whole = got == wanted ? wanted : got - got % direction.BlockSize;
+        translate(whole);
+        const std::size_t written = destination.WriteUpTo(direction.Output, outputSize(whole));
+        const bool writeFailed = written < outputSize(whole);
+        const std::size_t blocksWritten = writeFailed
+                                              ? written / outputSize(direction.BlockSize)
+                                              : (whole + direction.BlockSize - 1) / direction.BlockSize;
+        for (std::size_t b = 0; b < blocksWritten; ++b) progress.AdvanceProgress(direction.BlockSize);
+        if (writeFailed) return StreamOutcome::WriteFailed;
+        if (whole < wanted) return StreamOutcome::ReadFailed;
+        remaining -= wanted;
     }
     return StreamOutcome::Completed;
 }
@@ -117,24 +137,40 @@ std::optional<UnitOrder> ReadByteOrderMark(FileHandle& source, std::uint64_t siz
     return UnitOrder::LowByteFirst;
 }
 
-StreamOutcome ConvertBlocks(FileHandle& source, FileHandle& destination, ConversionDirection direction,
-                            std::uint64_t size, const ConversionMaps& maps, std::uint8_t defaultChar,
-                            ProgressSink& progress) {
-    Buffers buffers;
-    switch (direction) {
-    case ConversionDirection::ByteToByte:
-        return ConvertBytes(source, destination, BlockPlan(size, kByteBlockSize), maps, buffers, progress);
-    case ConversionDirection::ByteToUnicode:
-        return ConvertToUnicode(source, destination, BlockPlan(size, kByteBlockSize), maps, buffers, progress);
-    case ConversionDirection::UnicodeToByte: {
-        std::uint64_t remaining = 0;
-        const auto order = ReadByteOrderMark(source, size, remaining);
-        if (!order) return StreamOutcome::ReadFailed;
-        return ConvertFromUnicode(source, destination, BlockPlan(remaining, kUnicodeBlockSize), *order, maps,
-                                  defaultChar, buffers, progress);
-    }
-    }
-    return StreamOutcome::ReadFailed;
+StreamOutcome ConvertFromUnicode(FileHandle& source, FileHandle& destination, std::uint64_t size,
+                                 const ConversionMaps& maps, std::uint8_t defaultChar, Buffers& buffers,
+                                 ProgressSink& progress) {
+    std::uint64_t remaining = 0;
+    const auto order = ReadByteOrderMark(source, size, remaining);
+    if (!order) return StreamOutcome::ReadFailed;
+    const auto reverse = BuildReverseIndex(maps, defaultChar);
+    const Direction direction{kUnicodeBlockSize, 1, 2, buffers.Units.data(), buffers.Bytes.data()};
+    const auto translate = [&](std::size_t length) {
+        if (*order == UnitOrder::LowByteFirst) {
+            TranslateFromUnits<UnitOrder::LowByteFirst>(direction.Input, length, direction.Output, *reverse);
+        } else {
+            TranslateFromUnits<UnitOrder::HighByteFirst>(direction.Input, length, direction.Output, *reverse);
+        }
+    };
+    return ConvertRuns(source, destination, remaining, direction, translate, progress);
+}
+
+StreamOutcome ConvertToUnicode(FileHandle& source, FileHandle& destination, std::uint64_t size,
+                               const ConversionMaps& maps, Buffers& buffers, ProgressSink& progress) {
+    static constexpr std::array<std::uint8_t, 2> kByteOrderMark{0xFF, 0xFE};
+    if (!destination.WriteExact(kByteOrderMark.data(), kByteOrderMark.size())) return StreamOutcome::WriteFailed;
+    const Direction direction{kByteBlockSize, 2, 1, buffers.Bytes.data(), buffers.Units.data()};
+    const auto translate = [&](std::size_t length) {
+        TranslateToUnits(direction.Input, length, direction.Output, maps.UnicodeMap);
+    };
+    return ConvertRuns(source, destination, size, direction, translate, progress);
+}
+
+StreamOutcome ConvertBytes(FileHandle& source, FileHandle& destination, std::uint64_t size,
+                           const ConversionMaps& maps, Buffers& buffers, ProgressSink& progress) {
+    const Direction direction{kByteBlockSize, 1, 1, buffers.Bytes.data(), buffers.Bytes.data()};
+    const auto translate = [&](std::size_t length) { TranslateBytes(direction.Input, length, maps.ByteMap); };
+    return ConvertRuns(source, destination, size, direction, translate, progress);
 }
 
 }  // namespace
@@ -145,8 +181,21 @@ StreamOutcome ConvertStream(FileHandle& source, FileHandle& destination, Convers
     if (!size) return StreamOutcome::ReadFailed;
     progress.SetProgressMax(*size);
     if (*size == 0) return StreamOutcome::Completed;
-    const StreamOutcome outcome = ConvertBlocks(source, destination, direction, *size, maps, defaultChar, progress);
-    if (outcome == StreamOutcome::Completed && !source.AtEnd()) return StreamOutcome::ReadFailed;
+    Buffers buffers;
+    StreamOutcome outcome = StreamOutcome::Completed;
+    switch (direction) {
+    case ConversionDirection::ByteToByte:
+        outcome = ConvertBytes(source, destination, *size, maps, buffers, progress);
+        break;
+    case ConversionDirection::ByteToUnicode:
+        outcome = ConvertToUnicode(source, destination, *size, maps, buffers, progress);
+        break;
+    case ConversionDirection::UnicodeToByte:
+        outcome = ConvertFromUnicode(source, destination, *size, maps, defaultChar, buffers, progress);
+        break;
+    }
+    // A source that changed its size meanwhile was not converted whole.
+    if (outcome == StreamOutcome::Completed && source.Size() != size) return StreamOutcome::ReadFailed;
     return outcome;
 }
 

@@ -20,8 +20,8 @@ inline constexpr std::size_t kUnicodeBlockSize = 32768;
 // The source's read position must be at its start. "UNICODE" text is read after a
 // byte-order mark FF FE (little-endian) or FE FF (big-endian), or from byte 0
 // little-endian when it has none; it is written as FF FE and little-endian units.
-// Bytes appended to the source while it is converted end the conversion as ReadFailed,
-// so that no output that lacks them ever replaces the source.
+// A source whose size changes while it is converted ends the conversion as ReadFailed, so
+// that no output that lacks some of its text ever replaces it.
 StreamOutcome ConvertStream(FileHandle& source, FileHandle& destination, ConversionDirection direction,
                             const ConversionMaps& maps, std::uint8_t defaultChar, ProgressSink& progress);
 

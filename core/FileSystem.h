@@ -12,21 +12,26 @@
 
 namespace vkt {
 
-// One open file. Reads and writes move exactly the bytes asked for or fail.
+// One open file.
 class FileHandle {
 public:
     virtual ~FileHandle() = default;
 
     virtual std::optional<std::uint64_t> Size() = 0;
     virtual bool Seek(std::uint64_t offset) = 0;
-    // True when the read position is at or past the current size (or the size is unknown).
-    virtual bool AtEnd() = 0;
-    virtual bool ReadExact(void* buffer, std::size_t count) = 0;
     // Up to count bytes; 0 at the end of the file, nullopt on a read error.
     virtual std::optional<std::size_t> ReadSome(void* buffer, std::size_t count) = 0;
-    virtual bool WriteExact(const void* buffer, std::size_t count) = 0;
+    // Up to count bytes, at least one; nullopt on a write error.
+    virtual std::optional<std::size_t> WriteSome(const void* buffer, std::size_t count) = 0;
     // Flushes the data to the disk.
     virtual bool Sync() = 0;
+
+    // As many bytes as asked for, fewer only at the end of the file or on an error.
+    std::size_t ReadUpTo(void* buffer, std::size_t count);
+    // As many bytes as given, fewer only on an error.
+    std::size_t WriteUpTo(const void* buffer, std::size_t count);
+    bool ReadExact(void* buffer, std::size_t count) { return ReadUpTo(buffer, count) == count; }
+    bool WriteExact(const void* buffer, std::size_t count) { return WriteUpTo(buffer, count) == count; }
 };
 
 using FileHandlePtr = std::unique_ptr<FileHandle>;

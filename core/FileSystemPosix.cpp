@@ -35,23 +35,6 @@ public:
         return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0;
     }
 
-    bool AtEnd() override {
-        const off_t position = ::lseek(fd_, 0, SEEK_CUR);
-        const auto size = Size();
-        return position < 0 || !size || static_cast<std::uint64_t>(position) >= *size;
-    }
-
-    bool ReadExact(void* buffer, std::size_t count) override {
-        auto* bytes = static_cast<char*>(buffer);
-        while (count > 0) {
-            const auto got = ReadSome(bytes, count);
-            if (!got || *got == 0) return false;
-            bytes += *got;
-            count -= *got;
-        }
-        return true;
-    }
-
     std::optional<std::size_t> ReadSome(void* buffer, std::size_t count) override {
         for (;;) {
             const ssize_t got = ::read(fd_, buffer, count);
@@ -60,16 +43,13 @@ public:
         }
     }
 
-    bool WriteExact(const void* buffer, std::size_t count) override {
-        const auto* bytes = static_cast<const char*>(buffer);
-        while (count > 0) {
-            const ssize_t put = ::write(fd_, bytes, count);
+    std::optional<std::size_t> WriteSome(const void* buffer, std::size_t count) override {
+        for (;;) {
+            const ssize_t put = ::write(fd_, buffer, count);
+            if (put > 0) return static_cast<std::size_t>(put);
             if (put < 0 && errno == EINTR) continue;
-            if (put <= 0) return false;
-            bytes += put;
-            count -= static_cast<std::size_t>(put);
+            return std::nullopt;
         }
-        return true;
     }
 
     bool Sync() override { return ::fsync(fd_) == 0; }

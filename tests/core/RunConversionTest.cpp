@@ -297,21 +297,14 @@ TEST_F(RunConversionTest, StreamFailuresInEachMode) {
                                                               : "Error writing to destination file. Process aborted."});
         EXPECT_TRUE(host.Questions.empty());
         ExpectWindowReset();
-        const std::string partial(16384, '\xE1');
-        switch (c.mode) {
-        case ConversionMode::SeparateFile:
-            EXPECT_EQ(data.Read("b.txt"), partial);
-            EXPECT_EQ(data.Read("a.txt"), big);
-            break;
-        case ConversionMode::KeepBackup:
-            EXPECT_EQ(data.Read("a.txt.bak"), big);
-            EXPECT_EQ(data.Read("a.txt"), partial);
-            break;
-        case ConversionMode::ReplaceViaTemp:
-            EXPECT_EQ(data.Read("a.txt"), big);
-            EXPECT_EQ(programDir.Read("vkt.$$$"), partial);
-            break;
-        }
+        // A read failure leaves the whole blocks before it; a write failure what the disk took.
+        const std::string partial(c.readFails ? 16384 : 20000, '\xE1');
+        const std::string output = c.mode == ConversionMode::SeparateFile   ? data.Path("b.txt")
+                                   : c.mode == ConversionMode::KeepBackup ? data.Path("a.txt")
+                                                                          : settings.TempFileName;
+        const std::string original = c.mode == ConversionMode::KeepBackup ? "a.txt.bak" : "a.txt";
+        EXPECT_TRUE(test::ReadWholeFile(output) == partial) << output;
+        EXPECT_TRUE(data.Read(original) == big) << original;
     }
 }
 

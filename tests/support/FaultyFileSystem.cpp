@@ -1,5 +1,7 @@
 #include "FaultyFileSystem.h"
 
+#include <algorithm>
+
 namespace vkt::test {
 namespace {
 
@@ -12,20 +14,26 @@ public:
 
     std::optional<std::uint64_t> Size() override { return real_->Size(); }
     bool Seek(std::uint64_t offset) override { return real_->Seek(offset); }
-    bool AtEnd() override { return real_->AtEnd(); }
-    bool ReadExact(void* buffer, std::size_t count) override {
-        if (readLimit_ && read_ + count > *readLimit_) return false;
-        read_ += count;
-        return real_->ReadExact(buffer, count);
+    std::optional<std::size_t> ReadSome(void* buffer, std::size_t count) override {
+        if (readLimit_) {
+            if (read_ >= *readLimit_) return std::nullopt;
+            count = std::min<std::size_t>(count, *readLimit_ - read_);
+        }
+        const auto got = real_->ReadSome(buffer, count);
+        if (got) read_ += *got;
+        return got;
     }
-    std::optional<std::size_t> ReadSome(void* buffer, std::size_t count) override { return real_->ReadSome(buffer, count); }
-    bool WriteExact(const void* buffer, std::size_t count) override {
-        if (writeLimit_ && written_ + count > *writeLimit_) return false;
-        const bool done = real_->WriteExact(buffer, count);
+    std::optional<std::size_t> WriteSome(const void* buffer, std::size_t count) override {
+        if (writeLimit_) {
+            if (written_ >= *writeLimit_) return std::nullopt;
+            count = std::min<std::size_t>(count, *writeLimit_ - written_);
+        }
+        const auto put = real_->WriteSome(buffer, count);
+        if (!put) return put;
         const std::uint64_t before = written_;
-        written_ += count;
+        written_ += *put;
         if (callback_ && before < callbackAfter_ && written_ >= callbackAfter_) callback_();
-        return done;
+        return put;
     }
     bool Sync() override { return real_->Sync(); }
 
