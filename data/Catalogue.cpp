@@ -40,6 +40,11 @@ std::string LanguageEntryText(std::string_view firstLine, std::string_view fileN
     return CutEntry(std::string(firstLine) + " <" + std::string(fileName) + ">");
 }
 
+std::string TableDescription(FileSystem& files, const std::string& path) {
+    const std::string line = ReadFirstLine(files, path);
+    return line.starts_with('#') ? line.substr(1) : std::string{};
+}
+
 bool CharSetEntryLess(std::string_view a, std::string_view b) {
     const auto folded = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                                      [](char x, char y) { return FoldCase(x) < FoldCase(y); });

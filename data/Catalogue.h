@@ -30,6 +30,10 @@ std::string CodeTableEntryText(std::string_view firstLine, std::string_view file
 // The entry of a language file whose first line is given.
 std::string LanguageEntryText(std::string_view firstLine, std::string_view fileName);
 
+// The description of a code table: the text after the "#" of its first line; empty when
+// the first line does not begin with "#" or the file cannot be read.
+std::string TableDescription(FileSystem& files, const std::string& path);
+
 // The order of the character-set lists: letters compared without regard to case, ties
 // broken byte by byte, so the same files give the same order at every start.
 bool CharSetEntryLess(std::string_view a, std::string_view b);

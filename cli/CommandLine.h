@@ -1,0 +1,10 @@
+// vkt-convert: the conversion run from a shell.
+#pragma once
+
+namespace vkt {
+
+// Exit status: 0 when the conversion completed and its output is in place, 1 when a
+// message of the run ended it, 2 for usage errors.
+int RunCommandLine(int argc, char** argv);
+
+}  // namespace vkt

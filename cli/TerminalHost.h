@@ -1,0 +1,44 @@
+// The conversion host of the command line: messages and questions go to standard error,
+// questions are answered from the options, and the progress is a bar on a terminal.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "ConversionHost.h"
+
+namespace vkt {
+
+struct TerminalOptions {
+    bool Overwrite = false;     // answer OK to the overwrite question
+    bool ShowProgress = false;  // draw a bar on standard error
+};
+
+class TerminalHost final : public ConversionHost {
+public:
+    TerminalHost(TerminalOptions options, std::FILE* err);
+
+    void SetProgressMax(std::uint64_t maximum) override;
+    void AdvanceProgress(std::uint64_t step) override;
+    void ResetProgress() override;
+    void SetCaption(const std::string&) override {}
+    void SetBusyCursor(bool) override {}
+    void SetConvertEnabled(bool) override {}
+    void ShowMessage(const std::string& text) override;
+    QuestionAnswer AskQuestion(const std::string& text, const std::string& caption, QuestionButtons buttons) override;
+
+private:
+    void DrawBar();
+
+    TerminalOptions options_;
+    std::FILE* err_;
+    std::uint64_t maximum_ = 0;
+    std::uint64_t position_ = 0;
+    int shownPercent_ = -1;
+};
+
+// A message text as terminal lines: each LF CR pair becomes one newline.
+std::string TerminalText(const std::string& text);
+
+}  // namespace vkt
