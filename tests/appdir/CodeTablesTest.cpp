@@ -1,0 +1,145 @@
+// The shipped code tables against glibc's iconv, through the real vkt-convert: every code
+// to and from UNICODE, every pair within a family, and a pair across two families.
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "Process.h"
+#include "TempFolder.h"
+
+namespace vkt {
+namespace {
+
+struct ShippedTable {
+    std::string Name;    // file name without ".tab"
+    std::string Iconv;   // the iconv name it was made from
+    std::string Family;
+    std::map<std::uint8_t, std::uint16_t> Units;  // what iconv gives for each code it defines
+};
+
+std::string Between(const std::string& text, const std::string& before, const std::string& after) {
+    const auto start = text.find(before);
+    if (start == std::string::npos) return {};
+    const auto from = start + before.size();
+    return text.substr(from, text.find(after, from) - from);
+}
+
+std::optional<std::uint16_t> IconvUnit(const std::string& codePage, std::uint8_t code) {
+    const iconv_t converter = ::iconv_open("UTF-16LE", codePage.c_str());
+    if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    char in[1] = {static_cast<char>(code)};
+    char out[8] = {};
+    char* inPointer = in;
+    char* outPointer = out;
+    std::size_t inLeft = 1, outLeft = sizeof out;
+    const std::size_t done = ::iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft);
+    ::iconv_close(converter);
+    if (done == static_cast<std::size_t>(-1) || sizeof out - outLeft != 2) return std::nullopt;
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(out[0]) | static_cast<unsigned char>(out[1]) << 8);
+}
+
+std::vector<ShippedTable> LoadShippedTables() {
+    std::vector<ShippedTable> tables;
+    for (const auto& entry : std::filesystem::directory_iterator(VKT_PROGRAM_DIR)) {
+        if (entry.path().extension() != ".tab") continue;
+        const std::string text = test::ReadWholeFile(entry.path().string()).value();
+        ShippedTable table{entry.path().stem().string(), Between(text, "from iconv's ", ". "),
+                           Between(text, "; Family \"", "\""), {}};
+        for (unsigned code = 0; code < 256; ++code) {
+            if (const auto unit = IconvUnit(table.Iconv, static_cast<std::uint8_t>(code))) {
+                table.Units[static_cast<std::uint8_t>(code)] = *unit;
+            }
+        }
+        tables.push_back(table);
+    }
+    std::sort(tables.begin(), tables.end(), [](const auto& a, const auto& b) { return a.Name < b.Name; });
+    return tables;
+}
+
+const std::vector<ShippedTable>& Tables() {
+    static const std::vector<ShippedTable> tables = LoadShippedTables();
+    return tables;
+}
+
+std::string AllBytes() {
+    std::string bytes;
+    for (unsigned code = 0; code < 256; ++code) bytes.push_back(static_cast<char>(code));
+    return bytes;
+}
+
+std::string Convert(const std::string& from, const std::string& to, const std::string& input) {
+    test::TempFolder folder;
+    folder.Write("in", input);
+    const auto result = test::RunProcess({VKT_CONVERT_PATH, "-q", "-f", from, "-t", to, folder.Path("in"), folder.Path("out")});
+    EXPECT_EQ(result.ExitCode, 0) << from << " to " << to << ": " << result.Err;
+    return folder.Read("out").value_or("");
+}
+
+TEST(CodeTables, EveryShippedTableWasMadeFromIconv) {
+    ASSERT_GE(Tables().size(), 25u);
+    for (const auto& table : Tables()) {
+        EXPECT_FALSE(table.Family.empty()) << table.Name;
+        EXPECT_GE(table.Units.size(), 200u) << table.Name << " (" << table.Iconv << ")";
+    }
+}
+
+TEST(CodeTables, EveryCodeConvertsToAndFromUnicodeAsIconvDoes) {
+    for (const auto& table : Tables()) {
+        const std::string units = Convert(table.Name, "UNICODE", AllBytes());
+        ASSERT_EQ(units.size(), 2u + 512u) << table.Name;
+        std::string back;
+        std::string expectedBack;
+        for (unsigned code = 0; code < 256; ++code) {
+            const auto low = static_cast<unsigned char>(units[2 + 2 * code]);
+            const auto high = static_cast<unsigned char>(units[3 + 2 * code]);
+            const auto unit = static_cast<std::uint16_t>(low | high << 8);
+            const auto defined = table.Units.find(static_cast<std::uint8_t>(code));
+            const std::uint16_t expected = defined != table.Units.end() ? defined->second : '?';
+            EXPECT_EQ(unit, expected) << table.Name << " code " << code;
+            // Unit 0000 has no way back: entry 0 takes no part in the search for a unit.
+            if (defined != table.Units.end() && code != 0) {
+                back += units.substr(2 + 2 * code, 2);
+                expectedBack.push_back(static_cast<char>(code));
+            }
+        }
+        EXPECT_TRUE(Convert("UNICODE", table.Name, "\xFF\xFE" + back) == expectedBack) << table.Name;
+    }
+}
+
+TEST(CodeTables, PairsWithinAFamilyKeepEveryCharacterBothHave) {
+    int pairs = 0;
+    for (const auto& from : Tables()) {
+        for (const auto& to : Tables()) {
+            if (from.Name == to.Name || from.Family != to.Family) continue;
+            ++pairs;
+            std::map<std::uint16_t, std::uint8_t> codeIn;
+            for (const auto& [code, unit] : to.Units) codeIn[unit] = code;
+            const std::string output = Convert(from.Name, to.Name, AllBytes());
+            ASSERT_EQ(output.size(), 256u);
+            for (unsigned code = 0; code < 256; ++code) {
+                const auto defined = from.Units.find(static_cast<std::uint8_t>(code));
+                char expected = '?';
+                if (defined != from.Units.end() && codeIn.contains(defined->second)) {
+                    expected = static_cast<char>(codeIn[defined->second]);
+                }
+                EXPECT_EQ(output[code], expected) << from.Name << " to " << to.Name << " code " << code;
+            }
+        }
+    }
+    EXPECT_GE(pairs, 96);
+}
+
+TEST(CodeTables, PairsAcrossFamiliesAreRefused) {
+    test::TempFolder folder;
+    folder.Write("in", AllBytes());
+    const auto result = test::RunProcess({VKT_CONVERT_PATH, "-f", "cp1251", "-t", "cp1252", folder.Path("in"), folder.Path("out")});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Err, "Code tables are not compatible\n");
+    EXPECT_FALSE(folder.Exists("out"));
+}
+
+}  // namespace
+}  // namespace vkt
