@@ -124,7 +124,10 @@ std::size_t LanguageIndexFor(const std::string& langFile, const std::vector<std:
 }
 
 std::string StoredDefaultChar(const std::string& fieldText) {
-    return fieldText.empty() ? std::string("?") : fieldText.substr(0, 1);
+    if (fieldText.empty()) return "?";
+    std::size_t length = 1;  // a lead byte and the continuation bytes 10xxxxxx after it
+    while (length < fieldText.size() && (static_cast<unsigned char>(fieldText[length]) & 0xC0) == 0x80) ++length;
+    return fieldText.substr(0, length);
 }
 
 }  // namespace vkt

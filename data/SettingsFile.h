@@ -47,9 +47,8 @@ std::optional<long> ParseProfileInteger(const std::string& text);
 // EntryFileName equals it, entry 0 when none does.
 std::size_t LanguageIndexFor(const std::string& langFile, const std::vector<std::string>& languages);
 
-// What "DefChar" stores for the default-character field: its first character, or "?"
-// when it is empty. The first character is the first byte here; the window passes the
-// field's text already reduced to the one 8-bit character it stands for.
+// What "DefChar" stores for the default-character field's text: its first character (one
+// character of the locale's encoding, UTF-8), or "?" when the field is empty.
 std::string StoredDefaultChar(const std::string& fieldText);
 
 }  // namespace vkt

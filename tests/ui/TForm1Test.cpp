@@ -1,0 +1,404 @@
+// The window, driven through its real widgets under the offscreen platform.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+#include "FileSystem.h"
+#include "ScriptedInteraction.h"
+#include "TForm1.h"
+#include "TempFolder.h"
+
+using vkt::QuestionAnswer;
+using vkt::QuestionButtons;
+using vkt::TForm1;
+
+namespace {
+
+const std::string kTableA = "#Test A\r\n0410 C0\r\n0411 C1\r\n";
+const std::string kTableB = "#Test B\r\n0410 E1\r\n0411 E2\r\n";
+const std::string kOriginal = "\xC0\xC1 ok";
+const std::string kConverted = "\xE1\xE2 ok";
+const QString kEntryA = QStringLiteral("Test A") + QString(38, QLatin1Char(' ')) + QStringLiteral(" <a.tab>");
+const QString kEntryB = QStringLiteral("Test B") + QString(38, QLatin1Char(' ')) + QStringLiteral(" <b.tab>");
+
+// One window over a program folder that the test fills.
+class Window {
+public:
+    explicit Window(const vkt::test::TempFolder& programDir)
+        : files(vkt::MakeSystemFileSystem()), form(std::make_unique<TForm1>(*files, interaction, programDir.Path())) {
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    template <typename Widget>
+    Widget* Get(const char* name) const {
+        auto* widget = form->findChild<Widget*>(QString::fromLatin1(name));
+        if (!widget) qFatal("no control %s", name);
+        return widget;
+    }
+    QLineEdit* Edit(const char* name) const { return Get<QLineEdit>(name); }
+    QCheckBox* Box(const char* name) const { return Get<QCheckBox>(name); }
+    QComboBox* List(const char* name) const { return Get<QComboBox>(name); }
+    QPushButton* Button(const char* name) const { return Get<QPushButton>(name); }
+
+    void Type(const char* field, const QString& text) const {
+        Edit(field)->setFocus();
+        QTest::keyClicks(Edit(field), text);
+    }
+    void Click(const char* name) const { QTest::mouseClick(Get<QWidget>(name), Qt::LeftButton); }
+    void Key(Qt::Key key) const {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
+        QTest::keyClick(target, key);
+    }
+    // The user picks the next entry of a list with the keyboard.
+    void PickNext(const char* list) const {
+        List(list)->setFocus();
+        QTest::keyClick(List(list), Qt::Key_Down);
+    }
+
+    std::unique_ptr<vkt::FileSystem> files;
+    vkt::test::ScriptedInteraction interaction;
+    std::unique_ptr<TForm1> form;
+};
+
+class TForm1Test : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<vkt::test::TempFolder> programDir;
+    std::unique_ptr<vkt::test::TempFolder> data;
+
+    void WriteTables() {
+        programDir->Write("a.tab", kTableA);
+        programDir->Write("b.tab", kTableB);
+    }
+
+private Q_SLOTS:
+    void init() {
+        programDir = std::make_unique<vkt::test::TempFolder>();
+        data = std::make_unique<vkt::test::TempFolder>();
+    }
+
+    void startupWithoutTablesShowsOneMessageAndEnds() {
+        Window window(*programDir);
+        QCOMPARE(window.interaction.Messages,
+                 std::vector<std::string>{"No *.tab files found in " + programDir->Path()});
+        QCOMPARE(window.interaction.EndRequests, 1);
+        QCOMPARE(window.List("ComboBox1")->count(), 0);
+        QCOMPARE(window.List("ComboBox3")->itemText(0), QStringLiteral("English (default)"));
+        window.form->close();
+        QVERIFY(!programDir->Exists("dovo.ini"));
+    }
+
+    void startupWithTablesAndNoSettings() {
+        WriteTables();
+        Window window(*programDir);
+        QVERIFY(window.interaction.Messages.empty());
+        QCOMPARE(window.form->windowTitle(), QStringLiteral("vkt 1.5.8"));
+        QCOMPARE(window.List("ComboBox1")->count(), 3);
+        QCOMPARE(window.List("ComboBox1")->currentText(), kEntryA);
+        QCOMPARE(window.List("ComboBox2")->itemText(2), QStringLiteral("UNICODE"));
+        QVERIFY(window.Box("CheckBox2")->isChecked());
+        QVERIFY(window.Box("CheckBox5")->isChecked());
+        QVERIFY(!window.Box("CheckBox7")->isChecked());
+        QVERIFY(!window.Edit("FilenameEdit2")->isEnabled());
+        QVERIFY(!window.Button("Button8")->isEnabled());
+        QVERIFY(!window.Box("CheckBox3")->isEnabled());
+        QVERIFY(!window.Button("Button1")->isEnabled());
+        QCOMPARE(window.Get<QLabel>("Label4")->text(), QStringLiteral(" Destination file name:"));
+        QCOMPARE(window.Edit("Edit1")->text(), QStringLiteral("?"));
+        QVERIFY(!window.form->IsSettingsChanged());
+        QCOMPARE(QApplication::focusWidget(), window.List("ComboBox1"));
+    }
+
+    void startupWithSettingsAppliesThemWithoutMarkingAChange() {
+        WriteTables();
+        programDir->Write("de.lng", "Deutsch\r\nQuelldatei:\r\n");
+        programDir->Write("dovo.ini",
+                          "[vkt]\nSaveBak=0\nDefFileName=0\nDefSrcCharset=1\nDefDestCharSet=1\nNonUnicode=0\n"
+                          "Prompt=0\nSrcCharSet=1\nDestCharSet=0x2\nDefChar=abc\nDefDest=/tmp/out.txt\nLangFile=de.lng\n");
+        Window window(*programDir);
+        QVERIFY(!window.Box("CheckBox2")->isChecked());
+        QVERIFY(window.Edit("FilenameEdit2")->isEnabled());
+        QCOMPARE(window.List("ComboBox1")->currentIndex(), 1);
+        QCOMPARE(window.List("ComboBox2")->currentText(), QStringLiteral("UNICODE"));
+        QVERIFY(!window.Box("CheckBox5")->isChecked());
+        QCOMPARE(window.Edit("Edit1")->text(), QStringLiteral("abc"));
+        QCOMPARE(window.form->CurrentDefaultChar(), std::uint8_t{'a'});
+        QCOMPARE(window.Edit("FilenameEdit2")->text(), QStringLiteral("/tmp/out.txt"));
+        QCOMPARE(window.List("ComboBox3")->currentIndex(), 1);
+        QCOMPARE(window.Get<QLabel>("Label5")->text(), QStringLiteral("Quelldatei:"));
+        QVERIFY(!window.form->IsSettingsChanged());
+    }
+
+    void storedPositionBeyondTheListLeavesNoSelection() {
+        WriteTables();
+        programDir->Write("dovo.ini", "[vkt]\nDefSrcCharset=1\nSrcCharSet=7\nDefDestCharSet=0\nDestCharSet=2\n");
+        Window window(*programDir);
+        QCOMPARE(window.List("ComboBox1")->currentIndex(), -1);
+        QCOMPARE(window.List("ComboBox2")->currentIndex(), 0);  // its box is not ticked
+        window.Box("CheckBox2")->setChecked(false);
+        window.Type("FilenameEdit1", QStringLiteral("x.txt"));
+        QCOMPARE(window.Edit("FilenameEdit2")->text(), QStringLiteral("x.a.txt"));
+    }
+
+    void sourceFieldRules() {
+        WriteTables();
+        Window window(*programDir);
+        // With the backup box ticked: the destination stays, Convert follows the source.
+        window.Type("FilenameEdit1", QStringLiteral("letter.txt"));
+        QCOMPARE(window.Edit("FilenameEdit2")->text(), QString());
+        QVERIFY(window.Button("Button1")->isEnabled());
+        // Unticking it enables the destination controls and proposes a name at once.
+        window.Click("CheckBox2");
+        QVERIFY(window.Edit("FilenameEdit2")->isEnabled());
+        QVERIFY(window.Box("CheckBox3")->isEnabled());
+        QCOMPARE(window.Edit("FilenameEdit2")->text(), QStringLiteral("letter.a.txt"));
+        QVERIFY(window.form->IsSettingsChanged());
+        // A user's change of the destination set proposes again.
+        window.PickNext("ComboBox2");
+        QCOMPARE(window.Edit("FilenameEdit2")->text(), QStringLiteral("letter.b.txt"));
+        // A double-click overwrites a name typed by hand.
+        window.Edit("FilenameEdit2")->setText(QStringLiteral("mine.txt"));
+        QTest::mouseDClick(window.Edit("FilenameEdit1"), Qt::LeftButton);
+        QCOMPARE(window.Edit("FilenameEdit2")->text(), QStringLiteral("letter.b.txt"));
+        // Emptying the source empties the destination and disables Convert.
+        window.Edit("FilenameEdit1")->clear();
+        QCOMPARE(window.Edit("FilenameEdit2")->text(), QString());
+        QVERIFY(!window.Button("Button1")->isEnabled());
+        // Ticking the backup box again disables the three and keeps their contents.
+        window.Type("FilenameEdit1", QStringLiteral("z"));
+        window.Click("CheckBox2");
+        QVERIFY(!window.Edit("FilenameEdit2")->isEnabled());
+        QCOMPARE(window.Edit("FilenameEdit2")->text(), QStringLiteral("z.b."));
+    }
+
+    void keptDestinationNameIsNeverReplaced() {
+        WriteTables();
+        programDir->Write("dovo.ini", "[vkt]\nSaveBak=0\nDefFileName=1\n");
+        Window window(*programDir);
+        window.Type("FilenameEdit1", QStringLiteral("letter.txt"));
+        QCOMPARE(window.Edit("FilenameEdit2")->text(), QString());
+        QVERIFY(!window.Button("Button1")->isEnabled());
+        window.Type("FilenameEdit2", QStringLiteral("o"));
+        QVERIFY(window.Button("Button1")->isEnabled());
+    }
+
+    void convertsInEachMode_data() {
+        QTest::addColumn<bool>("backup");
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("separate file") << false << false;
+        QTest::newRow("keep backup") << true << false;
+        QTest::newRow("in place") << false << true;
+    }
+
+    void convertsInEachMode() {
+        QFETCH(bool, backup);
+        QFETCH(bool, inPlace);
+        WriteTables();
+        data->Write("letter.txt", kOriginal);
+        Window window(*programDir);
+        window.Box("CheckBox7")->setChecked(true);
+        window.Box("CheckBox2")->setChecked(backup);
+        window.PickNext("ComboBox2");
+        // Convert takes one pair of quotes off the source name, which proposes a new destination.
+        const std::string typed = inPlace ? data->Path("letter.txt") : "\"" + data->Path("letter.txt") + "\"";
+        window.Type("FilenameEdit1", QString::fromStdString(typed));
+        if (inPlace) window.Edit("FilenameEdit2")->setText(QString::fromStdString(data->Path("letter.txt")));
+        window.Button("Button1")->setFocus();
+        window.Key(Qt::Key_Return);
+
+        QCOMPARE(window.Edit("FilenameEdit1")->text(), QString::fromStdString(data->Path("letter.txt")));
+        QCOMPARE(window.interaction.Questions.size(), std::size_t{1});
+        QCOMPARE(window.interaction.Questions[0].Text, std::string("Converting complete."));
+        QCOMPARE(window.interaction.Questions[0].Caption, std::string("Complete"));
+        const std::string output = backup || inPlace ? "letter.txt" : "letter.b.txt";
+        QCOMPARE(data->Read(output).value_or(""), kConverted);
+        QCOMPARE(data->Exists("letter.txt.bak"), backup);
+        if (backup) QCOMPARE(data->Read("letter.txt.bak").value_or(""), kOriginal);
+        QCOMPARE(window.form->windowTitle(), QStringLiteral("vkt 1.5.8"));
+        QVERIFY(window.Button("Button1")->isEnabled());
+        QCOMPARE(window.Get<QProgressBar>("ProgressBar1")->value(), 0);
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
+    void optionsOkAndCancel() {
+        WriteTables();
+        Window window(*programDir);
+        window.Click("Button3");
+        QVERIFY(window.form->IsOptionsShown());
+        QCOMPARE(window.form->windowTitle(), QStringLiteral("vkt 1.5.8 - Options"));
+        QCOMPARE(QApplication::focusWidget(), window.Button("Button5"));
+        window.Edit("Edit1")->selectAll();
+        window.Type("Edit1", QStringLiteral("*x"));  // the second character is refused
+        QCOMPARE(window.Edit("Edit1")->text(), QStringLiteral("*"));
+        window.Click("CheckBox7");
+        window.Click("Button7");
+        QCOMPARE(window.form->windowTitle(), QStringLiteral("vkt 1.5.8"));
+        QCOMPARE(window.Edit("Edit1")->text(), QStringLiteral("?"));
+        QVERIFY(!window.Box("CheckBox7")->isChecked());
+        QCOMPARE(window.form->CurrentDefaultChar(), std::uint8_t{'?'});
+        QVERIFY(window.form->IsSettingsChanged());
+
+        window.Click("Button3");
+        window.Edit("Edit1")->selectAll();
+        window.Type("Edit1", QStringLiteral("*"));
+        window.Click("Button5");
+        QCOMPARE(window.form->CurrentDefaultChar(), std::uint8_t{'*'});
+        QVERIFY(!window.form->IsOptionsShown());
+
+        window.Click("Button3");
+        window.Edit("Edit1")->clear();
+        window.Click("Button5");
+        QCOMPARE(window.Edit("Edit1")->text(), QStringLiteral("?"));
+        QCOMPARE(window.form->CurrentDefaultChar(), std::uint8_t{'?'});
+    }
+
+    void emptyFieldComesBackEmptyAfterCancel() {
+        WriteTables();
+        programDir->Write("dovo.ini", "[vkt]\nDefChar=\n");
+        Window window(*programDir);
+        window.Click("Button3");
+        window.Type("Edit1", QStringLiteral("k"));
+        window.Click("Button7");
+        QCOMPARE(window.Edit("Edit1")->text(), QString());
+    }
+
+    void escapeCancelsTheOptionsPageThenEndsWithoutSaving() {
+        WriteTables();
+        Window window(*programDir);
+        window.Click("CheckBox1");
+        window.Click("Button3");
+        window.Key(Qt::Key_Escape);
+        QVERIFY(!window.form->IsOptionsShown());
+        QCOMPARE(window.interaction.EndRequests, 0);
+        window.Key(Qt::Key_Escape);
+        QCOMPARE(window.interaction.EndRequests, 1);
+        window.form->close();
+        QVERIFY(!programDir->Exists("dovo.ini"));
+    }
+
+    void exitWritesTheSettingsOnlyAfterAChange() {
+        WriteTables();
+        {
+            Window window(*programDir);
+            window.Click("Button2");
+            QCOMPARE(window.interaction.EndRequests, 1);
+            QVERIFY(!programDir->Exists("dovo.ini"));
+        }
+        Window window(*programDir);
+        window.Click("CheckBox1");
+        window.Click("Button2");
+        window.form->close();  // the end that follows does not save a second time
+        const std::string saved = programDir->Read("dovo.ini").value_or("");
+        QCOMPARE(saved, std::string("[vkt]\nversion=1.5.8\nSaveBak=1\nDefFileName=0\nDefSrcCharset=1\n"
+                                    "DefDestCharSet=0\nNonUnicode=1\nPrompt=0\nSrcCharSet=0\nDestCharSet=0\n"
+                                    "DefChar=?\nDefDest=\nLangFile=English (default\n"));
+    }
+
+    void closingTheWindowWritesTheSettingsAfterAChange() {
+        WriteTables();
+        Window window(*programDir);
+        window.Click("Button3");
+        window.Click("CheckBox7");
+        window.form->close();
+        QVERIFY(programDir->Read("dovo.ini").value_or("").find("Prompt=1\n") != std::string::npos);
+    }
+
+    void languageSwitchAndBack() {
+        WriteTables();
+        std::string lines = "Deutsch";
+        for (int k = 1; k <= 40; ++k) lines += "\r\nT" + std::to_string(k);
+        programDir->Write("de.lng", lines + "\r\n");
+        Window window(*programDir);
+        window.Click("Button3");
+        window.PickNext("ComboBox3");
+        QCOMPARE(window.Get<QLabel>("Label5")->text(), QStringLiteral("T1"));
+        QCOMPARE(window.Button("Button7")->text(), QStringLiteral("T19"));
+        QCOMPARE(window.form->Texts().Messages.ErrorCaption, std::string("T37"));
+        QCOMPARE(window.form->windowTitle(), QStringLiteral("vkt 1.5.8 - Options"));
+        window.List("ComboBox3")->setFocus();
+        QTest::keyClick(window.List("ComboBox3"), Qt::Key_Up);
+        QCOMPARE(window.Get<QLabel>("Label5")->text(), QStringLiteral("Source file name:"));
+        QCOMPARE(window.Get<QLabel>("Label4")->text(), QStringLiteral("Destination file name:"));
+        QCOMPARE(window.form->Texts().Messages.ErrorCaption, std::string("Error"));
+    }
+
+    void cancelPutsTheTextsOfTheRestoredLanguageBack() {
+        WriteTables();
+        programDir->Write("de.lng", "Deutsch\r\nQuelldatei:\r\n");
+        Window window(*programDir);
+        window.Click("Button3");
+        window.PickNext("ComboBox3");
+        QCOMPARE(window.Get<QLabel>("Label5")->text(), QStringLiteral("Quelldatei:"));
+        window.Click("Button7");
+        QCOMPARE(window.List("ComboBox3")->currentIndex(), 0);
+        QCOMPARE(window.Get<QLabel>("Label5")->text(), QStringLiteral("Source file name:"));
+    }
+
+    void markupInTextsIsShownAsItStands() {
+        WriteTables();
+        programDir->Write("x.lng", "X\r\n<b>bold</b>\r\n");
+        programDir->Write("dovo.ini", "[vkt]\nLangFile=x.lng\n");
+        Window window(*programDir);
+        auto* label = window.Get<QLabel>("Label5");
+        QCOMPARE(label->text(), QStringLiteral("<b>bold</b>"));
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
+    void helpAndHomePageGoThroughTheShell() {
+        WriteTables();
+        Window window(*programDir);
+        window.Key(Qt::Key_F1);
+        window.Click("Button3");
+        window.Key(Qt::Key_F1);
+        QVERIFY(window.form->IsOptionsShown());
+        window.Click("Label1");
+        const std::vector<std::string> expected = {programDir->Path("vkt.html"), programDir->Path("vkt.html"),
+                                                   "http://vkt.example.org/soft/vkt/"};
+        QCOMPARE(window.interaction.OpenedDocuments, expected);
+    }
+
+    void browsingFillsTheFieldFromTheCurrentFolder() {
+        WriteTables();
+        Window window(*programDir);
+        window.interaction.NextFileName = data->Path("chosen.txt");
+        window.Click("CheckBox2");
+        window.Click("Button6");
+        QCOMPARE(window.Edit("FilenameEdit1")->text(), QString::fromStdString(data->Path("chosen.txt")));
+        QCOMPARE(window.Edit("FilenameEdit2")->text(), QString::fromStdString(data->Path("chosen.a.txt")));
+        window.interaction.NextFileName.reset();
+        window.Click("Button8");  // cancelled: nothing changes
+        QCOMPARE(window.Edit("FilenameEdit2")->text(), QString::fromStdString(data->Path("chosen.a.txt")));
+        QCOMPARE(window.interaction.DialogFolders.size(), std::size_t{2});
+        QCOMPARE(window.interaction.DialogFolders[0], window.files->CurrentDirectory());
+    }
+
+    void failuresAreReportedInBoxes() {
+        WriteTables();
+        Window window(*programDir);
+        window.Type("FilenameEdit1", QString::fromStdString(data->Path("missing.txt")));
+        window.Click("Button1");
+        QCOMPARE(window.interaction.Messages,
+                 std::vector<std::string>{"Source and destination character sets are same.\n\rConverting not required."});
+        window.PickNext("ComboBox2");
+        window.Click("Button1");
+        QCOMPARE(window.interaction.Questions.size(), std::size_t{1});
+        QCOMPARE(window.interaction.Questions[0].Text, std::string("Source file not exist."));
+        QCOMPARE(window.interaction.Questions[0].Buttons, QuestionButtons::Ok);
+    }
+};
+
+}  // namespace
+
+QTEST_MAIN(TForm1Test)
+#include "TForm1Test.moc"

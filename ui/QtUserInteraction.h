@@ -1,0 +1,29 @@
+// The desktop's own dialogs and shell, through Qt.
+#pragma once
+
+#include <QWidget>
+
+#include "UserInteraction.h"
+
+namespace vkt {
+
+class QtUserInteraction final : public UserInteraction {
+public:
+    // Boxes and dialogs are owned by the window once it is set.
+    void SetOwner(QWidget* owner) { owner_ = owner; }
+
+    void ShowMessage(const std::string& text) override;
+    QuestionAnswer Ask(const std::string& text, const std::string& caption, QuestionButtons buttons) override;
+    std::optional<std::string> ChooseFileToOpen(const std::string& folder) override;
+    std::optional<std::string> ChooseFileToSave(const std::string& folder) override;
+    void OpenDocument(const std::string& fileOrUrl) override;
+    void EndProgram() override;
+
+private:
+    QWidget* owner_ = nullptr;
+};
+
+// A message text as a box shows it: each LF CR pair becomes one line break.
+QString BoxText(const std::string& text);
+
+}  // namespace vkt

@@ -1,0 +1,288 @@
+#include "TForm1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+#include "CharSet.h"
+#include "DefaultCharValidator.h"
+#include "DestinationName.h"
+#include "LanguageFile.h"
+#include "LinkLabel.h"
+#include "MessageTexts.h"
+#include "RunConversion.h"
+#include "SettingsFile.h"
+
+namespace vkt {
+namespace {
+
+QString Local(const std::string& text) { return QString::fromLocal8Bit(text); }
+
+void SelectIndex(QComboBox* list, long index) {
+    list->setCurrentIndex(index >= 0 && index < list->count() ? static_cast<int>(index) : -1);
+}
+
+}  // namespace
+
+TForm1::TForm1(FileSystem& files, UserInteraction& interaction, std::string programDir)
+    : Files(files), Interaction(interaction), ProgramDir(std::move(programDir)) {
+    CreateControls();
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    qApp->removeEventFilter(this);
+    if (CursorBusy) QApplication::restoreOverrideCursor();
+}
+
+void TForm1::FormCreate() {
+    setWindowTitle(QString::fromLatin1(kProgramTitle));
+    TempFileName = ProgramDir + "vkt.$$$";
+    OptionsShown = false;
+    FillCatalogue();
+    DefaultChar = '?';
+    BuiltInTextsShown = true;
+    LoadSettings();
+    if (ComboBox3->currentIndex() > 0) ApplySelectedLanguage();
+    ApplyDestinationRule();
+    SettingsChanged = false;
+    QApplication::setApplicationDisplayName(QString::fromLatin1(kProgramTitle));
+}
+
+void TForm1::FillCatalogue() {
+    Catalogue_ = BuildCatalogue(Files, ProgramDir);
+    if (Catalogue_.NoCodeTables()) {
+        Interaction.ShowMessage(NoCodeTablesMessage(Texts_.Messages, ProgramDir));
+        Ending = true;
+        Interaction.EndProgram();
+    }
+    for (const auto& entry : Catalogue_.CharSets) {
+        ComboBox1->addItem(Local(entry));
+        ComboBox2->addItem(Local(entry));
+    }
+    for (const auto& entry : Catalogue_.Languages) ComboBox3->addItem(Local(entry));
+    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
+    ComboBox2->setCurrentIndex(ComboBox2->count() > 0 ? 0 : -1);
+    ComboBox3->setCurrentIndex(0);
+}
+
+// Applying a value runs the control's own handling, as a user's change would.
+bool TForm1::LoadSettings() {
+    const LoadedSettings loaded = LoadSettingsFile(Files, ProgramDir);
+    if (loaded.Status != SettingsLoad::Loaded) return false;
+    const Settings& s = loaded.Values;
+    CheckBox2->setChecked(s.SaveBak);
+    CheckBox3->setChecked(s.DefFileName);
+    CheckBox1->setChecked(s.DefSrcCharset);
+    CheckBox4->setChecked(s.DefDestCharSet);
+    CheckBox5->setChecked(s.NonUnicode);
+    CheckBox7->setChecked(s.Prompt);
+    if (CheckBox1->isChecked()) SelectIndex(ComboBox1, s.SrcCharSet);
+    if (CheckBox4->isChecked()) SelectIndex(ComboBox2, s.DestCharSet);
+    Edit1->setText(Local(s.DefChar));
+    // The stored character is the one in effect from the start, not only after Ok.
+    DefaultChar = DefaultCharOf(Edit1->text());
+    FilenameEdit2->setText(Local(s.DefDest));
+    ComboBox3->setCurrentIndex(static_cast<int>(LanguageIndexFor(s.LangFile, Catalogue_.Languages)));
+    return true;
+}
+
+bool TForm1::SaveSettings() {
+    Settings s;
+    s.SaveBak = CheckBox2->isChecked();
+    s.DefFileName = CheckBox3->isChecked();
+    s.DefSrcCharset = CheckBox1->isChecked();
+    s.DefDestCharSet = CheckBox4->isChecked();
+    s.NonUnicode = CheckBox5->isChecked();
+    s.Prompt = CheckBox7->isChecked();
+    s.SrcCharSet = ComboBox1->currentIndex();
+    s.DestCharSet = ComboBox2->currentIndex();
+    s.DefChar = StoredDefaultChar(Text(Edit1));
+    s.DefDest = Text(FilenameEdit2);
+    s.LangFile = EntryFileName(Text(ComboBox3));
+    return SaveSettingsFile(Files, ProgramDir, s);
+}
+
+void TForm1::ApplyLanguage(const std::optional<std::string>& path) {
+    if (!path) {
+        if (BuiltInTextsShown) return;
+        SetBusyCursorShown(true);
+        Texts_ = BuiltInInterfaceTexts();
+        ShowTexts();
+        BuiltInTextsShown = true;
+        SetBusyCursorShown(false);
+        return;
+    }
+    const auto texts = ReadLanguageFile(Files, *path);
+    if (!texts) return;
+    SetBusyCursorShown(true);
+    if (!texts->empty()) {
+        ApplyLanguageTexts(*texts, Texts_);
+        ShowTexts();
+        BuiltInTextsShown = false;
+    }
+    SetBusyCursorShown(false);
+}
+
+void TForm1::ShowTexts() {
+    for (std::size_t i = 0; i < kCaptionCount; ++i) {
+        if (auto* control = findChild<QWidget*>(QString::fromLatin1(kBuiltInCaptions[i].Control))) {
+            control->setProperty("text", Local(Texts_.Captions[i]));
+        }
+    }
+    FitCaptions();
+}
+
+// Labels and check boxes grow with their caption, up to the page's edge: the captions of a
+// language may be longer, and the toolkit's font is not the one the sizes were made for.
+void TForm1::FitCaptions() {
+    const auto fit = [this](QWidget* control) {
+        const int room = width() - control->x() - 2;
+        control->resize(std::min(std::max(control->sizeHint().width(), control->width()), room), control->height());
+    };
+    for (QLabel* label : findChildren<QLabel*>()) fit(label);
+    for (QCheckBox* box : findChildren<QCheckBox*>()) fit(box);
+}
+
+void TForm1::ApplySelectedLanguage() { ApplyLanguage(ProgramDir + EntryFileName(Text(ComboBox3))); }
+
+void TForm1::ApplyDestinationRule() {
+    const bool enabled = !CheckBox2->isChecked();
+    FilenameEdit2->setEnabled(enabled);
+    Button8->setEnabled(enabled);
+    CheckBox3->setEnabled(enabled);
+}
+
+void TForm1::FilenameEdit1Change() {
+    const bool keepDestination = CheckBox3->isChecked() || CheckBox2->isChecked();
+    if (FilenameEdit1->text().isEmpty()) {
+        Button1->setEnabled(false);
+        if (!keepDestination) FilenameEdit2->clear();
+        return;
+    }
+    if (!keepDestination) ProposeDestinationName();
+    Button1->setEnabled(!FilenameEdit2->text().isEmpty() || CheckBox2->isChecked());
+}
+
+void TForm1::FilenameEdit1DblClick() { ProposeDestinationName(); }
+
+// A destination typed or chosen by the user: Convert follows both names, and a name that
+// is to be kept as the default marks the settings.
+void TForm1::FilenameEdit2Change() {
+    Button1->setEnabled(!FilenameEdit1->text().isEmpty() &&
+                        (!FilenameEdit2->text().isEmpty() || CheckBox2->isChecked()));
+    if (CheckBox3->isChecked()) ComboBox1Change();
+}
+
+void TForm1::ProposeDestinationName() {
+    if (CheckBox3->isChecked() || CheckBox2->isChecked()) return;
+    const auto proposal = ProposedDestinationName(Text(FilenameEdit1), Text(ComboBox2));
+    if (proposal) FilenameEdit2->setText(Local(*proposal));
+}
+
+void TForm1::ComboBox1Change() { SettingsChanged = true; }
+
+void TForm1::ComboBox2Change() {
+    ProposeDestinationName();
+    ComboBox1Change();
+}
+
+void TForm1::CheckBox2Click() {
+    ApplyDestinationRule();
+    if (CheckBox2->isChecked()) {
+        Button1->setEnabled(!FilenameEdit1->text().isEmpty());
+    } else {
+        FilenameEdit1Change();
+    }
+    ComboBox1Change();
+}
+
+void TForm1::Button1Click() {
+    if (!FilenameEdit1->text().isEmpty()) FilenameEdit1->setText(Local(StripQuotes(Text(FilenameEdit1))));
+    if (!FilenameEdit2->text().isEmpty()) FilenameEdit2->setText(Local(StripQuotes(Text(FilenameEdit2))));
+    ConversionRequest request;
+    request.SourceName = Text(FilenameEdit1);
+    request.DestinationName = Text(FilenameEdit2);
+    request.SourceCharSet = Text(ComboBox1);
+    request.DestinationCharSet = Text(ComboBox2);
+    request.SaveOriginal = CheckBox2->isChecked();
+    request.PromptWhenComplete = CheckBox7->isChecked();
+    ConversionSettings settings;
+    settings.Maps = {ProgramDir, DefaultChar, CheckBox5->isChecked()};
+    settings.TempFileName = TempFileName;
+    RunConversion(request, settings, Maps, {Files, *this, Texts_.Messages});
+}
+
+void TForm1::Button2Click() {
+    if (SettingsChanged) SaveSettings();
+    Ending = true;
+    Interaction.EndProgram();
+}
+
+void TForm1::EndWithoutSaving() {
+    Ending = true;
+    Interaction.EndProgram();
+}
+
+void TForm1::Button4Click() { Interaction.OpenDocument(ProgramDir + "vkt.html"); }
+
+void TForm1::Button6Click() {
+    if (const auto chosen = Interaction.ChooseFileToOpen(Files.CurrentDirectory())) {
+        FilenameEdit1->setText(Local(*chosen));
+    }
+}
+
+void TForm1::Button8Click() {
+    if (const auto chosen = Interaction.ChooseFileToSave(Files.CurrentDirectory())) {
+        FilenameEdit2->setText(Local(*chosen));
+        FilenameEdit2Change();
+    }
+}
+
+bool TForm1::Form1KeyDown(QKeyEvent* key) {
+    switch (key->key()) {
+    case Qt::Key_Escape:
+        if (OptionsShown) Button7Click();
+        else EndWithoutSaving();
+        return false;
+    case Qt::Key_F1:
+        Button4Click();
+        return false;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        if (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return false;
+        auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        if (focused && isAncestorOf(focused)) focused->click();
+        else if (!OptionsShown && Button1->isEnabled()) Button1->click();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        // A key press goes to the focused control first and then up to its parents; the
+        // window handles it once, before the focused control.
+        QWidget* focused = QApplication::focusWidget();
+        const QObject* first = focused ? static_cast<QObject*>(focused) : this;
+        if (watched == first && (watched == this || isAncestorOf(static_cast<QWidget*>(watched)))) {
+            return Form1KeyDown(static_cast<QKeyEvent*>(event));
+        }
+    }
+    if (watched == FilenameEdit1 && event->type() == QEvent::MouseButtonDblClick) FilenameEdit1DblClick();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (!Ending && SettingsChanged) SaveSettings();
+    Ending = true;
+    event->accept();
+}
+
+std::string TForm1::Text(const QLineEdit* edit) const { return edit->text().toLocal8Bit().toStdString(); }
+
+std::string TForm1::Text(const QComboBox* list) const { return list->currentText().toLocal8Bit().toStdString(); }
+
+}  // namespace vkt
