@@ -126,7 +126,7 @@ TEST_F(SettingsFileTest, StoredDefaultCharIsTheFirstCharacterOrAQuestionMark) {
     EXPECT_EQ(StoredDefaultChar(""), "?");
     EXPECT_EQ(StoredDefaultChar("abc"), "a");
     EXPECT_EQ(StoredDefaultChar("*"), "*");
-    EXPECT_EQ(StoredDefaultChar("\xC3\xA4bc"), "\xC3\xA4");  // one character of two bytes
+    EXPECT_EQ(StoredDefaultChar("\xC3\xA4" "bc"), "\xC3\xA4");  // one character of two bytes
 }
 
 }  // namespace
