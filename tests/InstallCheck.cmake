@@ -1,0 +1,23 @@
+# An installed prefix is a working program: the links in bin/ lead to the program folder,
+# and the programs find the code tables beside them through the links.
+# Run with -DBUILD_DIR=... -DPREFIX=...
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} RESULT_VARIABLE installed OUTPUT_QUIET)
+if(NOT installed EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed")
+endif()
+execute_process(COMMAND ${PREFIX}/bin/vkt-convert --list OUTPUT_VARIABLE listing RESULT_VARIABLE listed)
+if(NOT listed EQUAL 0)
+  message(FATAL_ERROR "vkt-convert --list failed")
+endif()
+string(REGEX MATCHALL "\n" lines "${listing}")
+list(LENGTH lines count)
+if(count LESS 26 OR NOT listing MATCHES "cp1251\tCyrillic \\(Windows-1251\\)\n")
+  message(FATAL_ERROR "the installed catalogue is not full:\n${listing}")
+endif()
+foreach(file vkt.html de.lng ru.lng uk.lng)
+  if(NOT EXISTS ${PREFIX}/lib/vkt/${file})
+    message(FATAL_ERROR "${file} is not installed")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${PREFIX})
