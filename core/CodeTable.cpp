@@ -40,11 +40,9 @@ std::optional<CodeTableEntry> ParseCodeTableLine(std::string_view line) {
     return CodeTableEntry{static_cast<std::uint8_t>(*code), static_cast<std::uint16_t>(*unicode)};
 }
 
-std::optional<CodeTable> LoadCodeTable(FileSystem& files, const std::string& path) {
-    auto file = files.OpenForReading(path);
-    if (!file) return std::nullopt;
+CodeTable ReadCodeTable(FileHandle& file) {
     CodeTable table;
-    LineReader reader(*file);
+    LineReader reader(file);
     while (const auto line = reader.Next()) {
         const auto entry = ParseCodeTableLine(*line);
         if (!entry) continue;
@@ -53,6 +51,12 @@ std::optional<CodeTable> LoadCodeTable(FileSystem& files, const std::string& pat
     }
     table.Count = static_cast<std::uint8_t>(table.Entries.size());
     return table;
+}
+
+std::optional<CodeTable> LoadCodeTable(FileSystem& files, const std::string& path) {
+    auto file = files.OpenForReading(path);
+    if (!file) return std::nullopt;
+    return ReadCodeTable(*file);
 }
 
 }  // namespace vkt

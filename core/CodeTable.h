@@ -34,6 +34,9 @@ struct CodeTable {
 // comment, an empty or a malformed line.
 std::optional<CodeTableEntry> ParseCodeTableLine(std::string_view line);
 
+// Reads an open code table file from its read position to its end (or its first read error).
+CodeTable ReadCodeTable(FileHandle& file);
+
 // nullopt when the file cannot be opened.
 std::optional<CodeTable> LoadCodeTable(FileSystem& files, const std::string& path);
 

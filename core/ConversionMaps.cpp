@@ -1,9 +1,8 @@
 #include "ConversionMaps.h"
 
+#include <algorithm>
 #include <optional>
 
-#include "CharSet.h"
-#include "CodeTable.h"
 
 namespace vkt {
 namespace {
@@ -19,7 +18,8 @@ void FillByteToByte(const CodeTable& source, const CodeTable& destination, const
         const bool unmappedHigh = code >= 128 && options.NonUnicode;
         maps.ByteMap[code] = unmappedHigh ? options.DefaultChar : static_cast<std::uint8_t>(code);
     }
-    for (std::size_t i = 0; i < source.Count; ++i) {
+    const std::size_t pairs = std::min(source.Count, destination.Count);  // equal when the build pairs them
+    for (std::size_t i = 0; i < pairs; ++i) {
         maps.ByteMap[source.Entries[i].Code] = destination.Entries[i].Code;
     }
 }
@@ -48,20 +48,28 @@ BuildResult BuildConversionMaps(FileSystem& files, std::string_view sourceEntry,
     const auto destination = LoadEntryTable(files, destinationEntry, options);
     if (!destination) return BuildResult::DestTableUnreadable;
 
-    switch (ChooseDirection(sourceEntry, destinationEntry)) {
+    const ConversionDirection direction = ChooseDirection(sourceEntry, destinationEntry);
+    if (direction == ConversionDirection::ByteToByte && source->EntryLines != destination->EntryLines) {
+        return BuildResult::TablesIncompatible;
+    }
+    FillConversionMaps(direction, *source, *destination, options, maps);
+    return BuildResult::MapsReady;
+}
+
+void FillConversionMaps(ConversionDirection direction, const CodeTable& source, const CodeTable& destination,
+                        const MapOptions& options, ConversionMaps& maps) {
+    switch (direction) {
     case ConversionDirection::ByteToByte:
-        if (source->EntryLines != destination->EntryLines) return BuildResult::TablesIncompatible;
-        FillByteToByte(*source, *destination, options, maps);
+        FillByteToByte(source, destination, options, maps);
         break;
     case ConversionDirection::ByteToUnicode:
-        FillUnicodeMap(*source, options, maps);
+        FillUnicodeMap(source, options, maps);
         break;
     case ConversionDirection::UnicodeToByte:
         FillIdentityByteMap(maps);
-        FillUnicodeMap(*destination, options, maps);
+        FillUnicodeMap(destination, options, maps);
         break;
     }
-    return BuildResult::MapsReady;
 }
 
 }  // namespace vkt

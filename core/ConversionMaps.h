@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "CharSet.h"
+#include "CodeTable.h"
 #include "FileSystem.h"
 
 namespace vkt {
@@ -30,6 +32,11 @@ struct MapOptions {
     std::uint8_t DefaultChar = '?';
     bool NonUnicode = true;        // unmapped codes 128-255 of two 8-bit tables become DefaultChar
 };
+
+// Fills the maps that the direction uses from the two tables (the built-in set's table is
+// empty): first the defaults, then the entries in file order.
+void FillConversionMaps(ConversionDirection direction, const CodeTable& source, const CodeTable& destination,
+                        const MapOptions& options, ConversionMaps& maps);
 
 // Writes the maps only when it returns MapsReady, and then only those its direction uses.
 BuildResult BuildConversionMaps(FileSystem& files, std::string_view sourceEntry,

@@ -62,13 +62,18 @@ std::optional<long> ParseProfileInteger(const std::string& text) {
 }
 
 LoadedSettings LoadSettingsFile(FileSystem& files, const std::string& programDir) {
-    LoadedSettings loaded;
     const std::string path = SettingsPath(programDir);
-    if (!files.FileExists(path)) return loaded;
+    if (!files.FileExists(path)) return {};
     const auto content = ReadWholeFile(files, path);
+    if (!content) return {SettingsLoad::Unreadable, {}};
+    return ParseSettings(*content);
+}
+
+LoadedSettings ParseSettings(const std::string& content) {
+    LoadedSettings loaded;
     CSimpleIniA ini;
     PrepareIni(ini);
-    if (!content || ini.LoadData(*content) < 0) {
+    if (ini.LoadData(content) < 0) {
         loaded.Status = SettingsLoad::Unreadable;
         return loaded;
     }

@@ -36,6 +36,9 @@ struct LoadedSettings {
 
 LoadedSettings LoadSettingsFile(FileSystem& files, const std::string& programDir);
 
+// The settings that a file's content gives; Unreadable when it cannot be parsed.
+LoadedSettings ParseSettings(const std::string& content);
+
 // Writes the file whole or not at all, keeping other sections, comments and the order of
 // its keys; false when it cannot be written, and the old file then stays as it was.
 bool SaveSettingsFile(FileSystem& files, const std::string& programDir, const Settings& settings);

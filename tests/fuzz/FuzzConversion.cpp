@@ -1,0 +1,117 @@
+// Map building and stream conversion on a random table pair and a random text, in all three
+// directions, against a plain reference of the rules (the linear search of the units).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "CodeTable.h"
+#include "ConversionMaps.h"
+#include "ConvertStream.h"
+#include "FuzzCheck.h"
+#include "MemoryFile.h"
+
+namespace {
+
+class NoProgress : public vkt::ProgressSink {
+public:
+    void SetProgressMax(std::uint64_t) override {}
+    void AdvanceProgress(std::uint64_t) override {}
+};
+
+// Takes a piece of the input whose length the next two bytes give.
+std::string TakePiece(std::string& input) {
+    if (input.size() < 2) return std::exchange(input, {});
+    const std::size_t length = (static_cast<unsigned char>(input[0]) | static_cast<unsigned char>(input[1]) << 8) %
+                               (input.size() - 1);
+    std::string piece = input.substr(2, length);
+    input.erase(0, 2 + length);
+    return piece;
+}
+
+vkt::CodeTable TableOf(std::string text) {
+    vkt::test::MemoryFile file(text);
+    return vkt::ReadCodeTable(file);
+}
+
+std::string Convert(std::string source, vkt::ConversionDirection direction, const vkt::ConversionMaps& maps,
+                    std::uint8_t defaultChar) {
+    std::string output;
+    vkt::test::MemoryFile in(source), out(output);
+    NoProgress progress;
+    FUZZ_CHECK(vkt::ConvertStream(in, out, direction, maps, defaultChar, progress) == vkt::StreamOutcome::Completed);
+    return output;
+}
+
+// The rule as written: the lowest code from 1 to 255 that holds the unit, DefaultChar when none does.
+std::uint8_t ReferenceByteFor(std::uint16_t unit, const vkt::ConversionMaps& maps, std::uint8_t defaultChar) {
+    for (unsigned j = 1; j < 256; ++j) {
+        if (maps.UnicodeMap[j] == unit) return maps.ByteMap[j];
+    }
+    return defaultChar;
+}
+
+std::uint16_t UnitAt(const std::string& bytes, std::size_t at, bool bigEndian) {
+    const auto first = static_cast<unsigned char>(bytes[at]), second = static_cast<unsigned char>(bytes[at + 1]);
+    return static_cast<std::uint16_t>(bigEndian ? (first << 8 | second) : (second << 8 | first));
+}
+
+void CheckByteToByte(const std::string& text, const vkt::ConversionMaps& maps, std::uint8_t defaultChar) {
+    const std::string output = Convert(text, vkt::ConversionDirection::ByteToByte, maps, defaultChar);
+    FUZZ_CHECK(output.size() == text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        FUZZ_CHECK(static_cast<unsigned char>(output[i]) == maps.ByteMap[static_cast<unsigned char>(text[i])]);
+    }
+}
+
+std::string CheckByteToUnicode(const std::string& text, const vkt::ConversionMaps& maps, std::uint8_t defaultChar) {
+    const std::string output = Convert(text, vkt::ConversionDirection::ByteToUnicode, maps, defaultChar);
+    FUZZ_CHECK(output.size() == (text.empty() ? 0 : 2 + 2 * text.size()));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        FUZZ_CHECK(UnitAt(output, 2 + 2 * i, false) == maps.UnicodeMap[static_cast<unsigned char>(text[i])]);
+    }
+    return output;
+}
+
+void CheckUnicodeToByte(const std::string& text, const vkt::ConversionMaps& maps, std::uint8_t defaultChar) {
+    const std::string output = Convert(text, vkt::ConversionDirection::UnicodeToByte, maps, defaultChar);
+    const bool little = text.size() >= 2 && text.compare(0, 2, "\xFF\xFE") == 0;
+    const bool big = text.size() >= 2 && text.compare(0, 2, "\xFE\xFF") == 0;
+    const std::size_t start = little || big ? 2 : 0;
+    FUZZ_CHECK(output.size() == (text.size() - start) / 2);
+    for (std::size_t i = 0; i < output.size(); ++i) {
+        const std::uint16_t unit = UnitAt(text, start + 2 * i, big);
+        FUZZ_CHECK(static_cast<unsigned char>(output[i]) == ReferenceByteFor(unit, maps, defaultChar));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    std::string input(reinterpret_cast<const char*>(data + 1), size - 1);
+    const vkt::MapOptions options{"", static_cast<std::uint8_t>(data[0] & 0x7F), (data[0] & 0x80) != 0};
+    const vkt::CodeTable first = TableOf(TakePiece(input));
+    const vkt::CodeTable second = TableOf(TakePiece(input));
+    const std::string& text = input;
+
+    vkt::ConversionMaps maps;
+    vkt::FillConversionMaps(vkt::ConversionDirection::ByteToByte, first, second, options, maps);
+    CheckByteToByte(text, maps, options.DefaultChar);
+
+    vkt::FillConversionMaps(vkt::ConversionDirection::ByteToUnicode, first, second, options, maps);
+    const std::string units = CheckByteToUnicode(text, maps, options.DefaultChar);
+
+    vkt::FillConversionMaps(vkt::ConversionDirection::UnicodeToByte, second, first, options, maps);
+    CheckUnicodeToByte(text, maps, options.DefaultChar);
+    // There and back through one table: every byte whose character the table lists at that
+    // code and no lower one comes back as itself.
+    const std::string back = Convert(units, vkt::ConversionDirection::UnicodeToByte, maps, options.DefaultChar);
+    FUZZ_CHECK(back.size() == text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool lowestHolder = byte != 0 && ReferenceByteFor(maps.UnicodeMap[byte], maps, 0) == byte;
+        if (lowestHolder) FUZZ_CHECK(static_cast<unsigned char>(back[i]) == byte);
+    }
+    return 0;
+}
