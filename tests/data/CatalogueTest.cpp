@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "Catalogue.h"
+#include "CodeTable.h"
+#include "LanguageFile.h"
 #include "TempFolder.h"
 
 namespace vkt {
@@ -103,6 +106,46 @@ TEST(Catalogue, SortOrderIgnoresCaseAndIsTotal) {
     EXPECT_FALSE(CharSetEntryLess("abc", "ABC"));
     EXPECT_FALSE(CharSetEntryLess("abc", "abc"));
     EXPECT_TRUE(CharSetEntryLess(" <z.tab>", "A"));
+}
+
+}  // namespace
+}  // namespace vkt
+
+namespace vkt {
+namespace {
+
+// Files that are binary, empty, one 10 MB line, or folders: listed by the rules, read safely.
+TEST(Catalogue, UnusualFilesAreListedAndReadSafely) {
+    test::TempFolder folder;
+    std::string binary;
+    for (int i = 0; i < 4096; ++i) binary.push_back(static_cast<char>(i * 37 % 256));
+    const std::string hugeLine = "#" + std::string(10 << 20, 'x');
+    for (const char* extension : {".tab", ".lng"}) {
+        folder.Write(std::string("binary") + extension, binary);
+        folder.Write(std::string("empty") + extension, "");
+        folder.Write(std::string("huge") + extension, hugeLine);
+        std::filesystem::create_directory(folder.Path(std::string("folder") + extension));
+    }
+    auto files = MakeSystemFileSystem();
+    const Catalogue catalogue = BuildCatalogue(*files, folder.Path());
+    ASSERT_EQ(catalogue.CharSets.size(), 4u);  // three files and "UNICODE"; the folder is not listed
+    ASSERT_EQ(catalogue.Languages.size(), 4u);
+    for (const auto& entry : catalogue.CharSets) EXPECT_LE(entry.size(), 255u);
+    EXPECT_NE(std::find(catalogue.CharSets.begin(), catalogue.CharSets.end(), " <empty.tab>"), catalogue.CharSets.end());
+    EXPECT_NE(std::find(catalogue.CharSets.begin(), catalogue.CharSets.end(), std::string(254, 'x') + " "),
+              catalogue.CharSets.end());  // the line's 254 characters after "#", then the cut
+
+    const auto huge = LoadCodeTable(*files, folder.Path("huge.tab"));
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(huge->Count, 0);
+    EXPECT_TRUE(LoadCodeTable(*files, folder.Path("binary.tab")));
+    EXPECT_FALSE(LoadCodeTable(*files, folder.Path("folder.tab")));
+
+    const auto hugeTexts = ReadLanguageFile(*files, folder.Path("huge.lng"));
+    ASSERT_TRUE(hugeTexts);
+    EXPECT_EQ(hugeTexts->size(), 40u);
+    EXPECT_TRUE(ReadLanguageFile(*files, folder.Path("binary.lng")));
+    EXPECT_FALSE(ReadLanguageFile(*files, folder.Path("folder.lng")));
 }
 
 }  // namespace
