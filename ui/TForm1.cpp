@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
 
 #include "CharSet.h"
 #include "DefaultCharValidator.h"
@@ -27,6 +28,9 @@ void SelectIndex(QComboBox* list, long index) {
 TForm1::TForm1(FileSystem& files, UserInteraction& interaction, std::string programDir)
     : Files(files), Interaction(interaction), ProgramDir(std::move(programDir)) {
     CreateControls();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
     FormCreate();
 }
 
