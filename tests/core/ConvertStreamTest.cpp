@@ -199,30 +199,21 @@ TEST(ConvertStream, WriteToAFullDeviceFails) {
               StreamOutcome::WriteFailed);
 }
 
-TEST(ConvertStream, SourceThatGrowsDuringTheConversionIsAReadFailure) {
-    test::TempFolder folder;
-    folder.Write("in", std::string(20000, 'a'));
-    test::FaultyFileSystem files;
-    files.CallbackAfterWritten = 1;
-    files.OnWritten = [&] { test::WriteWholeFile(folder.Path("in"), std::string(30000, 'a')); };
-    auto in = files.OpenExisting(folder.Path("in"));
-    auto out = files.Create(folder.Path("out"));
-    test::RecordingHost host;
-    EXPECT_EQ(ConvertStream(*in, *out, ConversionDirection::ByteToByte, ShiftedMaps(), '?', host),
-              StreamOutcome::ReadFailed);
-}
-
-TEST(ConvertStream, SourceThatShrinksDuringTheConversionIsAReadFailure) {
-    test::TempFolder folder;
-    folder.Write("in", std::string(40000, 'a'));
-    test::FaultyFileSystem files;
-    files.CallbackAfterWritten = 1;
-    files.OnWritten = [&] { test::WriteWholeFile(folder.Path("in"), std::string(100, 'a')); };
-    auto in = files.OpenExisting(folder.Path("in"));
-    auto out = files.Create(folder.Path("out"));
-    test::RecordingHost host;
-    EXPECT_EQ(ConvertStream(*in, *out, ConversionDirection::ByteToByte, ShiftedMaps(), '?', host),
-              StreamOutcome::ReadFailed);
+// A source whose size changes while it is converted was not converted whole.
+TEST(ConvertStream, SourceThatChangesSizeDuringTheConversionIsAReadFailure) {
+    for (const auto& [before, after] : {std::pair{20000, 30000}, std::pair{40000, 100}}) {
+        test::TempFolder folder;
+        folder.Write("in", std::string(static_cast<std::size_t>(before), 'a'));
+        test::FaultyFileSystem files;
+        files.CallbackAfterWritten = 1;
+        files.OnWritten = [&] { test::WriteWholeFile(folder.Path("in"), std::string(static_cast<std::size_t>(after), 'a')); };
+        auto in = files.OpenExisting(folder.Path("in"));
+        auto out = files.Create(folder.Path("out"));
+        test::RecordingHost host;
+        EXPECT_EQ(ConvertStream(*in, *out, ConversionDirection::ByteToByte, ShiftedMaps(), '?', host),
+                  StreamOutcome::ReadFailed)
+            << before << " to " << after;
+    }
 }
 
 }  // namespace
