@@ -6,7 +6,6 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace vkt {
 namespace {
@@ -87,9 +86,10 @@ struct Direction {
 // block size per block, and after a failure exactly the blocks before it are in the output.
 constexpr std::size_t kBlocksPerRun = 16;
 
+// Set up once per call; every byte is read into them before it is used, so they are not cleared.
 struct Buffers {
-    std::vector<std::uint8_t> Bytes = std::vector<std::uint8_t>(kByteBlockSize * kBlocksPerRun);
-    std::vector<std::uint8_t> Units = std::vector<std::uint8_t>(kUnicodeBlockSize * kBlocksPerRun);
+    std::unique_ptr<std::uint8_t[]> Bytes = std::make_unique_for_overwrite<std::uint8_t[]>(kByteBlockSize * kBlocksPerRun);
+    std::unique_ptr<std::uint8_t[]> Units = std::make_unique_for_overwrite<std::uint8_t[]>(kUnicodeBlockSize * kBlocksPerRun);
 };
 
 template <typename Translate>
@@ -144,7 +144,7 @@ StreamOutcome ConvertFromUnicode(FileHandle& source, FileHandle& destination, st
     const auto order = ReadByteOrderMark(source, size, remaining);
     if (!order) return StreamOutcome::ReadFailed;
     const auto reverse = BuildReverseIndex(maps, defaultChar);
-    const Direction direction{kUnicodeBlockSize, 1, 2, buffers.Units.data(), buffers.Bytes.data()};
+    const Direction direction{kUnicodeBlockSize, 1, 2, buffers.Units.get(), buffers.Bytes.get()};
     const auto translate = [&](std::size_t length) {
         if (*order == UnitOrder::LowByteFirst) {
             TranslateFromUnits<UnitOrder::LowByteFirst>(direction.Input, length, direction.Output, *reverse);
@@ -159,7 +159,7 @@ StreamOutcome ConvertToUnicode(FileHandle& source, FileHandle& destination, std:
                                const ConversionMaps& maps, Buffers& buffers, ProgressSink& progress) {
     static constexpr std::array<std::uint8_t, 2> kByteOrderMark{0xFF, 0xFE};
     if (!destination.WriteExact(kByteOrderMark.data(), kByteOrderMark.size())) return StreamOutcome::WriteFailed;
-    const Direction direction{kByteBlockSize, 2, 1, buffers.Bytes.data(), buffers.Units.data()};
+    const Direction direction{kByteBlockSize, 2, 1, buffers.Bytes.get(), buffers.Units.get()};
     const auto translate = [&](std::size_t length) {
         TranslateToUnits(direction.Input, length, direction.Output, maps.UnicodeMap);
     };
@@ -168,7 +168,7 @@ StreamOutcome ConvertToUnicode(FileHandle& source, FileHandle& destination, std:
 
 StreamOutcome ConvertBytes(FileHandle& source, FileHandle& destination, std::uint64_t size,
                            const ConversionMaps& maps, Buffers& buffers, ProgressSink& progress) {
-    const Direction direction{kByteBlockSize, 1, 1, buffers.Bytes.data(), buffers.Bytes.data()};
+    const Direction direction{kByteBlockSize, 1, 1, buffers.Bytes.get(), buffers.Bytes.get()};
     const auto translate = [&](std::size_t length) { TranslateBytes(direction.Input, length, maps.ByteMap); };
     return ConvertRuns(source, destination, size, direction, translate, progress);
 }
