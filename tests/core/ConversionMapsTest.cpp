@@ -130,3 +130,24 @@ TEST_F(ConversionMapsTest, TableChangesTakeEffectAtTheNextBuild) {
 
 }  // namespace
 }  // namespace vkt
+
+namespace vkt {
+namespace {
+
+// Filling the maps from two tables of different lengths, which the build itself refuses,
+// pairs only the lines both have instead of reading past the shorter table.
+TEST(FillConversionMaps, TablesOfDifferentLengthsPairOnlyTheirCommonLines) {
+    CodeTable longer, shorter;
+    longer.Entries = {{0xC0, 0x0410}, {0xC1, 0x0411}, {0xC2, 0x0412}};
+    longer.Count = 3;
+    shorter.Entries = {{0xE1, 0x0410}};
+    shorter.Count = 1;
+    ConversionMaps maps;
+    FillConversionMaps(ConversionDirection::ByteToByte, longer, shorter, MapOptions{"", '?', true}, maps);
+    EXPECT_EQ(maps.ByteMap[0xC0], 0xE1);
+    EXPECT_EQ(maps.ByteMap[0xC1], '?');
+    EXPECT_EQ(maps.ByteMap[0xC2], '?');
+}
+
+}  // namespace
+}  // namespace vkt
