@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <filesystem>
 #include <memory>
 
 #include "FileSystem.h"
@@ -395,6 +396,24 @@ private Q_SLOTS:
         QCOMPARE(window.interaction.Questions.size(), std::size_t{1});
         QCOMPARE(window.interaction.Questions[0].Text, std::string("Source file not exist."));
         QCOMPARE(window.interaction.Questions[0].Buttons, QuestionButtons::Ok);
+    }
+
+    void aFailedConversionIsReportedAndLeavesTheWindowReady() {
+        WriteTables();
+        data->Write("letter.txt", kOriginal);
+        std::filesystem::create_directory(data->Path("folder"));
+        Window window(*programDir);
+        window.Click("CheckBox2");
+        window.PickNext("ComboBox2");
+        window.Type("FilenameEdit1", QString::fromStdString(data->Path("letter.txt")));
+        window.Edit("FilenameEdit2")->setText(QString::fromStdString(data->Path("folder")));
+        window.Click("Button1");
+        QCOMPARE(window.interaction.Messages,
+                 std::vector<std::string>{"Can't create \"" + data->Path("folder") + "\""});
+        QCOMPARE(data->Read("letter.txt").value_or(""), kOriginal);
+        QCOMPARE(window.form->windowTitle(), QStringLiteral("vkt 1.5.8"));
+        QVERIFY(window.Button("Button1")->isEnabled());
+        QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 };
 
