@@ -88,21 +88,31 @@ bool SyncFolderOf(const std::string& path) {
 }
 
 // Copies a file to a new name that must not exist yet; the copy is flushed before the
-// original is deleted, as the platform's move does between two volumes.
+// original is deleted, as the platform's move does between two volumes. A copy that fails
+// half-way is removed again, so that a retry finds the name free.
 bool MoveAcrossFileSystems(const std::string& from, const std::string& to) {
     auto source = OpenWith(from, O_RDONLY);
     if (!source) return false;
     const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    PosixFile target(fd);
-    std::array<char, 1 << 16> buffer{};
-    for (;;) {
-        const auto got = source->ReadSome(buffer.data(), buffer.size());
-        if (!got) return false;
-        if (*got == 0) break;
-        if (!target.WriteExact(buffer.data(), *got)) return false;
+    bool copied = false;
+    {
+        PosixFile target(fd);
+        std::array<char, 1 << 16> buffer{};
+        for (;;) {
+            const auto got = source->ReadSome(buffer.data(), buffer.size());
+            if (!got) break;
+            if (*got == 0) {
+                copied = target.Sync();
+                break;
+            }
+            if (!target.WriteExact(buffer.data(), *got)) break;
+        }
     }
-    if (!target.Sync()) return false;
+    if (!copied) {
+        ::unlink(to.c_str());
+        return false;
+    }
     return ::unlink(from.c_str()) == 0;
 }
 
@@ -132,7 +142,7 @@ public:
         if (errno == EXDEV) return MoveAcrossFileSystems(from, to);
         if (errno != EINVAL && errno != ENOSYS) return false;
         // A file system without RENAME_NOREPLACE: a hard link never replaces either.
-        if (::link(from.c_str(), to.c_str()) != 0) return false;
+        if (::link(from.c_str(), to.c_str()) != 0) return errno == EXDEV && MoveAcrossFileSystems(from, to);
         return ::unlink(from.c_str()) == 0;
     }
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "Process.h"
+#include "SmallFileSystem.h"
 #include "TempFolder.h"
 
 namespace vkt {
@@ -55,6 +56,16 @@ TEST_F(Robustness, WriteFailureOnAFullDevice) {
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_EQ(result.Err, "Error writing to destination file. Process aborted.\n");
     EXPECT_EQ(data.Read("s.txt"), LargeText(100000, 1));
+}
+
+TEST_F(Robustness, WriteFailureOnAFileSystemThatFillsUp) {
+    test::SmallFileSystem small;
+    if (!small.Mounted()) GTEST_SKIP() << "no right to mount a small file system";
+    data.Write("s.txt", LargeText(200000, 1));
+    const auto result = test::RunProcess(Command({data.Path("s.txt"), small.Path("o.txt")}));
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Err, "Error writing to destination file. Process aborted.\n");
+    EXPECT_EQ(data.Read("s.txt"), LargeText(200000, 1));
 }
 
 TEST_F(Robustness, UnwritableTemporaryFileLeavesTheSourceAlone) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "FileSystem.h"
+#include "SmallFileSystem.h"
 #include "TempFolder.h"
 
 namespace vkt {
@@ -39,6 +40,17 @@ TEST(FileSystem, RenameMovesAcrossFileSystems) {
     EXPECT_FALSE(files->RenameFile(local.Path("b"), other));  // not over an existing file either
     EXPECT_EQ(local.Read("b"), "x");
     std::filesystem::remove(other);
+}
+
+TEST(FileSystem, MoveThatFillsTheOtherFileSystemLeavesNoPartCopy) {
+    test::SmallFileSystem small;
+    if (!small.Mounted()) GTEST_SKIP() << "no right to mount a small file system";
+    test::TempFolder local;
+    local.Write("big", std::string(200000, 'b'));
+    auto files = MakeSystemFileSystem();
+    EXPECT_FALSE(files->RenameFile(local.Path("big"), small.Path("big")));
+    EXPECT_FALSE(std::filesystem::exists(small.Path("big")));  // a retry finds the name free
+    EXPECT_EQ(local.Read("big"), std::string(200000, 'b'));
 }
 
 TEST(FileSystem, FileExistsOnlyForFiles) {
