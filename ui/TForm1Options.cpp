@@ -1,7 +1,4 @@
 // The Options page: opening it, Ok, Cancel, the language list and the home page link.
-#include <QApplication>
-
-#include "CharSet.h"
 #include "DefaultCharValidator.h"
 #include "MessageTexts.h"
 #include "TForm1.h"
