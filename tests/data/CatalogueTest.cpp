@@ -87,7 +87,7 @@ TEST(Catalogue, FolderWithoutTablesHasNoCharSetsAndSaysWhere) {
 TEST(Catalogue, ListsAtMost1000FilesOfEachKind) {
     test::TempFolder folder;
     for (int i = 0; i < 1001; ++i) {
-        const std::string name = "t" + std::to_string(10000 + i);
+        const std::string name = std::string("t").append(std::to_string(10000 + i));
         folder.Write(name + ".tab", "");
         folder.Write(name + ".lng", "L");
     }
@@ -119,7 +119,7 @@ TEST(Catalogue, UnusualFilesAreListedAndReadSafely) {
     test::TempFolder folder;
     std::string binary;
     for (int i = 0; i < 4096; ++i) binary.push_back(static_cast<char>(i * 37 % 256));
-    const std::string hugeLine = "#" + std::string(10 << 20, 'x');
+    const std::string hugeLine = std::string("#").append(10 << 20, 'x');
     for (const char* extension : {".tab", ".lng"}) {
         folder.Write(std::string("binary") + extension, binary);
         folder.Write(std::string("empty") + extension, "");

@@ -48,7 +48,7 @@ TEST(LanguageFile, ShortFilesFillFromTheirLastLine) {
 
 TEST(LanguageFile, AppliesCaptionsAndMessagesInOrder) {
     std::vector<std::string> texts;
-    for (int k = 1; k <= 40; ++k) texts.push_back("T" + std::to_string(k));
+    for (int k = 1; k <= 40; ++k) texts.push_back(std::string("T").append(std::to_string(k)));
     InterfaceTexts target = BuiltInInterfaceTexts();
     ApplyLanguageTexts(texts, target);
     EXPECT_EQ(target.Captions[0], "T1");

@@ -12,10 +12,10 @@
 #include "MemoryFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string content(reinterpret_cast<const char*>(data), size);
-    const std::size_t nameLength = std::min<std::size_t>(12, content.size());
-    const std::string name = content.substr(content.size() - nameLength);
-    content.resize(content.size() - nameLength);
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const std::size_t nameLength = std::min<std::size_t>(12, input.size());
+    const std::string name = input.substr(input.size() - nameLength);
+    std::string content = input.substr(0, input.size() - nameLength);
 
     vkt::test::MemoryFile file(content);
     vkt::LineReader reader(file);

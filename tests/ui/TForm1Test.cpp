@@ -212,7 +212,7 @@ private Q_SLOTS:
         window.Box("CheckBox2")->setChecked(backup);
         window.PickNext("ComboBox2");
         // Convert takes one pair of quotes off the source name, which proposes a new destination.
-        const std::string typed = inPlace ? data->Path("letter.txt") : "\"" + data->Path("letter.txt") + "\"";
+        const std::string typed = inPlace ? data->Path("letter.txt") : std::string("\"").append(data->Path("letter.txt")).append("\"");
         window.Type("FilenameEdit1", QString::fromStdString(typed));
         if (inPlace) window.Edit("FilenameEdit2")->setText(QString::fromStdString(data->Path("letter.txt")));
         window.Button("Button1")->setFocus();
