@@ -40,6 +40,7 @@ std::optional<std::string> LineReader::Next() {
             if (PeekByte() == kLineFeed) NextByte();
             break;
         }
+        if (byte == kLineFeed) break;
         if (line.size() < kMaxLineLength) line.push_back(static_cast<char>(byte));
     }
     return line;

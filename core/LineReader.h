@@ -1,5 +1,5 @@
-// Reads the text files of the program folder line by line: a line ends at CR, an LF right
-// after the CR belongs to the line end, a lone LF is an ordinary character, the character
+// Reads the text files of the program folder line by line: a line ends at CR, at CR LF (one
+// line end) or at a lone LF, so that a table saved by any editor reads the same; the character
 // 26 or the physical end ends the file, and only the first 255 characters of a line count.
 #pragma once
 

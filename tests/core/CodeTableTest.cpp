@@ -47,14 +47,17 @@ TEST(LoadCodeTable, ReadsEntryLinesInFileOrder) {
     EXPECT_EQ(table->Entries, expected);
 }
 
-TEST(LoadCodeTable, FileWithLfLineEndsIsOneLine) {
+TEST(LoadCodeTable, LfLineEndsReadLikeCrLf) {
     test::TempFolder folder;
-    folder.Write("lf.tab", "0410 C0\n0411 C1\n0412 C2\n");
+    folder.Write("lf.tab", "# LF\n; comment\n0410 C0\n\n0411 C1\n0412 C2");
+    folder.Write("crlf.tab", "# CR LF\r\n; comment\r\n0410 C0\r\n\r\n0411 C1\r\n0412 C2");
     auto files = MakeSystemFileSystem();
-    const auto table = LoadCodeTable(*files, folder.Path("lf.tab"));
-    ASSERT_TRUE(table);
-    EXPECT_EQ(table->Count, 1);
-    EXPECT_EQ(table->Entries[0], (CodeTableEntry{0xC0, 0x0410}));
+    const auto lf = LoadCodeTable(*files, folder.Path("lf.tab"));
+    const auto crlf = LoadCodeTable(*files, folder.Path("crlf.tab"));
+    ASSERT_TRUE(lf && crlf);
+    const std::vector<CodeTableEntry> expected = {{0xC0, 0x0410}, {0xC1, 0x0411}, {0xC2, 0x0412}};
+    EXPECT_EQ(lf->Entries, expected);
+    EXPECT_EQ(crlf->Entries, expected);
 }
 
 TEST(LoadCodeTable, MissingFileOrFolderCannotBeLoaded) {

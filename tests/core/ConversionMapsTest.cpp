@@ -149,5 +149,21 @@ TEST(FillConversionMaps, TablesOfDifferentLengthsPairOnlyTheirCommonLines) {
     EXPECT_EQ(maps.ByteMap[0xC2], '?');
 }
 
+TEST_F(ConversionMapsTest, TableWithLfLineEndsConvertsLikeCrLf) {
+    const std::string crlf = TableText({{0x0410, 0xC0}, {0x0411, 0xC1}, {0x0412, 0xC2}});
+    std::string lf;
+    for (const char c : crlf) if (c != '\r') lf.push_back(c);
+    folder.Write("crlf.tab", crlf);
+    folder.Write("lf.tab", lf);
+    folder.Write("dst.tab", TableText({{0x0410, 0xE1}, {0x0411, 0xE2}, {0x0412, 0xF7}}));
+    for (const char* source : {" <crlf.tab>", " <lf.tab>"}) {
+        ASSERT_EQ(Build(source, " <dst.tab>"), BuildResult::MapsReady) << source;
+        EXPECT_EQ(maps.ByteMap[0xC0], 0xE1) << source;
+        EXPECT_EQ(maps.ByteMap[0xC2], 0xF7) << source;
+        ASSERT_EQ(Build(source, "UNICODE"), BuildResult::MapsReady) << source;
+        EXPECT_EQ(maps.UnicodeMap[0xC1], 0x0411) << source;
+    }
+}
+
 }  // namespace
 }  // namespace vkt

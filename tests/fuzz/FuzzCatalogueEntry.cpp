@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vkt::LineReader reader(file);
     const std::string firstLine = reader.Next().value_or("");
     FUZZ_CHECK(firstLine.size() <= vkt::kMaxLineLength);
-    FUZZ_CHECK(firstLine.find('\r') == std::string::npos && firstLine.find('\x1A') == std::string::npos);
+    FUZZ_CHECK(firstLine.find_first_of("\r\n\x1A") == std::string::npos);
 
     for (const std::string& entry : {vkt::CodeTableEntryText(firstLine, name), vkt::LanguageEntryText(firstLine, name)}) {
         FUZZ_CHECK(entry.size() <= 255);
