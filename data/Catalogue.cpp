@@ -11,8 +11,18 @@ namespace {
 constexpr std::size_t kMaxEntryLength = 255;
 constexpr std::size_t kDescriptionField = 40;  // " <" right-aligned: 38 blanks, then " <"
 
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsLeadByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0xC0; }
+
+// Cut to at most 255 bytes, never inside a UTF-8 character: when the cut falls after a lead
+// byte and some of its continuation bytes, the whole character goes. Bytes that do not form
+// UTF-8 are cut where they stand.
 std::string CutEntry(std::string entry) {
-    if (entry.size() > kMaxEntryLength) entry.resize(kMaxEntryLength);
+    if (entry.size() <= kMaxEntryLength) return entry;
+    std::size_t start = kMaxEntryLength;
+    while (start > 0 && kMaxEntryLength - start < 3 && IsContinuationByte(entry[start])) --start;
+    const bool splitsCharacter = start < kMaxEntryLength && IsLeadByte(entry[start]);
+    entry.resize(splitsCharacter ? start : kMaxEntryLength);
     return entry;
 }
 

@@ -34,6 +34,25 @@ TEST(Catalogue, EntriesAreCutAt255Characters) {
     EXPECT_EQ(LanguageEntryText(std::string(300, 'L'), "x.lng"), std::string(255, 'L'));
 }
 
+TEST(Catalogue, EntriesAreNeverCutInsideAUtf8Character) {
+    const std::string e2 = "\xC3\xA9", ya = "\xD1\x8F", euro = "\xE2\x82\xAC", emoji = "\xF0\x9F\x98\x80";
+    const struct {
+        std::string firstLine, entry;
+    } cases[] = {
+        {std::string(254, 'L') + e2 + "x", std::string(254, 'L')},
+        {std::string(253, 'L') + e2 + "x", std::string(253, 'L') + e2},
+        {std::string(253, 'L') + euro, std::string(253, 'L')},
+        {std::string(252, 'L') + euro + ya, std::string(252, 'L') + euro},
+        {std::string(252, 'L') + emoji, std::string(252, 'L')},
+        {std::string(251, 'L') + emoji + "x", std::string(251, 'L') + emoji},
+        // Bytes that are not UTF-8 are cut where they stand.
+        {std::string(254, 'L') + std::string(5, '\xA0'), std::string(254, 'L') + "\xA0"},
+        {std::string(252, 'L') + std::string(5, '\xC0'), std::string(252, 'L') + std::string(3, '\xC0')},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LanguageEntryText(c.firstLine, "x.lng"), c.entry) << c.entry.size();
+    EXPECT_EQ(CodeTableEntryText("#" + std::string(254, 'd') + ya, "t.tab"), std::string(254, 'd'));
+}
+
 TEST(Catalogue, ListsTablesAndLanguagesOfTheFolder) {
     test::TempFolder folder;
     folder.Write("koi8-r.tab", "# Cyrillic (KOI8-R)\r\n0410 E1\r\n");

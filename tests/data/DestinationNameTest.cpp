@@ -13,11 +13,18 @@ TEST(ProposedDestinationName, FollowsTheProposalTable) {
         {"D:\\Docs\\letter.txt", cp866, "D:\\Docs\\letter.cp866.txt"},
         {"D:\\Docs\\letter.txt", "UNICODE", "D:\\Docs\\letter.UNICODE.txt"},
         {"D:\\Docs\\archive.tar.gz", cp866, "D:\\Docs\\archive.tar.cp866.gz"},
-        {"D:\\Docs\\readme", cp866, "D:\\Docs\\readme.cp866."},
-        {"D:\\Old.Docs\\readme", cp866, "D:\\Old.cp866.Docs\\readme"},
+        {"D:\\Docs\\readme", cp866, "D:\\Docs\\readme.cp866"},
+        {"D:\\Old.Docs\\readme", cp866, "D:\\Old.Docs\\readme.cp866"},
+        {"readme.", cp866, "readme.cp866."},
         {".profile", cp866, ".cp866.profile"},
         {"letter.txt", " <win.1251.tab>", "letter.win.txt"},
         {"/home/u/letter.txt", " <koi8-r.tab>", "/home/u/letter.koi8-r.txt"},
+        {"my.docs/notes", cp866, "my.docs/notes.cp866"},
+        {"./plain", cp866, "./plain.cp866"},
+        {"../plain", cp866, "../plain.cp866"},
+        {"plain", cp866, "plain.cp866"},
+        {"/home/u/.profile", cp866, "/home/u/.cp866.profile"},
+        {"my.docs/notes.txt", cp866, "my.docs/notes.cp866.txt"},
     };
     for (const auto& c : cases) EXPECT_EQ(ProposedDestinationName(c.source, c.entry), c.proposal) << c.source;
 }

@@ -180,7 +180,7 @@ private Q_SLOTS:
         window.Type("FilenameEdit1", QStringLiteral("z"));
         window.Click("CheckBox2");
         QVERIFY(!window.Edit("FilenameEdit2")->isEnabled());
-        QCOMPARE(window.Edit("FilenameEdit2")->text(), QStringLiteral("z.b."));
+        QCOMPARE(window.Edit("FilenameEdit2")->text(), QStringLiteral("z.b"));
     }
 
     void keptDestinationNameIsNeverReplaced() {
