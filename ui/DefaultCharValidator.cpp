@@ -2,18 +2,36 @@
 
 namespace vkt {
 namespace {
+
 bool IsPrintableAscii(QChar c) { return c.unicode() >= 0x20 && c.unicode() <= 0x7E; }
+
+// Characters taken away and nothing added: "after" is a shorter subsequence of "before".
+bool IsDeletion(const QString& before, const QString& after) {
+    if (after.size() >= before.size()) return false;
+    qsizetype kept = 0;
+    for (const QChar c : before) {
+        if (kept < after.size() && after[kept] == c) ++kept;
+    }
+    return kept == after.size();
+}
+
+bool IsTypable(const QString& text) { return text.isEmpty() || (text.size() == 1 && IsPrintableAscii(text[0])); }
+
 }  // namespace
 
 QValidator::State DefaultCharValidator::validate(QString& input, int&) const {
-    if (input.size() < field_->text().size()) return Acceptable;  // deleting is always allowed
-    if (input.size() > 1) return Invalid;
-    return input.isEmpty() || IsPrintableAscii(input[0]) ? Acceptable : Invalid;
+    if (input != accepted_ && !IsDeletion(accepted_, input) && !IsTypable(input)) return Invalid;
+    accepted_ = input;
+    return Acceptable;
 }
 
 std::uint8_t DefaultCharOf(const QString& fieldText) {
     if (fieldText.isEmpty() || !IsPrintableAscii(fieldText[0])) return '?';
     return static_cast<std::uint8_t>(fieldText[0].unicode());
+}
+
+QString ShownDefaultChar(const QString& stored) {
+    return stored.isEmpty() || IsPrintableAscii(stored[0]) ? stored : QStringLiteral("?");
 }
 
 }  // namespace vkt

@@ -14,8 +14,12 @@ QString BoxText(const std::string& text) {
     return shown;
 }
 
+void QtUserInteraction::SetApplicationTitle(const std::string& title) {
+    applicationTitle_ = QString::fromLocal8Bit(title);
+}
+
 void QtUserInteraction::ShowMessage(const std::string& text) {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), BoxText(text), QMessageBox::Ok,
+    QMessageBox box(QMessageBox::NoIcon, applicationTitle_, BoxText(text), QMessageBox::Ok,
                     owner_);
     box.setTextFormat(Qt::PlainText);
     box.exec();

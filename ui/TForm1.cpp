@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScreen>
 
 #include "CharSet.h"
@@ -18,6 +20,11 @@ namespace vkt {
 namespace {
 
 QString Local(const std::string& text) { return QString::fromLocal8Bit(text); }
+
+std::optional<QString> DroppedFileName(const QMimeData* mime) {
+    if (!mime || mime->urls().size() != 1 || !mime->urls().front().isLocalFile()) return std::nullopt;
+    return mime->urls().front().toLocalFile();
+}
 
 void SelectIndex(QComboBox* list, long index) {
     list->setCurrentIndex(index >= 0 && index < list->count() ? static_cast<int>(index) : -1);
@@ -50,7 +57,8 @@ void TForm1::FormCreate() {
     if (ComboBox3->currentIndex() > 0) ApplySelectedLanguage();
     ApplyDestinationRule();
     SettingsChanged = false;
-    QApplication::setApplicationDisplayName(QString::fromLatin1(kProgramTitle));
+    // The title of the plain message boxes; the window's own captions are never extended by it.
+    Interaction.SetApplicationTitle(kProgramTitle);
 }
 
 void TForm1::FillCatalogue() {
@@ -83,8 +91,9 @@ bool TForm1::LoadSettings() {
     CheckBox7->setChecked(s.Prompt);
     if (CheckBox1->isChecked()) SelectIndex(ComboBox1, s.SrcCharSet);
     if (CheckBox4->isChecked()) SelectIndex(ComboBox2, s.DestCharSet);
-    Edit1->setText(Local(s.DefChar));
-    // The stored character is the one in effect from the start, not only after Ok.
+    // The field shows the character in effect, which is in effect from the start, not only
+    // after Ok.
+    SetEdit1Text(ShownDefaultChar(Local(s.DefChar)));
     DefaultChar = DefaultCharOf(Edit1->text());
     FilenameEdit2->setText(Local(s.DefDest));
     ComboBox3->setCurrentIndex(static_cast<int>(LanguageIndexFor(s.LangFile, Catalogue_.Languages)));
@@ -271,7 +280,42 @@ bool TForm1::Form1KeyDown(QKeyEvent* key) {
     }
 }
 
+void TForm1::OpenFileFromCommandLine(const std::string& name) {
+    if (!Ending && !name.empty()) FilenameEdit1->setText(Local(name));
+}
+
+// A file dropped on the destination field goes there; dropped anywhere else on the main
+// page it goes into the source field. Each runs the rules that typing the name runs.
+void TForm1::FileDropped(QObject* target, const QString& name) {
+    if (target == FilenameEdit2) {
+        FilenameEdit2->setText(name);
+        FilenameEdit2Change();
+    } else {
+        FilenameEdit1->setText(name);
+    }
+}
+
+// Only one local file is taken; text, links and several files are refused, also by the two
+// fields, which would otherwise insert a drag's text. A field's own drag of its selected text
+// stays with the field.
+bool TForm1::FormDragEvent(QObject* watched, QEvent* event) {
+    const bool ours = watched == this || watched == FilenameEdit1 || watched == FilenameEdit2;
+    if (!ours) return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    if (drop->source() == watched) return false;
+    const auto name = DroppedFileName(drop->mimeData());
+    const bool accepted = name && !OptionsShown;
+    if (accepted) drop->acceptProposedAction();
+    else drop->ignore();
+    if (accepted && event->type() == QEvent::Drop) FileDropped(watched, *name);
+    return true;
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+        if (FormDragEvent(watched, event)) return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         // A key press goes to the focused control first and then up to its parents; the
         // window handles it once, before the focused control.
@@ -289,6 +333,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
     if (!Ending && SettingsChanged) SaveSettings();
     Ending = true;
     event->accept();
+}
+
+void TForm1::SetEdit1Text(const QString& text) {
+    Edit1Limit->AllowProgramText(text);
+    Edit1->setText(text);
 }
 
 std::string TForm1::Text(const QLineEdit* edit) const { return edit->text().toLocal8Bit().toStdString(); }

@@ -25,6 +25,7 @@
 
 namespace vkt {
 
+class DefaultCharValidator;
 class LinkLabel;
 
 class TForm1 : public QWidget, public ConversionHost {
@@ -39,6 +40,9 @@ public:
     bool IsOptionsShown() const { return OptionsShown; }
     std::uint8_t CurrentDefaultChar() const { return DefaultChar; }
     const InterfaceTexts& Texts() const { return Texts_; }
+
+    // A file named when the program was started goes into the source field, as typing it would.
+    void OpenFileFromCommandLine(const std::string& name);
 
     // ConversionHost: what a conversion shows in the window.
     void SetProgressMax(std::uint64_t maximum) override;
@@ -83,6 +87,8 @@ private:
     void Button6Click();
     void Button8Click();
     bool Form1KeyDown(QKeyEvent* key);
+    bool FormDragEvent(QObject* watched, QEvent* event);
+    void FileDropped(QObject* target, const QString& name);
     void ProposeDestinationName();
     void ApplyDestinationRule();
     void EndWithoutSaving();
@@ -96,6 +102,7 @@ private:
     void ShowMainPage();
     void ApplySelectedLanguage();
 
+    void SetEdit1Text(const QString& text);
     std::string Text(const QLineEdit* edit) const;
     std::string Text(const QComboBox* list) const;
     void SetBusyCursorShown(bool busy);
@@ -151,6 +158,7 @@ private:
     QComboBox* ComboBox3 = nullptr;
     QLabel* Label9 = nullptr;
     QLineEdit* Edit1 = nullptr;
+    DefaultCharValidator* Edit1Limit = nullptr;
     QCheckBox* CheckBox5 = nullptr;
     QCheckBox* CheckBox7 = nullptr;
     LinkLabel* Label1 = nullptr;

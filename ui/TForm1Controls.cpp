@@ -51,6 +51,7 @@ void TForm1::CreateControls() {
     font.setPixelSize(11);
     setFont(font);
     setWindowIcon(QIcon(QStringLiteral(":/vkt/vkt.png")));
+    setAcceptDrops(true);
     setWindowTitle(QStringLiteral("vkt"));
     // The Options page first, so that the main page lies in front of it.
     CreateOptionsPage();
@@ -103,7 +104,9 @@ void TForm1::CreateOptionsPage() {
     ComboBox3 = MakeList(Panel2, "ComboBox3", 152, 10, 231, 22);
     Label9 = MakeLabel(Panel2, "Label9", 10, 46, 85, 13);
     Edit1 = Place(new QLineEdit(QStringLiteral("?"), Panel2), "Edit1", 152, 42, 81, 21);
-    Edit1->setValidator(new DefaultCharValidator(Edit1));
+    Edit1Limit = new DefaultCharValidator(Edit1);
+    Edit1Limit->AllowProgramText(Edit1->text());
+    Edit1->setValidator(Edit1Limit);
     CheckBox5 = Place(new QCheckBox(Panel2), "CheckBox5", 10, 66, 297, 33);
     CheckBox5->setChecked(true);
     CheckBox7 = Place(new QCheckBox(Panel2), "CheckBox7", 10, 90, 297, 37);
@@ -156,8 +159,9 @@ void TForm1::ConnectHandlers() {
     connect(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });
     connect(Label1, &LinkLabel::clicked, this, [this] { Label1Click(); });
 
-    FilenameEdit1->installEventFilter(this);  // double-click
-    qApp->installEventFilter(this);           // the window sees key presses first
+    // The window sees key presses, the source field's double-click and drops first; one
+    // filter on the application, so that each event is handled once.
+    qApp->installEventFilter(this);
 }
 
 }  // namespace vkt

@@ -32,7 +32,7 @@ void TForm1::ShowMainPage() {
 
 void TForm1::Button5Click() {
     ShowMainPage();
-    if (Edit1->text().isEmpty()) Edit1->setText(QStringLiteral("?"));
+    if (Edit1->text().isEmpty()) SetEdit1Text(QStringLiteral("?"));
     DefaultChar = DefaultCharOf(Edit1->text());
     if (Button1->isEnabled()) Button1->setFocus();
 }
@@ -47,7 +47,7 @@ void TForm1::Button7Click() {
         if (SavedLanguageIndex > 0) ApplySelectedLanguage();
         else ApplyLanguage(std::nullopt);
     }
-    Edit1->setText(SavedDefaultChar);
+    SetEdit1Text(SavedDefaultChar);
     CheckBox5->setChecked(SavedNonUnicode);
     CheckBox7->setChecked(SavedPrompt);
 }

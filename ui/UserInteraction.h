@@ -13,6 +13,8 @@ class UserInteraction {
 public:
     virtual ~UserInteraction() = default;
 
+    // The application title, the caption of the plain message from now on.
+    virtual void SetApplicationTitle(const std::string& title) = 0;
     // The plain message: the text, one OK button, the application title as caption, no icon.
     // Texts are in the locale's encoding, line breaks as LF CR.
     virtual void ShowMessage(const std::string& text) = 0;

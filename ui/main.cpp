@@ -10,6 +10,9 @@ int main(int argc, char** argv) {
     vkt::QtUserInteraction interaction;
     vkt::TForm1 form(*files, interaction, vkt::RunningProgramFolder());
     interaction.SetOwner(&form);
+    // "vkt FILE", as a file manager's "Open with" starts it.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1) form.OpenFileFromCommandLine(arguments.at(1).toLocal8Bit().toStdString());
     form.show();
     return QApplication::exec();
 }

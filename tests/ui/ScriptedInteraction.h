@@ -19,6 +19,7 @@ struct AskedQuestion {
 
 class ScriptedInteraction : public UserInteraction {
 public:
+    void SetApplicationTitle(const std::string& title) override { ApplicationTitle = title; }
     void ShowMessage(const std::string& text) override { Messages.push_back(text); }
     QuestionAnswer Ask(const std::string& text, const std::string& caption, QuestionButtons buttons) override {
         Questions.push_back({text, caption, buttons});
@@ -38,6 +39,7 @@ public:
     void OpenDocument(const std::string& fileOrUrl) override { OpenedDocuments.push_back(fileOrUrl); }
     void EndProgram() override { ++EndRequests; }
 
+    std::string ApplicationTitle;
     std::deque<QuestionAnswer> Answers;
     std::optional<std::string> NextFileName;
     std::vector<std::string> Messages;

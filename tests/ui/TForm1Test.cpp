@@ -1,6 +1,10 @@
 // The window, driven through its real widgets under the offscreen platform.
 #include <QApplication>
 #include <QCheckBox>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,9 +17,17 @@
 #include <memory>
 
 #include "FileSystem.h"
+#include "QtUserInteraction.h"
 #include "ScriptedInteraction.h"
 #include "TForm1.h"
 #include "TempFolder.h"
+
+// Qt's own rule for the title that the window system shows, exported by Qt Gui; the offscreen
+// platform keeps no title of its own, so the tests ask the rule directly.
+class QPlatformWindow {
+public:
+    static QString formatWindowTitle(const QString& title, const QString& separator);
+};
 
 using vkt::QuestionAnswer;
 using vkt::QuestionButtons;
@@ -70,6 +82,20 @@ public:
     vkt::test::ScriptedInteraction interaction;
     std::unique_ptr<TForm1> form;
 };
+
+QString PlatformTitle(const QWidget* window) {
+    return QPlatformWindow::formatWindowTitle(window->windowTitle(), QStringLiteral(" \u2014 "));
+}
+
+// Sends a drag of the given data onto a control, as a file manager would, and drops it.
+bool DropOn(QWidget* target, const QMimeData& mime) {
+    const QPoint centre = target->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(centre), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return enter.isAccepted() && drop.isAccepted();
+}
 
 class TForm1Test : public QObject {
     Q_OBJECT
@@ -414,6 +440,164 @@ private Q_SLOTS:
         QCOMPARE(window.form->windowTitle(), QStringLiteral("vkt 1.5.8"));
         QVERIFY(window.Button("Button1")->isEnabled());
         QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
+    void captionsAreShownAsTheyStand() {
+        WriteTables();
+        Window window(*programDir);
+        QCOMPARE(PlatformTitle(window.form.get()), QStringLiteral("vkt 1.5.8"));
+        window.Click("Button3");
+        QCOMPARE(PlatformTitle(window.form.get()), QStringLiteral("vkt 1.5.8 - Options"));
+        window.Click("Button7");
+        window.form->SetCaption("vkt 1.5.8 - Working...");
+        QCOMPARE(PlatformTitle(window.form.get()), QStringLiteral("vkt 1.5.8 - Working..."));
+        QCOMPARE(window.interaction.ApplicationTitle, std::string("vkt 1.5.8"));
+    }
+
+    void boxesCarryTheirOwnCaption() {
+        vkt::QtUserInteraction interaction;
+        interaction.SetApplicationTitle("vkt 1.5.8");
+        QStringList seen;
+        const auto closeNextBox = [&seen] {
+            QTimer::singleShot(0, [&seen] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box) return;
+                seen << PlatformTitle(box);
+                box->done(QMessageBox::Ok);
+            });
+        };
+        closeNextBox();
+        interaction.Ask("Can't open", "Error", QuestionButtons::Ok);
+        closeNextBox();
+        interaction.ShowMessage("Plain");
+        QCOMPARE(seen, (QStringList{QStringLiteral("Error"), QStringLiteral("vkt 1.5.8")}));
+    }
+
+    // Each key is handled once, whichever control has the focus.
+    void keysAreHandledOnceInEveryControl() {
+        WriteTables();
+        Window window(*programDir);
+        window.Click("CheckBox2");
+        window.Type("FilenameEdit1", QStringLiteral("letter.txt"));
+        const char* mainPage[] = {"FilenameEdit1", "Button6",   "ComboBox1", "CheckBox2", "CheckBox1",
+                                  "FilenameEdit2", "Button8",   "ComboBox2", "CheckBox3", "CheckBox4",
+                                  "Button3",       "Button4",   "Button1",   "Button2"};
+        const char* optionsPage[] = {"ComboBox3", "Edit1", "CheckBox5", "CheckBox7", "Button5", "Button7"};
+        const auto pressF1In = [&](const char* name) {
+            window.Get<QWidget>(name)->setFocus();
+            QCOMPARE(QApplication::focusWidget(), window.Get<QWidget>(name));
+            const std::size_t before = window.interaction.OpenedDocuments.size();
+            window.Key(Qt::Key_F1);
+            QVERIFY2(window.interaction.OpenedDocuments.size() == before + 1, name);
+        };
+        for (const char* name : mainPage) pressF1In(name);
+        window.Click("Button3");
+        for (const char* name : optionsPage) pressF1In(name);
+        window.Key(Qt::Key_Escape);
+        window.Edit("FilenameEdit1")->setFocus();
+        window.Key(Qt::Key_Escape);
+        QCOMPARE(window.interaction.EndRequests, 1);
+    }
+
+    void typingNeverLengthensTheDefaultCharacter_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("typedAtTheEnd");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("inEffect");
+        QTest::newRow("three letters") << "abc" << "abc" << "d" << "abc" << int{'a'};
+        QTest::newRow("three letters, deleting") << "abc" << "abc" << "\b" << "ab" << int{'a'};
+        QTest::newRow("one letter") << "a" << "a" << "b" << "a" << int{'a'};
+        QTest::newRow("empty") << "" << "" << "xy" << "x" << int{'?'};
+        QTest::newRow("not ASCII") << "\u00e9" << "?" << "x" << "?" << int{'?'};
+        QTest::newRow("not ASCII first") << "\u00e9a" << "?" << "\bx" << "x" << int{'?'};
+    }
+
+    // The field shows the character in effect, and typing never makes it longer.
+    void typingNeverLengthensTheDefaultCharacter() {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(QString, typedAtTheEnd);
+        QFETCH(QString, after);
+        QFETCH(int, inEffect);
+        WriteTables();
+        programDir->Write("dovo.ini", "[vkt]\nDefChar=" + stored.toStdString() + "\n");
+        Window window(*programDir);
+        QCOMPARE(window.Edit("Edit1")->text(), shown);
+        QCOMPARE(int{window.form->CurrentDefaultChar()}, inEffect);
+        window.Click("Button3");
+        window.Edit("Edit1")->setFocus();
+        window.Key(Qt::Key_End);
+        window.Type("Edit1", typedAtTheEnd);
+        QCOMPARE(window.Edit("Edit1")->text(), after);
+    }
+
+    void aDroppedFileIsTakenAsTypingWouldTakeIt() {
+        WriteTables();
+        Window window(*programDir);
+        window.Click("CheckBox2");
+        QMimeData file;
+        file.setUrls({QUrl::fromLocalFile(QStringLiteral("/home/u/my docs/letter.txt"))});
+        QVERIFY(DropOn(window.Get<QWidget>("ComboBox1"), file));
+        QCOMPARE(window.Edit("FilenameEdit1")->text(), QStringLiteral("/home/u/my docs/letter.txt"));
+        QCOMPARE(window.Edit("FilenameEdit2")->text(), QStringLiteral("/home/u/my docs/letter.a.txt"));
+        QVERIFY(window.Button("Button1")->isEnabled());
+        file.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/out.txt"))});
+        QVERIFY(DropOn(window.Edit("FilenameEdit2"), file));
+        QCOMPARE(window.Edit("FilenameEdit2")->text(), QStringLiteral("/tmp/out.txt"));
+        QCOMPARE(window.Edit("FilenameEdit1")->text(), QStringLiteral("/home/u/my docs/letter.txt"));
+        file.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/new.txt"))});
+        QVERIFY(DropOn(window.Edit("FilenameEdit1"), file));
+        QCOMPARE(window.Edit("FilenameEdit1")->text(), QStringLiteral("/tmp/new.txt"));
+        QCOMPARE(window.Edit("FilenameEdit2")->text(), QStringLiteral("/tmp/new.a.txt"));
+    }
+
+    void onlyOneLocalFileCanBeDropped_data() {
+        QTest::addColumn<QList<QUrl>>("urls");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a web link") << QList<QUrl>{QUrl(QStringLiteral("http://example.org/a.txt"))} << QString();
+        QTest::newRow("plain text") << QList<QUrl>{} << QStringLiteral("file:///tmp/a.txt");
+        QTest::newRow("two files") << QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt")),
+                                                  QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt"))}
+                                   << QString();
+    }
+
+    void onlyOneLocalFileCanBeDropped() {
+        QFETCH(QList<QUrl>, urls);
+        QFETCH(QString, text);
+        WriteTables();
+        Window window(*programDir);
+        window.Click("CheckBox2");
+        QMimeData mime;
+        if (!urls.isEmpty()) mime.setUrls(urls);
+        if (!text.isEmpty()) mime.setText(text);
+        for (const char* target : {"FilenameEdit1", "FilenameEdit2", "Button1"}) {
+            QVERIFY2(!DropOn(window.Get<QWidget>(target), mime), target);
+        }
+        QCOMPARE(window.Edit("FilenameEdit1")->text(), QString());
+        QCOMPARE(window.Edit("FilenameEdit2")->text(), QString());
+    }
+
+    void nothingIsDroppedOnTheOptionsPage() {
+        WriteTables();
+        Window window(*programDir);
+        window.Click("Button3");
+        QMimeData file;
+        file.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))});
+        QVERIFY(!DropOn(window.Get<QWidget>("CheckBox5"), file));
+        QCOMPARE(window.Edit("FilenameEdit1")->text(), QString());
+    }
+
+    void aFileNamedAtStartGoesIntoTheSourceField() {
+        WriteTables();
+        Window window(*programDir);
+        window.form->OpenFileFromCommandLine("");
+        QCOMPARE(window.Edit("FilenameEdit1")->text(), QString());
+        QVERIFY(!window.Button("Button1")->isEnabled());
+        window.form->OpenFileFromCommandLine(data->Path("letter.txt"));
+        QCOMPARE(window.Edit("FilenameEdit1")->text(), QString::fromStdString(data->Path("letter.txt")));
+        QVERIFY(window.Button("Button1")->isEnabled());
+        QVERIFY(!window.form->IsSettingsChanged());
     }
 };
 
