@@ -1,0 +1,85 @@
+// Which character set is a file in? The detection reads a bounded sample of the file in
+// every installed set and ranks the sets by how plausible the text it reads is: natural text
+// has letters of one script in its words, small letters after a capital rather than capitals
+// inside words, few symbols and no controls, and letters in the proportions of a language.
+// Sets that read the sample as the same text are equals.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CodeTable.h"
+#include "FileSystem.h"
+
+namespace vkt {
+
+enum class SetForm : std::uint8_t { EightBit, Utf16LittleEndian, Utf8 };
+
+struct DetectableSet {
+    std::string Name;
+    SetForm Form = SetForm::EightBit;
+    // EightBit only: the character of every code, or kNoCharacter where the table has none.
+    std::array<char32_t, 256> Decode{};
+};
+
+inline constexpr char32_t kNoCharacter = 0xFFFFFFFF;
+
+// An 8-bit set read as a conversion reads it: codes 0-127 stand for themselves unless the
+// table lists them, codes 128-255 that it does not list have no character, and a later
+// entry for a code replaces an earlier one.
+DetectableSet EightBitSet(std::string name, const CodeTable& table);
+DetectableSet BuiltInSet(std::string name, SetForm form);
+
+// A file's first bytes; detection reads no more than this.
+inline constexpr std::size_t kDetectionSampleSize = 16384;
+
+// nullopt when the file cannot be opened or read.
+std::optional<std::string> ReadDetectionSample(FileSystem& files, const std::string& path);
+
+enum class SampleKind {
+    Empty,    // nothing to read: every set will do
+    Ascii,    // 7-bit text without zero bytes: every 8-bit set (and UTF-8) reads it alike
+    Text,     // the ranking decides
+    NotText,  // even the best set reads many controls or undefined codes
+};
+
+struct RankedSet {
+    std::string Name;
+    double Score = 0;  // higher is more plausible; differences compare, not the values themselves
+    // Sets with the same number read the sample as the same text; 0 is the best set's reading.
+    std::size_t Reading = 0;
+};
+
+struct Detection {
+    SampleKind Kind = SampleKind::Empty;
+    std::vector<RankedSet> Ranked;  // the best first; equal scores keep the order of the sets given
+};
+
+// Scores closer than this are too close to call between two different readings.
+inline constexpr double kCloseScores = 4.0;
+
+// The best set's score is ahead of every set that reads the sample differently by at least
+// kCloseScores (or there is no such set).
+bool HasClearBest(const Detection& detection);
+
+class CharSetDetector {
+public:
+    explicit CharSetDetector(std::vector<DetectableSet> sets);
+    ~CharSetDetector();
+    CharSetDetector(CharSetDetector&&) noexcept;
+    CharSetDetector& operator=(CharSetDetector&&) noexcept;
+
+    Detection Detect(std::string_view sample) const;
+
+private:
+    struct Model;
+    std::vector<DetectableSet> sets_;
+    std::unique_ptr<Model> model_;
+};
+
+}  // namespace vkt
