@@ -1,0 +1,62 @@
+#include "LevelTableKernels.h"
+
+#ifdef VKT_X86_KERNELS
+#include <immintrin.h>
+
+#include <array>
+#include <utility>
+
+namespace vkt::kernels {
+namespace avx2 {
+
+#define VKT_KERNEL_TARGET __attribute__((target("avx2")))
+
+using Vec = __m256i;
+constexpr std::size_t kWidth = 32;
+
+VKT_KERNEL_TARGET inline Vec Load(const std::uint8_t* at) { return _mm256_loadu_si256(reinterpret_cast<const Vec*>(at)); }
+VKT_KERNEL_TARGET inline void Store(std::uint8_t* at, Vec v) { _mm256_storeu_si256(reinterpret_cast<Vec*>(at), v); }
+VKT_KERNEL_TARGET inline Vec Zero() { return _mm256_setzero_si256(); }
+VKT_KERNEL_TARGET inline Vec Splat(std::uint8_t byte) { return _mm256_set1_epi8(static_cast<char>(byte)); }
+VKT_KERNEL_TARGET inline Vec BroadcastRow(const std::uint8_t* row) {
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)));
+}
+VKT_KERNEL_TARGET inline Vec Xor(Vec a, Vec b) { return _mm256_xor_si256(a, b); }
+VKT_KERNEL_TARGET inline Vec And(Vec a, Vec b) { return _mm256_and_si256(a, b); }
+VKT_KERNEL_TARGET inline Vec Or(Vec a, Vec b) { return _mm256_or_si256(a, b); }
+VKT_KERNEL_TARGET inline Vec AndNot(Vec mask, Vec v) { return _mm256_andnot_si256(mask, v); }
+VKT_KERNEL_TARGET inline Vec AddSaturated(Vec a, Vec b) { return _mm256_adds_epu8(a, b); }
+VKT_KERNEL_TARGET inline Vec Shuffle(Vec row, Vec index) { return _mm256_shuffle_epi8(row, index); }
+VKT_KERNEL_TARGET inline Vec HighBitMask(Vec v) { return _mm256_cmpgt_epi8(Zero(), v); }
+VKT_KERNEL_TARGET inline Vec Equal(Vec a, Vec b) { return _mm256_cmpeq_epi8(a, b); }
+VKT_KERNEL_TARGET inline bool AnySet(Vec mask) { return _mm256_movemask_epi8(mask) != 0; }
+VKT_KERNEL_TARGET inline bool AllSet(Vec mask) { return _mm256_movemask_epi8(mask) == -1; }
+// Unpacking works within 128-bit lanes: bytes 0-7 and 16-23 go to the first lane beforehand,
+// so that the first unpack gives units 0-15 and the second units 16-31.
+VKT_KERNEL_TARGET inline Vec SpreadForInterleave(Vec v) { return _mm256_permute4x64_epi64(v, 0xD8); }
+VKT_KERNEL_TARGET inline Vec InterleaveFirst(Vec lows, Vec highs) { return _mm256_unpacklo_epi8(lows, highs); }
+VKT_KERNEL_TARGET inline Vec InterleaveSecond(Vec lows, Vec highs) { return _mm256_unpackhi_epi8(lows, highs); }
+// Packing also works within lanes; OrderPacked puts the quarters back in the units' order.
+VKT_KERNEL_TARGET inline Vec PackLowBytes(Vec a, Vec b) {
+    const Vec low = _mm256_set1_epi16(0xFF);
+    return _mm256_packus_epi16(And(a, low), And(b, low));
+}
+VKT_KERNEL_TARGET inline Vec PackHighBytes(Vec a, Vec b) {
+    return _mm256_packus_epi16(_mm256_srli_epi16(a, 8), _mm256_srli_epi16(b, 8));
+}
+VKT_KERNEL_TARGET inline Vec OrderPacked(Vec v) { return _mm256_permute4x64_epi64(v, 0xD8); }
+
+#include "NibbleTableKernels.inc"
+
+#undef VKT_KERNEL_TARGET
+
+}  // namespace avx2
+
+const TableKernels& Avx2TableKernels() {
+    static constexpr TableKernels kSet{"avx2", avx2::TranslateBytes, avx2::TranslateToUnits,
+                                       avx2::TranslateFromUnits};
+    return kSet;
+}
+
+}  // namespace vkt::kernels
+#endif

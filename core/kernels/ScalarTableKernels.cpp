@@ -1,0 +1,44 @@
+#include "TableKernels.h"
+
+namespace vkt::kernels {
+namespace {
+
+void TranslateBytes(const ByteLookup& lookup, const std::uint8_t* input, std::size_t count, std::uint8_t* output) {
+    for (std::size_t k = 0; k < count; ++k) output[k] = lookup.Table[input[k]];
+}
+
+// Units are written low byte first.
+void TranslateToUnits(const UnitLookup& lookup, const std::uint8_t* input, std::size_t count, std::uint8_t* output) {
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint16_t unit = lookup.Units[input[k]];
+        output[2 * k] = static_cast<std::uint8_t>(unit & 0xFF);
+        output[2 * k + 1] = static_cast<std::uint8_t>(unit >> 8);
+    }
+}
+
+template <bool highByteFirst>
+void TranslateFromUnitsIn(const ReverseIndex& index, const std::uint8_t* input, std::size_t count,
+                          std::uint8_t* output) {
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint8_t first = input[2 * k], second = input[2 * k + 1];
+        const unsigned unit = highByteFirst ? (first << 8 | second) : (second << 8 | first);
+        output[k] = index[unit];
+    }
+}
+
+void TranslateFromUnits(const ReverseLookup& lookup, const std::uint8_t* input, std::size_t count,
+                        std::uint8_t* output) {
+    if (lookup.HighByteFirst) {
+        TranslateFromUnitsIn<true>(*lookup.Index, input, count, output);
+    } else {
+        TranslateFromUnitsIn<false>(*lookup.Index, input, count, output);
+    }
+}
+
+constexpr TableKernels kScalar{"scalar", TranslateBytes, TranslateToUnits, TranslateFromUnits};
+
+}  // namespace
+
+const TableKernels& ScalarTableKernels() { return kScalar; }
+
+}  // namespace vkt::kernels

@@ -1,0 +1,55 @@
+#include "LevelTableKernels.h"
+
+#ifdef VKT_X86_KERNELS
+#include <immintrin.h>
+
+#include <array>
+#include <utility>
+
+namespace vkt::kernels {
+namespace ssse3 {
+
+#define VKT_KERNEL_TARGET __attribute__((target("ssse3")))
+
+using Vec = __m128i;
+constexpr std::size_t kWidth = 16;
+
+VKT_KERNEL_TARGET inline Vec Load(const std::uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<const Vec*>(at)); }
+VKT_KERNEL_TARGET inline void Store(std::uint8_t* at, Vec v) { _mm_storeu_si128(reinterpret_cast<Vec*>(at), v); }
+VKT_KERNEL_TARGET inline Vec Zero() { return _mm_setzero_si128(); }
+VKT_KERNEL_TARGET inline Vec Splat(std::uint8_t byte) { return _mm_set1_epi8(static_cast<char>(byte)); }
+VKT_KERNEL_TARGET inline Vec BroadcastRow(const std::uint8_t* row) { return Load(row); }
+VKT_KERNEL_TARGET inline Vec Xor(Vec a, Vec b) { return _mm_xor_si128(a, b); }
+VKT_KERNEL_TARGET inline Vec And(Vec a, Vec b) { return _mm_and_si128(a, b); }
+VKT_KERNEL_TARGET inline Vec Or(Vec a, Vec b) { return _mm_or_si128(a, b); }
+VKT_KERNEL_TARGET inline Vec AndNot(Vec mask, Vec v) { return _mm_andnot_si128(mask, v); }
+VKT_KERNEL_TARGET inline Vec AddSaturated(Vec a, Vec b) { return _mm_adds_epu8(a, b); }
+VKT_KERNEL_TARGET inline Vec Shuffle(Vec row, Vec index) { return _mm_shuffle_epi8(row, index); }
+VKT_KERNEL_TARGET inline Vec HighBitMask(Vec v) { return _mm_cmpgt_epi8(Zero(), v); }
+VKT_KERNEL_TARGET inline Vec Equal(Vec a, Vec b) { return _mm_cmpeq_epi8(a, b); }
+VKT_KERNEL_TARGET inline bool AnySet(Vec mask) { return _mm_movemask_epi8(mask) != 0; }
+VKT_KERNEL_TARGET inline bool AllSet(Vec mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
+VKT_KERNEL_TARGET inline Vec SpreadForInterleave(Vec v) { return v; }
+VKT_KERNEL_TARGET inline Vec InterleaveFirst(Vec lows, Vec highs) { return _mm_unpacklo_epi8(lows, highs); }
+VKT_KERNEL_TARGET inline Vec InterleaveSecond(Vec lows, Vec highs) { return _mm_unpackhi_epi8(lows, highs); }
+VKT_KERNEL_TARGET inline Vec PackLowBytes(Vec a, Vec b) {
+    const Vec low = _mm_set1_epi16(0xFF);
+    return _mm_packus_epi16(And(a, low), And(b, low));
+}
+VKT_KERNEL_TARGET inline Vec PackHighBytes(Vec a, Vec b) { return _mm_packus_epi16(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8)); }
+VKT_KERNEL_TARGET inline Vec OrderPacked(Vec v) { return v; }
+
+#include "NibbleTableKernels.inc"
+
+#undef VKT_KERNEL_TARGET
+
+}  // namespace ssse3
+
+const TableKernels& Ssse3TableKernels() {
+    static constexpr TableKernels kSet{"ssse3", ssse3::TranslateBytes, ssse3::TranslateToUnits,
+                                       ssse3::TranslateFromUnits};
+    return kSet;
+}
+
+}  // namespace vkt::kernels
+#endif

@@ -1,0 +1,36 @@
+// The translation kernels of the three table directions, one set per processor level, and the
+// choice among them. Every set gives exactly the bytes of the scalar set, its reference.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "TableLookups.h"
+
+namespace vkt::kernels {
+
+struct TableKernels {
+    std::string_view Name;
+    // count bytes to count bytes; output may be input.
+    void (*TranslateBytes)(const ByteLookup& lookup, const std::uint8_t* input, std::size_t count,
+                           std::uint8_t* output);
+    // count bytes to count UTF-16LE units (2 * count bytes).
+    void (*TranslateToUnits)(const UnitLookup& lookup, const std::uint8_t* input, std::size_t count,
+                             std::uint8_t* output);
+    // count units (2 * count bytes, in the lookup's order) to count bytes.
+    void (*TranslateFromUnits)(const ReverseLookup& lookup, const std::uint8_t* input, std::size_t count,
+                               std::uint8_t* output);
+};
+
+// The portable reference: one table load per byte or unit.
+const TableKernels& ScalarTableKernels();
+
+// Every set this processor runs, the best first; the scalar set is always the last.
+std::vector<const TableKernels*> AvailableTableKernels();
+
+// The best set this processor runs.
+const TableKernels& BestTableKernels();
+
+}  // namespace vkt::kernels

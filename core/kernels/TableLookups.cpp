@@ -1,0 +1,82 @@
+#include "TableLookups.h"
+
+#include <algorithm>
+
+namespace vkt::kernels {
+namespace {
+
+constexpr std::size_t kRowsPerHalf = 8;
+
+// Step h of a half takes part for inputs whose high nibble is h or lower, so the XOR of the
+// steps from an input's row upwards must give that row: each step holds its row XOR the next.
+ByteLookup::Half MakeHalf(const ByteTable& table, std::size_t firstRow) {
+    ByteLookup::Half half;
+    for (std::size_t h = 0; h < kRowsPerHalf; ++h) {
+        ByteLookup::Step step;
+        step.Bias = static_cast<std::uint8_t>(0x70 - 16 * h);
+        bool zero = true;
+        for (std::size_t low = 0; low < 16; ++low) {
+            const std::size_t at = 16 * (firstRow + h) + low;
+            const std::uint8_t next = h + 1 < kRowsPerHalf ? table[at + 16] : 0;
+            step.Row[low] = static_cast<std::uint8_t>(table[at] ^ next);
+            zero = zero && step.Row[low] == 0;
+        }
+        if (!zero) half.Steps[half.StepCount++] = step;
+    }
+    return half;
+}
+
+ByteTable BytesOfUnits(const std::array<std::uint16_t, 256>& units, unsigned shift) {
+    ByteTable bytes{};
+    for (std::size_t b = 0; b < 256; ++b) bytes[b] = static_cast<std::uint8_t>(units[b] >> shift);
+    return bytes;
+}
+
+}  // namespace
+
+ByteLookup MakeByteLookup(const ByteTable& table) {
+    ByteLookup lookup;
+    lookup.Table = table;
+    lookup.LowerIsIdentity = true;
+    for (std::size_t b = 0; b < 128; ++b) lookup.LowerIsIdentity = lookup.LowerIsIdentity && table[b] == b;
+    if (!lookup.LowerIsIdentity) lookup.Lower = MakeHalf(table, 0);
+    lookup.Upper = MakeHalf(table, kRowsPerHalf);
+    return lookup;
+}
+
+UnitLookup MakeUnitLookup(const std::array<std::uint16_t, 256>& units) {
+    UnitLookup lookup;
+    lookup.Units = units;
+    lookup.LowBytes = MakeByteLookup(BytesOfUnits(units, 0));
+    lookup.HighBytes = MakeByteLookup(BytesOfUnits(units, 8));
+    return lookup;
+}
+
+ReverseLookup MakeReverseLookup(const std::array<std::uint16_t, 256>& units, const ByteTable& bytes,
+                                std::uint8_t defaultByte, bool highByteFirst) {
+    ReverseLookup lookup;
+    lookup.HighByteFirst = highByteFirst;
+    lookup.Index = std::make_unique<ReverseIndex>();
+    ReverseIndex& index = *lookup.Index;
+    index.fill(defaultByte);
+    std::array<std::size_t, 256> entriesPerPage{};
+    for (std::size_t j = 255; j >= 1; --j) {
+        index[units[j]] = bytes[j];
+        ++entriesPerPage[units[j] >> 8];
+    }
+    std::array<std::uint8_t, 256> pages{};
+    for (std::size_t p = 0; p < 256; ++p) pages[p] = static_cast<std::uint8_t>(p);
+    // Page 0 first, then the others by the number of entries they hold.
+    std::stable_sort(pages.begin() + 1, pages.end(),
+                     [&](std::uint8_t a, std::uint8_t b) { return entriesPerPage[a] > entriesPerPage[b]; });
+    for (std::size_t k = 0; k < ReverseLookup::kMaxPages; ++k) {
+        if (k > 0 && entriesPerPage[pages[k]] == 0) break;
+        ByteTable page{};
+        std::copy_n(index.begin() + 256 * pages[k], 256, page.begin());
+        lookup.Pages[k] = {pages[k], MakeByteLookup(page)};
+        lookup.PageCount = k + 1;
+    }
+    return lookup;
+}
+
+}  // namespace vkt::kernels
