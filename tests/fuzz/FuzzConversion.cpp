@@ -1,5 +1,6 @@
 // Map building and stream conversion on a random table pair and a random text, in all three
-// directions, against a plain reference of the rules (the linear search of the units).
+// directions, against a plain reference of the rules (the linear search of the units); and
+// every translation kernel this processor runs against the scalar kernels.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 #include "ConvertStream.h"
 #include "FuzzCheck.h"
 #include "MemoryFile.h"
+#include "kernels/TableKernels.h"
 
 namespace {
 
@@ -85,6 +87,39 @@ void CheckUnicodeToByte(const std::string& text, const vkt::ConversionMaps& maps
     }
 }
 
+// Each kernel set writes exactly the reference's bytes and nothing past them; run(set, input,
+// output) translates the whole input with one kernel of the set.
+template <typename Run>
+void CheckKernels(const std::string& input, std::size_t outputSize, Run run) {
+    const auto* from = reinterpret_cast<const std::uint8_t*>(input.data());
+    std::string expected(outputSize + 64, '\xA5');
+    run(vkt::kernels::ScalarTableKernels(), from, reinterpret_cast<std::uint8_t*>(expected.data()));
+    for (const auto* kernels : vkt::kernels::AvailableTableKernels()) {
+        std::string actual(outputSize + 64, '\xA5');
+        run(*kernels, from, reinterpret_cast<std::uint8_t*>(actual.data()));
+        FUZZ_CHECK(actual == expected);
+    }
+}
+
+void CheckKernels(const std::string& text, const vkt::ConversionMaps& maps, std::uint8_t defaultChar) {
+    using vkt::kernels::TableKernels;
+    const std::size_t size = text.size();
+    const auto bytes = vkt::kernels::MakeByteLookup(maps.ByteMap);
+    CheckKernels(text, size, [&](const TableKernels& set, const std::uint8_t* input, std::uint8_t* output) {
+        set.TranslateBytes(bytes, input, size, output);
+    });
+    const auto units = vkt::kernels::MakeUnitLookup(maps.UnicodeMap);
+    CheckKernels(text, 2 * size, [&](const TableKernels& set, const std::uint8_t* input, std::uint8_t* output) {
+        set.TranslateToUnits(units, input, size, output);
+    });
+    for (const bool highByteFirst : {false, true}) {
+        const auto reverse = vkt::kernels::MakeReverseLookup(maps.UnicodeMap, maps.ByteMap, defaultChar, highByteFirst);
+        CheckKernels(text, size / 2, [&](const TableKernels& set, const std::uint8_t* input, std::uint8_t* output) {
+            set.TranslateFromUnits(reverse, input, size / 2, output);
+        });
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -104,6 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     vkt::FillConversionMaps(vkt::ConversionDirection::UnicodeToByte, second, first, options, maps);
     CheckUnicodeToByte(text, maps, options.DefaultChar);
+    CheckKernels(text, maps, options.DefaultChar);
     // There and back through one table: every byte whose character the table lists at that
     // code and no lower one comes back as itself.
     const std::string back = Convert(units, vkt::ConversionDirection::UnicodeToByte, maps, options.DefaultChar);

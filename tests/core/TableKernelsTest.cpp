@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kernels/TableKernels.h"
+
+namespace vkt::kernels {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using UnitTable = std::array<std::uint16_t, 256>;
+
+// A fixed pseudo-random sequence, so that every run sees the same tables and texts.
+class Numbers {
+public:
+    std::uint32_t Next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return state_;
+    }
+    std::uint8_t Byte() { return static_cast<std::uint8_t>(Next() >> 24); }
+    std::uint16_t Unit() { return static_cast<std::uint16_t>(Next() >> 16); }
+
+private:
+    std::uint32_t state_ = 2463534242u;
+};
+
+struct NamedByteTable {
+    std::string Name;
+    ByteTable Table;
+};
+
+std::vector<NamedByteTable> ByteTables() {
+    Numbers numbers;
+    NamedByteTable identity{"identity", {}}, upperOnly{"upper half moved", {}}, random{"random", {}},
+        constant{"constant", {}}, repeatedRows{"repeated rows", {}};
+    for (unsigned b = 0; b < 256; ++b) {
+        identity.Table[b] = static_cast<std::uint8_t>(b);
+        upperOnly.Table[b] = static_cast<std::uint8_t>(b < 128 ? b : 128 + (b * 37 + 11) % 128);
+        random.Table[b] = numbers.Byte();
+        constant.Table[b] = '?';
+        repeatedRows.Table[b] = static_cast<std::uint8_t>(b < 200 ? b & 0x0F : 0xF0);
+    }
+    return {identity, upperOnly, random, constant, repeatedRows};
+}
+
+struct NamedUnitTable {
+    std::string Name;
+    UnitTable Units;
+    ByteTable Bytes;
+};
+
+// Unit tables as code tables give them: Latin-1, a Cyrillic one with punctuation from a third
+// page and characters listed twice, units scattered over many pages, and one unit everywhere.
+std::vector<NamedUnitTable> UnitTables() {
+    Numbers numbers;
+    NamedUnitTable latin{"latin", {}, {}}, cyrillic{"cyrillic", {}, {}}, scattered{"scattered", {}, {}},
+        single{"single unit", {}, {}};
+    for (unsigned b = 0; b < 256; ++b) {
+        latin.Units[b] = static_cast<std::uint16_t>(b);
+        cyrillic.Units[b] = static_cast<std::uint16_t>(b < 128 ? b : b < 192 ? 0x2000 + b % 48 : 0x0410 + b % 40);
+        scattered.Units[b] = numbers.Unit();
+        single.Units[b] = 0x0401;
+        for (auto* table : {&latin, &cyrillic, &scattered, &single}) table->Bytes[b] = numbers.Byte();
+    }
+    return {latin, cyrillic, scattered, single};
+}
+
+// Every length from 0 to a few vectors of the widest kernel, from unaligned starts.
+constexpr std::size_t kMaxLength = 3 * 64 + 5;
+constexpr std::array<std::size_t, 4> kStarts{0, 1, 7, 33};
+constexpr std::uint8_t kUntouched = 0xA5;
+
+// Runs the kernel and the reference over every start and length; the output buffers reach past
+// the output, so that a byte written beyond it shows.
+void ExpectSameAsReference(const Bytes& input, std::size_t inputBytesPer, std::size_t outputBytesPer,
+                           const std::function<void(const TableKernels&, const std::uint8_t*, std::size_t, std::uint8_t*)>& run,
+                           const TableKernels& kernels) {
+    for (const std::size_t start : kStarts) {
+        for (std::size_t length = 0; length <= kMaxLength; ++length) {
+            ASSERT_LE(start + inputBytesPer * length, input.size());
+            Bytes expected(outputBytesPer * length + 70, kUntouched), actual = expected;
+            run(ScalarTableKernels(), input.data() + start, length, expected.data() + 1);
+            run(kernels, input.data() + start, length, actual.data() + 1);
+            ASSERT_EQ(actual, expected) << "start " << start << ", length " << length;
+        }
+    }
+}
+
+// Every byte value, then bytes in a scrambled order.
+Bytes ByteText() {
+    Numbers numbers;
+    Bytes text;
+    for (unsigned b = 0; b < 256; ++b) text.push_back(static_cast<std::uint8_t>(b));
+    while (text.size() < 2 * kMaxLength + 64) text.push_back(numbers.Byte());
+    return text;
+}
+
+void AppendUnit(Bytes& text, std::uint16_t unit, bool highByteFirst) {
+    const auto low = static_cast<std::uint8_t>(unit & 0xFF), high = static_cast<std::uint8_t>(unit >> 8);
+    text.push_back(highByteFirst ? high : low);
+    text.push_back(highByteFirst ? low : high);
+}
+
+// Texts of units: the table's own units in order (on its pages); the same with a unit from
+// elsewhere now and then; units of page 0 only; and units from anywhere.
+std::vector<Bytes> UnitTexts(const UnitTable& units, bool highByteFirst) {
+    Numbers numbers;
+    std::vector<Bytes> texts(4);
+    for (std::size_t i = 0; i < kMaxLength + 40; ++i) {
+        const std::uint16_t own = units[(i * 7) % 256];
+        AppendUnit(texts[0], own, highByteFirst);
+        AppendUnit(texts[1], i % 50 == 49 ? static_cast<std::uint16_t>(0xFF00 + i % 256) : own, highByteFirst);
+        AppendUnit(texts[2], numbers.Byte(), highByteFirst);
+        AppendUnit(texts[3], numbers.Unit(), highByteFirst);
+    }
+    return texts;
+}
+
+class TableKernelsTest : public ::testing::TestWithParam<const TableKernels*> {};
+
+TEST_P(TableKernelsTest, TranslateBytesAsTheReference) {
+    const Bytes text = ByteText();
+    for (const auto& [name, table] : ByteTables()) {
+        SCOPED_TRACE(name);
+        const ByteLookup lookup = MakeByteLookup(table);
+        const auto run = [&](const TableKernels& kernels, const std::uint8_t* input, std::size_t count,
+                             std::uint8_t* output) { kernels.TranslateBytes(lookup, input, count, output); };
+        ExpectSameAsReference(text, 1, 1, run, *GetParam());
+    }
+}
+
+TEST_P(TableKernelsTest, TranslateBytesInPlace) {
+    const ByteLookup lookup = MakeByteLookup(ByteTables()[2].Table);
+    const Bytes text = ByteText();
+    Bytes expected = text, inPlace = text;
+    ScalarTableKernels().TranslateBytes(lookup, text.data(), text.size(), expected.data());
+    GetParam()->TranslateBytes(lookup, inPlace.data(), inPlace.size(), inPlace.data());
+    EXPECT_EQ(inPlace, expected);
+}
+
+TEST_P(TableKernelsTest, TranslateToUnitsAsTheReference) {
+    const Bytes text = ByteText();
+    for (const auto& [name, units, bytes] : UnitTables()) {
+        SCOPED_TRACE(name);
+        const UnitLookup lookup = MakeUnitLookup(units);
+        const auto run = [&](const TableKernels& kernels, const std::uint8_t* input, std::size_t count,
+                             std::uint8_t* output) { kernels.TranslateToUnits(lookup, input, count, output); };
+        ExpectSameAsReference(text, 1, 2, run, *GetParam());
+    }
+}
+
+TEST_P(TableKernelsTest, TranslateFromUnitsAsTheReferenceInBothByteOrders) {
+    for (const bool highByteFirst : {false, true}) {
+        for (const auto& [name, units, bytes] : UnitTables()) {
+            SCOPED_TRACE(name + (highByteFirst ? ", big-endian" : ", little-endian"));
+            const ReverseLookup lookup = MakeReverseLookup(units, bytes, '#', highByteFirst);
+            const auto run = [&](const TableKernels& kernels, const std::uint8_t* input, std::size_t count,
+                                 std::uint8_t* output) { kernels.TranslateFromUnits(lookup, input, count, output); };
+            for (const Bytes& text : UnitTexts(units, highByteFirst)) ExpectSameAsReference(text, 2, 1, run, *GetParam());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKernelSetOfThisProcessor, TableKernelsTest, ::testing::ValuesIn(AvailableTableKernels()),
+                         [](const auto& info) { return std::string(info.param->Name); });
+
+// The reference itself, against the rules written out: the byte's table entry; its unit, low
+// byte first; for a unit, the byte of the lowest code from 1 to 255 that holds it, else the
+// default byte.
+TEST(ScalarTableKernels, FollowTheTablesRules) {
+    const Bytes text = ByteText();
+    const auto& [name, table] = ByteTables()[2];
+    Bytes output(text.size());
+    ScalarTableKernels().TranslateBytes(MakeByteLookup(table), text.data(), text.size(), output.data());
+    for (std::size_t i = 0; i < text.size(); ++i) ASSERT_EQ(output[i], table[text[i]]) << i;
+
+    for (const auto& [unitsName, units, bytes] : UnitTables()) {
+        SCOPED_TRACE(unitsName);
+        Bytes unitsOut(2 * text.size());
+        ScalarTableKernels().TranslateToUnits(MakeUnitLookup(units), text.data(), text.size(), unitsOut.data());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            ASSERT_EQ(unitsOut[2 * i] | unitsOut[2 * i + 1] << 8, units[text[i]]) << i;
+        }
+        const Bytes unitText = UnitTexts(units, false)[1];
+        Bytes back(unitText.size() / 2);
+        ScalarTableKernels().TranslateFromUnits(MakeReverseLookup(units, bytes, '#', false), unitText.data(),
+                                                back.size(), back.data());
+        for (std::size_t i = 0; i < back.size(); ++i) {
+            const unsigned unit = unitText[2 * i] | unitText[2 * i + 1] << 8;
+            std::uint8_t byte = '#';
+            for (unsigned j = 255; j >= 1; --j) {
+                if (units[j] == unit) byte = bytes[j];
+            }
+            ASSERT_EQ(back[i], byte) << i;
+        }
+    }
+}
+
+TEST(TableKernelChoice, TheBestSetComesFirstAndTheReferenceLast) {
+    const auto sets = AvailableTableKernels();
+    ASSERT_FALSE(sets.empty());
+    EXPECT_EQ(&BestTableKernels(), sets.front());
+    EXPECT_EQ(sets.back(), &ScalarTableKernels());
+}
+
+}  // namespace
+}  // namespace vkt::kernels
