@@ -20,7 +20,7 @@ template <bool highByteFirst>
 void TranslateFromUnitsIn(const ReverseIndex& index, const std::uint8_t* input, std::size_t count,
                           std::uint8_t* output) {
     for (std::size_t k = 0; k < count; ++k) {
-        const std::uint8_t first = input[2 * k], second = input[2 * k + 1];
+        const unsigned first = input[2 * k], second = input[2 * k + 1];
         const unsigned unit = highByteFirst ? (first << 8 | second) : (second << 8 | first);
         output[k] = index[unit];
     }

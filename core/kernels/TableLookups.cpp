@@ -9,19 +9,29 @@ constexpr std::size_t kRowsPerHalf = 8;
 
 // Step h of a half takes part for inputs whose high nibble is h or lower, so the XOR of the
 // steps from an input's row upwards must give that row: each step holds its row XOR the next.
-ByteLookup::Half MakeHalf(const ByteTable& table, std::size_t firstRow) {
+ByteLookup::Half MakeHalf(const ByteTable& table, std::size_t first) {
     ByteLookup::Half half;
+    const std::size_t end = first + 16 * kRowsPerHalf;
+    const auto at = table.begin() + static_cast<std::ptrdiff_t>(first);
+    if (std::all_of(at, at + 16 * kRowsPerHalf, [&](std::uint8_t value) { return value == table[first]; })) {
+        half.Shape = ByteLookup::Form::Constant;
+        half.Value = table[first];
+        return half;
+    }
+    bool identity = true;
+    for (std::size_t b = first; b < end; ++b) identity = identity && table[b] == b;
+    if (identity) {
+        half.Shape = ByteLookup::Form::Identity;
+        return half;
+    }
     for (std::size_t h = 0; h < kRowsPerHalf; ++h) {
-        ByteLookup::Step step;
+        ByteLookup::Step& step = half.Steps[h];
         step.Bias = static_cast<std::uint8_t>(0x70 - 16 * h);
-        bool zero = true;
         for (std::size_t low = 0; low < 16; ++low) {
-            const std::size_t at = 16 * (firstRow + h) + low;
-            const std::uint8_t next = h + 1 < kRowsPerHalf ? table[at + 16] : 0;
-            step.Row[low] = static_cast<std::uint8_t>(table[at] ^ next);
-            zero = zero && step.Row[low] == 0;
+            const std::size_t entry = first + 16 * h + low;
+            const std::uint8_t next = h + 1 < kRowsPerHalf ? table[entry + 16] : 0;
+            step.Row[low] = static_cast<std::uint8_t>(table[entry] ^ next);
         }
-        if (!zero) half.Steps[half.StepCount++] = step;
     }
     return half;
 }
@@ -37,10 +47,8 @@ ByteTable BytesOfUnits(const std::array<std::uint16_t, 256>& units, unsigned shi
 ByteLookup MakeByteLookup(const ByteTable& table) {
     ByteLookup lookup;
     lookup.Table = table;
-    lookup.LowerIsIdentity = true;
-    for (std::size_t b = 0; b < 128; ++b) lookup.LowerIsIdentity = lookup.LowerIsIdentity && table[b] == b;
-    if (!lookup.LowerIsIdentity) lookup.Lower = MakeHalf(table, 0);
-    lookup.Upper = MakeHalf(table, kRowsPerHalf);
+    lookup.Lower = MakeHalf(table, 0);
+    lookup.Upper = MakeHalf(table, 128);
     return lookup;
 }
 

@@ -12,21 +12,22 @@ namespace vkt::kernels {
 using ByteTable = std::array<std::uint8_t, 256>;
 
 // A 256-entry byte table, whole and as rows of 16 for processors that look up 16 entries at a
-// time. A half (inputs 0-127 or 128-255) is the XOR of its rows at the steps that take part
-// for an input (see NibbleKernels.inc); rows that are zero are left out of the steps.
+// time. Each half (inputs 0-127, 128-255) is either a run of eight steps whose rows are XORed
+// (see NibbleTableKernels.inc), or needs no steps: each input its own value, or one value for all.
 struct ByteLookup {
     struct Step {
-        std::uint8_t Bias = 0;                 // added with saturation: bit 7 stays clear only for inputs this row serves
+        std::uint8_t Bias = 0;  // added with saturation: bit 7 stays clear only for inputs this row serves
         std::array<std::uint8_t, 16> Row{};
     };
+    enum class Form { Steps, Identity, Constant };
     struct Half {
+        Form Shape = Form::Steps;
+        std::uint8_t Value = 0;  // of a Constant half
         std::array<Step, 8> Steps{};
-        std::size_t StepCount = 0;
     };
 
     ByteTable Table{};
     Half Lower, Upper;
-    bool LowerIsIdentity = false;  // inputs 0-127 map to themselves: no steps needed
 };
 
 ByteLookup MakeByteLookup(const ByteTable& table);
