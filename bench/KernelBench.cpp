@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "kernels/TableKernels.h"
+#include "kernels/KernelSets.h"
 
 namespace {
 
-using vkt::kernels::TableKernels;
+using vkt::kernels::KernelSet;
 
 constexpr std::size_t kTextSize = 1 << 20;
 
@@ -64,10 +64,10 @@ int main(int argc, char** argv) {
     const auto reverseLookup = vkt::kernels::MakeReverseLookup(units, bytes, '?', false);
     const auto text = CyrillicText();
     std::vector<std::uint8_t> unitText(2 * kTextSize), output(2 * kTextSize);
-    vkt::kernels::ScalarTableKernels().TranslateToUnits(unitLookup, text.data(), kTextSize, unitText.data());
+    vkt::kernels::ScalarKernelSet().TranslateToUnits(unitLookup, text.data(), kTextSize, unitText.data());
 
     std::printf("%-12s %16s %16s %16s\n", "kernels", "8-bit>8-bit", "8-bit>UTF-16", "UTF-16>8-bit");
-    for (const TableKernels* set : vkt::kernels::AvailableTableKernels()) {
+    for (const KernelSet* set : vkt::kernels::AvailableKernelSets()) {
         if (!only.empty() && set->Name != only) continue;
         const double toBytes = BestNanosecondsPerByte(passes, [&] {
             set->TranslateBytes(byteLookup, text.data(), kTextSize, output.data());

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "kernels/TableKernels.h"
+#include "kernels/KernelSets.h"
 
 namespace vkt {
 namespace {
@@ -80,7 +80,7 @@ std::optional<UnitOrder> ReadByteOrderMark(FileHandle& source, std::uint64_t siz
 
 StreamOutcome ConvertFromUnicode(FileHandle& source, FileHandle& destination, std::uint64_t size,
                                  const ConversionMaps& maps, std::uint8_t defaultChar,
-                                 const kernels::TableKernels& kernels, Buffers& buffers, ProgressSink& progress) {
+                                 const kernels::KernelSet& kernels, Buffers& buffers, ProgressSink& progress) {
     std::uint64_t remaining = 0;
     const auto order = ReadByteOrderMark(source, size, remaining);
     if (!order) return StreamOutcome::ReadFailed;
@@ -95,7 +95,7 @@ StreamOutcome ConvertFromUnicode(FileHandle& source, FileHandle& destination, st
 }
 
 StreamOutcome ConvertToUnicode(FileHandle& source, FileHandle& destination, std::uint64_t size,
-                               const ConversionMaps& maps, const kernels::TableKernels& kernels, Buffers& buffers,
+                               const ConversionMaps& maps, const kernels::KernelSet& kernels, Buffers& buffers,
                                ProgressSink& progress) {
     static constexpr std::array<std::uint8_t, 2> kByteOrderMark{0xFF, 0xFE};
     if (!destination.WriteExact(kByteOrderMark.data(), kByteOrderMark.size())) return StreamOutcome::WriteFailed;
@@ -108,7 +108,7 @@ StreamOutcome ConvertToUnicode(FileHandle& source, FileHandle& destination, std:
 }
 
 StreamOutcome ConvertBytes(FileHandle& source, FileHandle& destination, std::uint64_t size,
-                           const ConversionMaps& maps, const kernels::TableKernels& kernels, Buffers& buffers,
+                           const ConversionMaps& maps, const kernels::KernelSet& kernels, Buffers& buffers,
                            ProgressSink& progress) {
     const auto lookup = kernels::MakeByteLookup(maps.ByteMap);
     const Direction direction{kByteBlockSize, 1, 1, buffers.Bytes.get(), buffers.Bytes.get()};
@@ -127,7 +127,7 @@ StreamOutcome ConvertStream(FileHandle& source, FileHandle& destination, Convers
     progress.SetProgressMax(*size);
     if (*size == 0) return StreamOutcome::Completed;
     Buffers buffers;
-    const kernels::TableKernels& kernels = kernels::BestTableKernels();
+    const kernels::KernelSet& kernels = kernels::BestKernelSet();
     StreamOutcome outcome = StreamOutcome::Completed;
     switch (direction) {
     case ConversionDirection::ByteToByte:

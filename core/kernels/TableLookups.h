@@ -13,7 +13,7 @@ using ByteTable = std::array<std::uint8_t, 256>;
 
 // A 256-entry byte table, whole and as rows of 16 for processors that look up 16 entries at a
 // time. Each half (inputs 0-127, 128-255) is either a run of eight steps whose rows are XORed
-// (see NibbleTableKernels.inc), or needs no steps: each input its own value, or one value for all.
+// (see NibbleKernelSet.inc), or needs no steps: each input its own value, or one value for all.
 struct ByteLookup {
     struct Step {
         std::uint8_t Bias = 0;  // added with saturation: bit 7 stays clear only for inputs this row serves

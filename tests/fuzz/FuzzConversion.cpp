@@ -11,7 +11,7 @@
 #include "ConvertStream.h"
 #include "FuzzCheck.h"
 #include "MemoryFile.h"
-#include "kernels/TableKernels.h"
+#include "kernels/KernelSets.h"
 
 namespace {
 
@@ -93,8 +93,8 @@ template <typename Run>
 void CheckKernels(const std::string& input, std::size_t outputSize, Run run) {
     const auto* from = reinterpret_cast<const std::uint8_t*>(input.data());
     std::string expected(outputSize + 64, '\xA5');
-    run(vkt::kernels::ScalarTableKernels(), from, reinterpret_cast<std::uint8_t*>(expected.data()));
-    for (const auto* kernels : vkt::kernels::AvailableTableKernels()) {
+    run(vkt::kernels::ScalarKernelSet(), from, reinterpret_cast<std::uint8_t*>(expected.data()));
+    for (const auto* kernels : vkt::kernels::AvailableKernelSets()) {
         std::string actual(outputSize + 64, '\xA5');
         run(*kernels, from, reinterpret_cast<std::uint8_t*>(actual.data()));
         FUZZ_CHECK(actual == expected);
@@ -102,19 +102,19 @@ void CheckKernels(const std::string& input, std::size_t outputSize, Run run) {
 }
 
 void CheckKernels(const std::string& text, const vkt::ConversionMaps& maps, std::uint8_t defaultChar) {
-    using vkt::kernels::TableKernels;
+    using vkt::kernels::KernelSet;
     const std::size_t size = text.size();
     const auto bytes = vkt::kernels::MakeByteLookup(maps.ByteMap);
-    CheckKernels(text, size, [&](const TableKernels& set, const std::uint8_t* input, std::uint8_t* output) {
+    CheckKernels(text, size, [&](const KernelSet& set, const std::uint8_t* input, std::uint8_t* output) {
         set.TranslateBytes(bytes, input, size, output);
     });
     const auto units = vkt::kernels::MakeUnitLookup(maps.UnicodeMap);
-    CheckKernels(text, 2 * size, [&](const TableKernels& set, const std::uint8_t* input, std::uint8_t* output) {
+    CheckKernels(text, 2 * size, [&](const KernelSet& set, const std::uint8_t* input, std::uint8_t* output) {
         set.TranslateToUnits(units, input, size, output);
     });
     for (const bool highByteFirst : {false, true}) {
         const auto reverse = vkt::kernels::MakeReverseLookup(maps.UnicodeMap, maps.ByteMap, defaultChar, highByteFirst);
-        CheckKernels(text, size / 2, [&](const TableKernels& set, const std::uint8_t* input, std::uint8_t* output) {
+        CheckKernels(text, size / 2, [&](const KernelSet& set, const std::uint8_t* input, std::uint8_t* output) {
             set.TranslateFromUnits(reverse, input, size / 2, output);
         });
     }

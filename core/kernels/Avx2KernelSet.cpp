@@ -1,4 +1,4 @@
-#include "LevelTableKernels.h"
+#include "LevelKernelSets.h"
 
 #ifdef VKT_X86_KERNELS
 #include <immintrin.h>
@@ -46,14 +46,14 @@ VKT_KERNEL_TARGET inline Vec PackHighBytes(Vec a, Vec b) {
 }
 VKT_KERNEL_TARGET inline Vec OrderPacked(Vec v) { return _mm256_permute4x64_epi64(v, 0xD8); }
 
-#include "NibbleTableKernels.inc"
+#include "NibbleKernelSet.inc"
 
 #undef VKT_KERNEL_TARGET
 
 }  // namespace avx2
 
-const TableKernels& Avx2TableKernels() {
-    static constexpr TableKernels kSet{"avx2", avx2::TranslateBytes, avx2::TranslateToUnits,
+const KernelSet& Avx2KernelSet() {
+    static constexpr KernelSet kSet{"avx2", avx2::TranslateBytes, avx2::TranslateToUnits,
                                        avx2::TranslateFromUnits};
     return kSet;
 }

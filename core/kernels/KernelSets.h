@@ -11,7 +11,7 @@
 
 namespace vkt::kernels {
 
-struct TableKernels {
+struct KernelSet {
     std::string_view Name;
     // count bytes to count bytes; output may be input.
     void (*TranslateBytes)(const ByteLookup& lookup, const std::uint8_t* input, std::size_t count,
@@ -25,12 +25,12 @@ struct TableKernels {
 };
 
 // The portable reference: one table load per byte or unit.
-const TableKernels& ScalarTableKernels();
+const KernelSet& ScalarKernelSet();
 
 // Every set this processor runs, the best first; the scalar set is always the last.
-std::vector<const TableKernels*> AvailableTableKernels();
+std::vector<const KernelSet*> AvailableKernelSets();
 
 // The best set this processor runs.
-const TableKernels& BestTableKernels();
+const KernelSet& BestKernelSet();
 
 }  // namespace vkt::kernels

@@ -1,4 +1,4 @@
-#include "LevelTableKernels.h"
+#include "LevelKernelSets.h"
 
 #ifdef VKT_X86_KERNELS
 #include <immintrin.h>
@@ -98,10 +98,10 @@ VKT_KERNEL_TARGET void TranslateFromUnits(const ReverseLookup& lookup, const std
         if (covered == ~__mmask64{0}) {
             _mm512_storeu_si512(output + k, result);
         } else {
-            ScalarTableKernels().TranslateFromUnits(lookup, input + 2 * k, kWidth, output + k);
+            ScalarKernelSet().TranslateFromUnits(lookup, input + 2 * k, kWidth, output + k);
         }
     }
-    ScalarTableKernels().TranslateFromUnits(lookup, input + 2 * k, count - k, output + k);
+    ScalarKernelSet().TranslateFromUnits(lookup, input + 2 * k, count - k, output + k);
 }
 
 #undef VKT_KERNEL_TARGET
@@ -109,8 +109,8 @@ VKT_KERNEL_TARGET void TranslateFromUnits(const ReverseLookup& lookup, const std
 }  // namespace
 }  // namespace avx512vbmi
 
-const TableKernels& Avx512VbmiTableKernels() {
-    static constexpr TableKernels kSet{"avx512vbmi", avx512vbmi::TranslateBytes, avx512vbmi::TranslateToUnits,
+const KernelSet& Avx512VbmiKernelSet() {
+    static constexpr KernelSet kSet{"avx512vbmi", avx512vbmi::TranslateBytes, avx512vbmi::TranslateToUnits,
                                        avx512vbmi::TranslateFromUnits};
     return kSet;
 }

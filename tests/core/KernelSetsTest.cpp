@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "kernels/TableKernels.h"
+#include "kernels/KernelSets.h"
 
 namespace vkt::kernels {
 namespace {
@@ -77,13 +77,13 @@ constexpr std::uint8_t kUntouched = 0xA5;
 // Runs the kernel and the reference over every start and length; the output buffers reach past
 // the output, so that a byte written beyond it shows.
 void ExpectSameAsReference(const Bytes& input, std::size_t inputBytesPer, std::size_t outputBytesPer,
-                           const std::function<void(const TableKernels&, const std::uint8_t*, std::size_t, std::uint8_t*)>& run,
-                           const TableKernels& kernels) {
+                           const std::function<void(const KernelSet&, const std::uint8_t*, std::size_t, std::uint8_t*)>& run,
+                           const KernelSet& kernels) {
     for (const std::size_t start : kStarts) {
         for (std::size_t length = 0; length <= kMaxLength; ++length) {
             ASSERT_LE(start + inputBytesPer * length, input.size());
             Bytes expected(outputBytesPer * length + 70, kUntouched), actual = expected;
-            run(ScalarTableKernels(), input.data() + start, length, expected.data() + 1);
+            run(ScalarKernelSet(), input.data() + start, length, expected.data() + 1);
             run(kernels, input.data() + start, length, actual.data() + 1);
             ASSERT_EQ(actual, expected) << "start " << start << ", length " << length;
         }
@@ -120,74 +120,74 @@ std::vector<Bytes> UnitTexts(const UnitTable& units, bool highByteFirst) {
     return texts;
 }
 
-class TableKernelsTest : public ::testing::TestWithParam<const TableKernels*> {};
+class KernelSetsTest : public ::testing::TestWithParam<const KernelSet*> {};
 
-TEST_P(TableKernelsTest, TranslateBytesAsTheReference) {
+TEST_P(KernelSetsTest, TranslateBytesAsTheReference) {
     const Bytes text = ByteText();
     for (const auto& [name, table] : ByteTables()) {
         SCOPED_TRACE(name);
         const ByteLookup lookup = MakeByteLookup(table);
-        const auto run = [&](const TableKernels& kernels, const std::uint8_t* input, std::size_t count,
+        const auto run = [&](const KernelSet& kernels, const std::uint8_t* input, std::size_t count,
                              std::uint8_t* output) { kernels.TranslateBytes(lookup, input, count, output); };
         ExpectSameAsReference(text, 1, 1, run, *GetParam());
     }
 }
 
-TEST_P(TableKernelsTest, TranslateBytesInPlace) {
+TEST_P(KernelSetsTest, TranslateBytesInPlace) {
     const ByteLookup lookup = MakeByteLookup(ByteTables()[2].Table);
     const Bytes text = ByteText();
     Bytes expected = text, inPlace = text;
-    ScalarTableKernels().TranslateBytes(lookup, text.data(), text.size(), expected.data());
+    ScalarKernelSet().TranslateBytes(lookup, text.data(), text.size(), expected.data());
     GetParam()->TranslateBytes(lookup, inPlace.data(), inPlace.size(), inPlace.data());
     EXPECT_EQ(inPlace, expected);
 }
 
-TEST_P(TableKernelsTest, TranslateToUnitsAsTheReference) {
+TEST_P(KernelSetsTest, TranslateToUnitsAsTheReference) {
     const Bytes text = ByteText();
     for (const auto& [name, units, bytes] : UnitTables()) {
         SCOPED_TRACE(name);
         const UnitLookup lookup = MakeUnitLookup(units);
-        const auto run = [&](const TableKernels& kernels, const std::uint8_t* input, std::size_t count,
+        const auto run = [&](const KernelSet& kernels, const std::uint8_t* input, std::size_t count,
                              std::uint8_t* output) { kernels.TranslateToUnits(lookup, input, count, output); };
         ExpectSameAsReference(text, 1, 2, run, *GetParam());
     }
 }
 
-TEST_P(TableKernelsTest, TranslateFromUnitsAsTheReferenceInBothByteOrders) {
+TEST_P(KernelSetsTest, TranslateFromUnitsAsTheReferenceInBothByteOrders) {
     for (const bool highByteFirst : {false, true}) {
         for (const auto& [name, units, bytes] : UnitTables()) {
             SCOPED_TRACE(name + (highByteFirst ? ", big-endian" : ", little-endian"));
             const ReverseLookup lookup = MakeReverseLookup(units, bytes, '#', highByteFirst);
-            const auto run = [&](const TableKernels& kernels, const std::uint8_t* input, std::size_t count,
+            const auto run = [&](const KernelSet& kernels, const std::uint8_t* input, std::size_t count,
                                  std::uint8_t* output) { kernels.TranslateFromUnits(lookup, input, count, output); };
             for (const Bytes& text : UnitTexts(units, highByteFirst)) ExpectSameAsReference(text, 2, 1, run, *GetParam());
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKernelSetOfThisProcessor, TableKernelsTest, ::testing::ValuesIn(AvailableTableKernels()),
+INSTANTIATE_TEST_SUITE_P(EveryKernelSetOfThisProcessor, KernelSetsTest, ::testing::ValuesIn(AvailableKernelSets()),
                          [](const auto& info) { return std::string(info.param->Name); });
 
 // The reference itself, against the rules written out: the byte's table entry; its unit, low
 // byte first; for a unit, the byte of the lowest code from 1 to 255 that holds it, else the
 // default byte.
-TEST(ScalarTableKernels, FollowTheTablesRules) {
+TEST(ScalarKernelSet, FollowTheTablesRules) {
     const Bytes text = ByteText();
     const auto& [name, table] = ByteTables()[2];
     Bytes output(text.size());
-    ScalarTableKernels().TranslateBytes(MakeByteLookup(table), text.data(), text.size(), output.data());
+    ScalarKernelSet().TranslateBytes(MakeByteLookup(table), text.data(), text.size(), output.data());
     for (std::size_t i = 0; i < text.size(); ++i) ASSERT_EQ(output[i], table[text[i]]) << i;
 
     for (const auto& [unitsName, units, bytes] : UnitTables()) {
         SCOPED_TRACE(unitsName);
         Bytes unitsOut(2 * text.size());
-        ScalarTableKernels().TranslateToUnits(MakeUnitLookup(units), text.data(), text.size(), unitsOut.data());
+        ScalarKernelSet().TranslateToUnits(MakeUnitLookup(units), text.data(), text.size(), unitsOut.data());
         for (std::size_t i = 0; i < text.size(); ++i) {
             ASSERT_EQ(unitsOut[2 * i] | unitsOut[2 * i + 1] << 8, units[text[i]]) << i;
         }
         const Bytes unitText = UnitTexts(units, false)[1];
         Bytes back(unitText.size() / 2);
-        ScalarTableKernels().TranslateFromUnits(MakeReverseLookup(units, bytes, '#', false), unitText.data(),
+        ScalarKernelSet().TranslateFromUnits(MakeReverseLookup(units, bytes, '#', false), unitText.data(),
                                                 back.size(), back.data());
         for (std::size_t i = 0; i < back.size(); ++i) {
             const unsigned unit = unitText[2 * i] | unitText[2 * i + 1] << 8;
@@ -200,11 +200,11 @@ TEST(ScalarTableKernels, FollowTheTablesRules) {
     }
 }
 
-TEST(TableKernelChoice, TheBestSetComesFirstAndTheReferenceLast) {
-    const auto sets = AvailableTableKernels();
+TEST(KernelSetChoice, TheBestSetComesFirstAndTheReferenceLast) {
+    const auto sets = AvailableKernelSets();
     ASSERT_FALSE(sets.empty());
-    EXPECT_EQ(&BestTableKernels(), sets.front());
-    EXPECT_EQ(sets.back(), &ScalarTableKernels());
+    EXPECT_EQ(&BestKernelSet(), sets.front());
+    EXPECT_EQ(sets.back(), &ScalarKernelSet());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "TableKernels.h"
+#include "KernelSets.h"
 
 namespace vkt::kernels {
 namespace {
@@ -35,10 +35,10 @@ void TranslateFromUnits(const ReverseLookup& lookup, const std::uint8_t* input, 
     }
 }
 
-constexpr TableKernels kScalar{"scalar", TranslateBytes, TranslateToUnits, TranslateFromUnits};
+constexpr KernelSet kScalar{"scalar", TranslateBytes, TranslateToUnits, TranslateFromUnits};
 
 }  // namespace
 
-const TableKernels& ScalarTableKernels() { return kScalar; }
+const KernelSet& ScalarKernelSet() { return kScalar; }
 
 }  // namespace vkt::kernels

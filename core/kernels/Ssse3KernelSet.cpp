@@ -1,4 +1,4 @@
-#include "LevelTableKernels.h"
+#include "LevelKernelSets.h"
 
 #ifdef VKT_X86_KERNELS
 #include <immintrin.h>
@@ -39,14 +39,14 @@ VKT_KERNEL_TARGET inline Vec PackLowBytes(Vec a, Vec b) {
 VKT_KERNEL_TARGET inline Vec PackHighBytes(Vec a, Vec b) { return _mm_packus_epi16(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8)); }
 VKT_KERNEL_TARGET inline Vec OrderPacked(Vec v) { return v; }
 
-#include "NibbleTableKernels.inc"
+#include "NibbleKernelSet.inc"
 
 #undef VKT_KERNEL_TARGET
 
 }  // namespace ssse3
 
-const TableKernels& Ssse3TableKernels() {
-    static constexpr TableKernels kSet{"ssse3", ssse3::TranslateBytes, ssse3::TranslateToUnits,
+const KernelSet& Ssse3KernelSet() {
+    static constexpr KernelSet kSet{"ssse3", ssse3::TranslateBytes, ssse3::TranslateToUnits,
                                        ssse3::TranslateFromUnits};
     return kSet;
 }
