@@ -1,18 +1,9 @@
 #include "DestinationName.h"
 
 #include "CharSet.h"
+#include "FileNames.h"
 
 namespace vkt {
-namespace {
-
-// Both separators count on every platform: on Linux a backslash can only be part of a file
-// name, so searching after it still keeps the proposal in the source's folder.
-std::size_t FileNameStart(std::string_view path) {
-    const auto separator = path.find_last_of("/\\");
-    return separator == std::string_view::npos ? 0 : separator + 1;
-}
-
-}  // namespace
 
 std::optional<std::string> ProposedDestinationName(std::string_view sourceName, std::string_view destinationEntry) {
     if (sourceName.empty() || destinationEntry.empty()) return std::nullopt;

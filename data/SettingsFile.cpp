@@ -89,6 +89,8 @@ LoadedSettings ParseSettings(const std::string& content) {
     s.DefChar = ReadText(ini, "DefChar", s.DefChar);
     s.DefDest = ReadText(ini, "DefDest", s.DefDest);
     s.LangFile = ReadText(ini, "LangFile", s.LangFile);
+    s.SrcCharSetName = ReadText(ini, "SrcCharSetName", s.SrcCharSetName);
+    s.DestCharSetName = ReadText(ini, "DestCharSetName", s.DestCharSetName);
     loaded.Status = SettingsLoad::Loaded;
     return loaded;
 }
@@ -115,6 +117,8 @@ bool SaveSettingsFile(FileSystem& files, const std::string& programDir, const Se
     ini.SetValue(kSection, "DefChar", settings.DefChar.c_str());
     ini.SetValue(kSection, "DefDest", settings.DefDest.c_str());
     ini.SetValue(kSection, "LangFile", settings.LangFile.c_str());
+    ini.SetValue(kSection, "SrcCharSetName", settings.SrcCharSetName.c_str());
+    ini.SetValue(kSection, "DestCharSetName", settings.DestCharSetName.c_str());
     std::string content;
     if (ini.Save(content) < 0) return false;
     return files.WriteFileAtomically(path, content);
@@ -126,6 +130,18 @@ std::size_t LanguageIndexFor(const std::string& langFile, const std::vector<std:
         if (EntryFileName(languages[i]) == wanted) return i;
     }
     return 0;
+}
+
+std::string CharSetName(std::string_view entry) {
+    return IsBuiltInSet(entry) ? std::string(entry) : EntryFileName(entry);
+}
+
+std::optional<long> CharSetIndexFor(const std::string& name, const std::vector<std::string>& charSets) {
+    if (name.empty()) return std::nullopt;
+    for (std::size_t i = 0; i < charSets.size(); ++i) {
+        if (CharSetName(charSets[i]) == name) return static_cast<long>(i);
+    }
+    return std::nullopt;
 }
 
 std::string StoredDefaultChar(const std::string& fieldText) {

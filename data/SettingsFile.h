@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FileSystem.h"
@@ -25,6 +26,10 @@ struct Settings {
     std::string DefChar = "?";
     std::string DefDest;
     std::string LangFile;  // EntryFileName of the chosen language entry
+    // The character sets by name (CharSetName), which stay right when tables are added or
+    // removed; empty when the file has none (older files) or the list had no selection.
+    std::string SrcCharSetName;
+    std::string DestCharSetName;
 };
 
 enum class SettingsLoad { NoFile, Unreadable, Loaded };
@@ -49,6 +54,15 @@ std::optional<long> ParseProfileInteger(const std::string& text);
 // The entry of the language list that a stored "LangFile" value selects: the first whose
 // EntryFileName equals it, entry 0 when none does.
 std::size_t LanguageIndexFor(const std::string& langFile, const std::vector<std::string>& languages);
+
+// The name under which a character-set entry is stored: the built-in set's name, or the
+// code table's file name.
+std::string CharSetName(std::string_view entry);
+
+// The position that a stored name selects in the character-set list: the first entry whose
+// CharSetName equals it; nullopt for an empty name or one that is no longer listed, and the
+// stored position then applies.
+std::optional<long> CharSetIndexFor(const std::string& name, const std::vector<std::string>& charSets);
 
 // What "DefChar" stores for the default-character field's text: its first character (one
 // character of the locale's encoding, UTF-8), or "?" when the field is empty.

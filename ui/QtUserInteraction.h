@@ -17,7 +17,7 @@ public:
     void ShowMessage(const std::string& text) override;
     QuestionAnswer Ask(const std::string& text, const std::string& caption, QuestionButtons buttons) override;
     std::optional<std::string> ChooseFileToOpen(const std::string& folder) override;
-    std::optional<std::string> ChooseFileToSave(const std::string& folder) override;
+    std::optional<std::string> ChooseFileToSave(const std::string& path) override;
     void OpenDocument(const std::string& fileOrUrl) override;
     void EndProgram() override;
 
@@ -27,7 +27,8 @@ private:
     QString applicationTitle_ = QCoreApplication::applicationName();
 };
 
-// A message text as a box shows it: each LF CR pair becomes one line break.
+// A message text as a box shows it: each LF CR pair becomes one line break, and a long name
+// may wrap, so that the box stays on the screen and shows the whole name.
 QString BoxText(const std::string& text);
 
 }  // namespace vkt

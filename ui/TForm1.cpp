@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScreen>
@@ -10,11 +12,16 @@
 #include "CharSet.h"
 #include "DefaultCharValidator.h"
 #include "DestinationName.h"
+#include "FileNames.h"
 #include "LanguageFile.h"
 #include "LinkLabel.h"
 #include "MessageTexts.h"
 #include "RunConversion.h"
 #include "SettingsFile.h"
+
+// The window's icon is compiled into this library; a static library's resources are
+// registered by hand. Q_INIT_RESOURCE must be used outside any namespace.
+static void RegisterWindowResources() { Q_INIT_RESOURCE(vkt); }
 
 namespace vkt {
 namespace {
@@ -34,6 +41,7 @@ void SelectIndex(QComboBox* list, long index) {
 
 TForm1::TForm1(FileSystem& files, UserInteraction& interaction, std::string programDir)
     : Files(files), Interaction(interaction), ProgramDir(std::move(programDir)) {
+    RegisterWindowResources();
     CreateControls();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
@@ -53,6 +61,7 @@ void TForm1::FormCreate() {
     FillCatalogue();
     DefaultChar = '?';
     BuiltInTextsShown = true;
+    FollowLanguageInQtTexts(std::nullopt);
     LoadSettings();
     if (ComboBox3->currentIndex() > 0) ApplySelectedLanguage();
     ApplyDestinationRule();
@@ -89,8 +98,10 @@ bool TForm1::LoadSettings() {
     CheckBox4->setChecked(s.DefDestCharSet);
     CheckBox5->setChecked(s.NonUnicode);
     CheckBox7->setChecked(s.Prompt);
-    if (CheckBox1->isChecked()) SelectIndex(ComboBox1, s.SrcCharSet);
-    if (CheckBox4->isChecked()) SelectIndex(ComboBox2, s.DestCharSet);
+    // A set's stored name, while it is listed, wins over its stored position.
+    const auto& sets = Catalogue_.CharSets;
+    if (CheckBox1->isChecked()) SelectIndex(ComboBox1, CharSetIndexFor(s.SrcCharSetName, sets).value_or(s.SrcCharSet));
+    if (CheckBox4->isChecked()) SelectIndex(ComboBox2, CharSetIndexFor(s.DestCharSetName, sets).value_or(s.DestCharSet));
     // The field shows the character in effect, which is in effect from the start, not only
     // after Ok.
     SetEdit1Text(ShownDefaultChar(Local(s.DefChar)));
@@ -113,10 +124,27 @@ bool TForm1::SaveSettings() {
     s.DefChar = StoredDefaultChar(Text(Edit1));
     s.DefDest = Text(FilenameEdit2);
     s.LangFile = EntryFileName(Text(ComboBox3));
+    s.SrcCharSetName = CharSetName(Text(ComboBox1));
+    s.DestCharSetName = CharSetName(Text(ComboBox2));
     return SaveSettingsFile(Files, ProgramDir, s);
 }
 
+// Qt's own texts (OK, Cancel, Retry, the file dialogs) follow a language file named after its
+// language ("de.lng") when Qt has translations for it, and the system's language otherwise.
+void TForm1::FollowLanguageInQtTexts(const std::optional<std::string>& path) {
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    const auto loadFor = [&](const QLocale& locale) {
+        return QtOwnTexts.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder);
+    };
+    QCoreApplication::removeTranslator(&QtOwnTexts);
+    const QString code = path ? QFileInfo(Local(*path)).completeBaseName() : QString();
+    const QLocale language(code);
+    const bool named = path && language.language() != QLocale::C && loadFor(language);
+    if (named || loadFor(QLocale::system())) QCoreApplication::installTranslator(&QtOwnTexts);
+}
+
 void TForm1::ApplyLanguage(const std::optional<std::string>& path) {
+    FollowLanguageInQtTexts(path);
     if (!path) {
         if (BuiltInTextsShown) return;
         SetBusyCursorShown(true);
@@ -172,24 +200,28 @@ void TForm1::ApplyDestinationRule() {
     CheckBox3->setEnabled(enabled);
 }
 
+// Convert is enabled exactly when there is a source name and somewhere for the output: a
+// destination name, or the source itself with the backup box. It runs after every change of
+// either name, however it came, and of the backup box.
+void TForm1::ApplyConvertRule() {
+    Button1->setEnabled(!FilenameEdit1->text().isEmpty() &&
+                        (!FilenameEdit2->text().isEmpty() || CheckBox2->isChecked()));
+}
+
 void TForm1::FilenameEdit1Change() {
     const bool keepDestination = CheckBox3->isChecked() || CheckBox2->isChecked();
-    if (FilenameEdit1->text().isEmpty()) {
-        Button1->setEnabled(false);
-        if (!keepDestination) FilenameEdit2->clear();
-        return;
+    if (!keepDestination) {
+        if (FilenameEdit1->text().isEmpty()) FilenameEdit2->clear();
+        else ProposeDestinationName();
     }
-    if (!keepDestination) ProposeDestinationName();
-    Button1->setEnabled(!FilenameEdit2->text().isEmpty() || CheckBox2->isChecked());
+    ApplyConvertRule();
 }
 
 void TForm1::FilenameEdit1DblClick() { ProposeDestinationName(); }
 
-// A destination typed or chosen by the user: Convert follows both names, and a name that
-// is to be kept as the default marks the settings.
+// A destination typed or chosen by the user: a name that is to be kept as the default marks
+// the settings.
 void TForm1::FilenameEdit2Change() {
-    Button1->setEnabled(!FilenameEdit1->text().isEmpty() &&
-                        (!FilenameEdit2->text().isEmpty() || CheckBox2->isChecked()));
     if (CheckBox3->isChecked()) ComboBox1Change();
 }
 
@@ -208,11 +240,8 @@ void TForm1::ComboBox2Change() {
 
 void TForm1::CheckBox2Click() {
     ApplyDestinationRule();
-    if (CheckBox2->isChecked()) {
-        Button1->setEnabled(!FilenameEdit1->text().isEmpty());
-    } else {
-        FilenameEdit1Change();
-    }
+    if (CheckBox2->isChecked()) ApplyConvertRule();
+    else FilenameEdit1Change();
     ComboBox1Change();
 }
 
@@ -246,13 +275,13 @@ void TForm1::EndWithoutSaving() {
 void TForm1::Button4Click() { Interaction.OpenDocument(ProgramDir + "vkt.html"); }
 
 void TForm1::Button6Click() {
-    if (const auto chosen = Interaction.ChooseFileToOpen(Files.CurrentDirectory())) {
+    if (const auto chosen = Interaction.ChooseFileToOpen(OpenDialogStart(Text(FilenameEdit1), Files.CurrentDirectory()))) {
         FilenameEdit1->setText(Local(*chosen));
     }
 }
 
 void TForm1::Button8Click() {
-    if (const auto chosen = Interaction.ChooseFileToSave(Files.CurrentDirectory())) {
+    if (const auto chosen = Interaction.ChooseFileToSave(SaveDialogStart(Text(FilenameEdit2), Files.CurrentDirectory()))) {
         FilenameEdit2->setText(Local(*chosen));
         FilenameEdit2Change();
     }
@@ -270,9 +299,12 @@ bool TForm1::Form1KeyDown(QKeyEvent* key) {
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         if (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return false;
+        // A focused button is pressed; otherwise the page's default button: Convert on the
+        // main page, Ok on the Options page.
         auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
         if (focused && isAncestorOf(focused)) focused->click();
-        else if (!OptionsShown && Button1->isEnabled()) Button1->click();
+        else if (OptionsShown) Button5->click();
+        else if (Button1->isEnabled()) Button1->click();
         return true;
     }
     default:

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTranslator>
 #include <QWidget>
 
 #include <cstdint>
@@ -71,6 +72,7 @@ private:
     bool LoadSettings();
     bool SaveSettings();
     void ApplyLanguage(const std::optional<std::string>& path);
+    void FollowLanguageInQtTexts(const std::optional<std::string>& path);
     void ShowTexts();
     void FitCaptions();
 
@@ -91,6 +93,7 @@ private:
     void FileDropped(QObject* target, const QString& name);
     void ProposeDestinationName();
     void ApplyDestinationRule();
+    void ApplyConvertRule();
     void EndWithoutSaving();
 
     // Options page handlers.
@@ -123,6 +126,7 @@ private:
     bool BuiltInTextsShown = true;
 
     InterfaceTexts Texts_ = BuiltInInterfaceTexts();
+    QTranslator QtOwnTexts;  // Qt's own button and dialog texts
     Catalogue Catalogue_;
     std::uint64_t ProgressMaximum = 0;
     std::uint64_t ProgressPosition = 0;

@@ -136,12 +136,16 @@ void TForm1::ConnectHandlers() {
     // Rule 1: a check box's handler runs only when its state changes, also from the program.
     connect(CheckBox1, &QCheckBox::toggled, this, [this] { ComboBox1Change(); });
     connect(CheckBox2, &QCheckBox::toggled, this, [this] { CheckBox2Click(); });
-    connect(CheckBox3, &QCheckBox::toggled, this, [this] { ComboBox1Change(); });
+    connect(CheckBox3, &QCheckBox::toggled, this, [this] {
+        ApplyConvertRule();
+        ComboBox1Change();
+    });
     connect(CheckBox4, &QCheckBox::toggled, this, [this] { ComboBox1Change(); });
     connect(CheckBox5, &QCheckBox::toggled, this, [this] { ComboBox1Change(); });
     connect(CheckBox7, &QCheckBox::toggled, this, [this] { ComboBox1Change(); });
     // Rule 2: a text field's handler runs only when its text differs.
     connect(FilenameEdit1, &QLineEdit::textChanged, this, [this] { FilenameEdit1Change(); });
+    connect(FilenameEdit2, &QLineEdit::textChanged, this, [this] { ApplyConvertRule(); });
     connect(FilenameEdit2, &QLineEdit::textEdited, this, [this] { FilenameEdit2Change(); });
     connect(Edit1, &QLineEdit::textChanged, this, [this] { ComboBox1Change(); });
     // Rule 3: a list's handler runs for the user's choice only.

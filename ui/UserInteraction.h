@@ -20,9 +20,11 @@ public:
     virtual void ShowMessage(const std::string& text) = 0;
     // A box with its own caption and buttons, owned by the window; returns the button pressed.
     virtual QuestionAnswer Ask(const std::string& text, const std::string& caption, QuestionButtons buttons) = 0;
-    // The file dialogs, opened in the given folder; nullopt when cancelled.
+    // The file dialogs; nullopt when cancelled. The Open dialog starts in the given folder; the
+    // Save dialog in the folder of the given path, with its name filled in when it names a
+    // file, and it does not ask about overwriting (the conversion asks).
     virtual std::optional<std::string> ChooseFileToOpen(const std::string& folder) = 0;
-    virtual std::optional<std::string> ChooseFileToSave(const std::string& folder) = 0;
+    virtual std::optional<std::string> ChooseFileToSave(const std::string& path) = 0;
     // A local file or a URL, with the platform's default program; failures are not reported.
     virtual void OpenDocument(const std::string& fileOrUrl) = 0;
     // Ends the program once the current event is handled, without closing the window first.

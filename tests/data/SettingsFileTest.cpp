@@ -65,8 +65,9 @@ TEST_F(SettingsFileTest, ProfileIntegers) {
     for (const auto& c : cases) EXPECT_EQ(ParseProfileInteger(c.text), c.value) << c.text;
 }
 
-TEST_F(SettingsFileTest, NewFileHoldsTheTwelveKeysInOrder) {
+TEST_F(SettingsFileTest, NewFileHoldsTheTwelveKeysInOrderThenTheSetNames) {
     Settings s;
+    s.SrcCharSetName = "cp866.tab";
     s.SaveBak = false;
     s.SrcCharSet = 3;
     s.DestCharSet = -1;
@@ -76,8 +77,11 @@ TEST_F(SettingsFileTest, NewFileHoldsTheTwelveKeysInOrder) {
     ASSERT_TRUE(SaveSettingsFile(*files, folder.Path(), s));
     EXPECT_EQ(folder.Read("dovo.ini"),
               "[vkt]\nversion=1.5.8\nSaveBak=0\nDefFileName=0\nDefSrcCharset=0\nDefDestCharSet=0\nNonUnicode=1\n"
-              "Prompt=1\nSrcCharSet=3\nDestCharSet=-1\nDefChar=*\nDefDest=out.txt\nLangFile=English (default\n");
+              "Prompt=1\nSrcCharSet=3\nDestCharSet=-1\nDefChar=*\nDefDest=out.txt\nLangFile=English (default\n"
+              "SrcCharSetName=cp866.tab\nDestCharSetName=\n");
     const auto loaded = Load();
+    EXPECT_EQ(loaded.Values.SrcCharSetName, "cp866.tab");
+    EXPECT_EQ(loaded.Values.DestCharSetName, "");
     EXPECT_FALSE(loaded.Values.SaveBak);
     EXPECT_EQ(loaded.Values.DestCharSet, -1);
     EXPECT_EQ(loaded.Values.LangFile, "English (default");
@@ -120,6 +124,19 @@ TEST_F(SettingsFileTest, LanguageIsFoundByItsFileName) {
     EXPECT_EQ(LanguageIndexFor("DE.lng", languages), 0u);
     EXPECT_EQ(LanguageIndexFor("", languages), 0u);
     EXPECT_EQ(LanguageIndexFor("gone.lng", languages), 0u);
+}
+
+TEST_F(SettingsFileTest, CharacterSetsAreFoundByTheirName) {
+    const std::vector<std::string> charSets = {"Baltic <cp775.tab>", "Cyrillic <cp866.tab>", "UNICODE",
+                                               "Again <cp866.tab>"};
+    const struct {
+        std::string name;
+        std::optional<long> index;
+    } cases[] = {{"cp866.tab", 1}, {"UNICODE", 2}, {"cp775.tab", 0}, {"CP866.TAB", {}},
+                 {"gone.tab", {}}, {"", {}},       {"Baltic", {}}};
+    for (const auto& c : cases) EXPECT_EQ(CharSetIndexFor(c.name, charSets), c.index) << c.name;
+    EXPECT_EQ(CharSetName("Cyrillic <cp866.tab>"), "cp866.tab");
+    EXPECT_EQ(CharSetName("UNICODE"), "UNICODE");
 }
 
 TEST_F(SettingsFileTest, StoredDefaultCharIsTheFirstCharacterOrAQuestionMark) {

@@ -3,7 +3,10 @@
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QLibraryInfo>
+#include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 #include <QUrl>
 #include <QComboBox>
 #include <QLabel>
@@ -96,6 +99,9 @@ bool DropOn(QWidget* target, const QMimeData& mime) {
     QApplication::sendEvent(target, &drop);
     return enter.isAccepted() && drop.isAccepted();
 }
+
+// The ways in which the destination field gets its text.
+enum class FillWay { Typed, Browsed, SetChanged, DoubleClick, BackupBox, KeepNameBox };
 
 class TForm1Test : public QObject {
     Q_OBJECT
@@ -329,7 +335,8 @@ private Q_SLOTS:
         const std::string saved = programDir->Read("dovo.ini").value_or("");
         QCOMPARE(saved, std::string("[vkt]\nversion=1.5.8\nSaveBak=1\nDefFileName=0\nDefSrcCharset=1\n"
                                     "DefDestCharSet=0\nNonUnicode=1\nPrompt=0\nSrcCharSet=0\nDestCharSet=0\n"
-                                    "DefChar=?\nDefDest=\nLangFile=English (default\n"));
+                                    "DefChar=?\nDefDest=\nLangFile=English (default\n"
+                                    "SrcCharSetName=a.tab\nDestCharSetName=a.tab\n"));
     }
 
     void closingTheWindowWritesTheSettingsAfterAChange() {
@@ -598,6 +605,166 @@ private Q_SLOTS:
         QCOMPARE(window.Edit("FilenameEdit1")->text(), QString::fromStdString(data->Path("letter.txt")));
         QVERIFY(window.Button("Button1")->isEnabled());
         QVERIFY(!window.form->IsSettingsChanged());
+    }
+
+    void convertFollowsEveryWayTheDestinationIsFilled_data() {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<bool>("sourceFilled");
+        const std::pair<const char*, FillWay> ways[] = {
+            {"typed", FillWay::Typed},
+            {"browsed", FillWay::Browsed},
+            {"proposed by a set change", FillWay::SetChanged},
+            {"proposed by a double-click", FillWay::DoubleClick},
+            {"proposed after the backup box", FillWay::BackupBox},
+            {"proposed after the keep-name box", FillWay::KeepNameBox},
+        };
+        for (const auto& [name, way] : ways) {
+            for (const bool filled : {false, true}) {
+                QTest::addRow("%s, source %s", name, filled ? "filled" : "empty") << int(way) << filled;
+            }
+        }
+    }
+
+    void convertFollowsEveryWayTheDestinationIsFilled() {
+        QFETCH(int, way);
+        QFETCH(bool, sourceFilled);
+        WriteTables();
+        Window window(*programDir);
+        window.Click("CheckBox2");
+        if (sourceFilled) window.Type("FilenameEdit1", QStringLiteral("letter.txt"));
+        window.Edit("FilenameEdit2")->setFocus();
+        window.Edit("FilenameEdit2")->selectAll();
+        window.Key(Qt::Key_Delete);
+        QCOMPARE(window.Edit("FilenameEdit2")->text(), QString());
+        QVERIFY(!window.Button("Button1")->isEnabled());
+        switch (FillWay(way)) {
+        case FillWay::Typed: window.Type("FilenameEdit2", QStringLiteral("out.txt")); break;
+        case FillWay::Browsed:
+            window.interaction.NextFileName = data->Path("out.txt");
+            window.Click("Button8");
+            break;
+        case FillWay::SetChanged: window.PickNext("ComboBox2"); break;
+        case FillWay::DoubleClick: QTest::mouseDClick(window.Edit("FilenameEdit1"), Qt::LeftButton); break;
+        case FillWay::BackupBox:
+            window.Click("CheckBox2");
+            window.Click("CheckBox2");
+            break;
+        case FillWay::KeepNameBox:
+            window.Click("CheckBox3");
+            window.Click("CheckBox3");
+            QTest::mouseDClick(window.Edit("FilenameEdit1"), Qt::LeftButton);
+            break;
+        }
+        const bool filled = !window.Edit("FilenameEdit2")->text().isEmpty();
+        QCOMPARE(window.Button("Button1")->isEnabled(), sourceFilled && filled);
+        QCOMPARE(filled, sourceFilled || FillWay(way) == FillWay::Typed || FillWay(way) == FillWay::Browsed);
+    }
+
+    void theWindowHasItsIcon() {
+        WriteTables();
+        Window window(*programDir);
+        QVERIFY(!window.form->windowIcon().isNull());
+        QCOMPARE(window.form->windowIcon().availableSizes().value(0).width(), 32);
+    }
+
+    void enterOnTheOptionsPageActsAsOk_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("default character") << QStringLiteral("Edit1");
+        QTest::newRow("language") << QStringLiteral("ComboBox3");
+        QTest::newRow("an option") << QStringLiteral("CheckBox5");
+    }
+
+    void enterOnTheOptionsPageActsAsOk() {
+        QFETCH(QString, focus);
+        WriteTables();
+        Window window(*programDir);
+        window.Type("FilenameEdit1", QStringLiteral("missing.txt"));
+        QVERIFY(window.Button("Button1")->isEnabled());
+        window.Click("Button3");
+        window.Edit("Edit1")->selectAll();
+        window.Type("Edit1", QStringLiteral("*"));
+        window.Get<QWidget>(focus.toLatin1().constData())->setFocus();
+        window.Key(Qt::Key_Return);
+        QVERIFY(!window.form->IsOptionsShown());
+        QCOMPARE(window.form->CurrentDefaultChar(), std::uint8_t{'*'});
+        // Enter never reaches Convert from the Options page.
+        QVERIFY(window.interaction.Messages.empty());
+        QVERIFY(window.interaction.Questions.empty());
+    }
+
+    void characterSetsAreRememberedByName() {
+        WriteTables();
+        programDir->Write("dovo.ini", "[vkt]\nDefSrcCharset=1\nSrcCharSet=0\nSrcCharSetName=b.tab\n"
+                                      "DefDestCharSet=1\nDestCharSet=2\nDestCharSetName=gone.tab\n");
+        {
+            Window window(*programDir);
+            QCOMPARE(window.List("ComboBox1")->currentText(), kEntryB);  // the name wins
+            QCOMPARE(window.List("ComboBox2")->currentText(), QStringLiteral("UNICODE"));  // no longer listed
+            QVERIFY(!window.form->IsSettingsChanged());
+            window.PickNext("ComboBox1");
+            window.Click("Button2");
+        }
+        const std::string saved = programDir->Read("dovo.ini").value_or("");
+        QVERIFY2(saved.find("SrcCharSet=2\n") != std::string::npos, saved.c_str());
+        QVERIFY2(saved.find("SrcCharSetName=UNICODE\n") != std::string::npos, saved.c_str());
+        QVERIFY2(saved.find("DestCharSetName=UNICODE\n") != std::string::npos, saved.c_str());
+        // A table added since: the positions move, the names keep the choice.
+        programDir->Write("0.tab", kTableA);
+        Window window(*programDir);
+        QCOMPARE(window.List("ComboBox1")->currentText(), QStringLiteral("UNICODE"));
+        QCOMPARE(window.List("ComboBox1")->currentIndex(), 3);
+    }
+
+    void browseDialogsStartWhereTheNamesAre() {
+        WriteTables();
+        Window window(*programDir);
+        window.Click("CheckBox2");
+        window.Type("FilenameEdit1", QString::fromStdString(data->Path("in/letter.txt")));
+        window.interaction.NextFileName.reset();
+        window.Click("Button6");
+        window.Click("Button8");
+        const std::vector<std::string> expected = {data->Path("in/"), data->Path("in/letter.a.txt")};
+        QCOMPARE(window.interaction.DialogFolders, expected);
+    }
+
+    void longNamesInBoxesStayOnTheScreen() {
+        vkt::QtUserInteraction interaction;
+        const std::string name = "/home/u/" + std::string(60, 'd') + "/" + std::string(200, 'n') + ".txt";
+        QString shown;
+        bool fits = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            shown = box->text();
+            fits = box->screen()->availableGeometry().contains(box->frameGeometry());
+            box->done(QMessageBox::Ok);
+        });
+        interaction.Ask("Can't open \"" + name + "\"", "Error", QuestionButtons::Ok);
+        QVERIFY(fits);
+        QCOMPARE(shown.remove(QChar(0x200B)), QStringLiteral("Can't open \"%1\"").arg(QString::fromStdString(name)));
+    }
+
+    void qtTextsFollowTheInterfaceLanguage() {
+        WriteTables();
+        programDir->Write("de.lng", "Deutsch\r\nQuelldatei:\r\n");
+        programDir->Write("xx.lng", "Other\r\nSource:\r\n");
+        programDir->Write("dovo.ini", "[vkt]\nLangFile=de.lng\n");
+        QTranslator systemTexts;
+        const bool systemTranslated = systemTexts.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                                                       QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        const QString systemCancel = systemTranslated && !systemTexts.translate("QPlatformTheme", "Cancel").isEmpty()
+                                         ? systemTexts.translate("QPlatformTheme", "Cancel")
+                                         : QStringLiteral("Cancel");
+        Window window(*programDir);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+        window.Click("Button3");
+        window.PickNext("ComboBox3");  // "Other", a language Qt has no texts for
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), systemCancel);
+        window.List("ComboBox3")->setFocus();
+        QTest::keyClick(window.List("ComboBox3"), Qt::Key_Home);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), systemCancel);
+        QTest::keyClick(window.List("ComboBox3"), Qt::Key_Down);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
     }
 };
 
