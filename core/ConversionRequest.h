@@ -17,8 +17,8 @@ struct ConversionRequest {
 
 enum class ConversionMode {
     SeparateFile = 0,    // the output goes to DestinationName
-    KeepBackup = 1,      // the source is renamed to SourceName + ".bak" and converted back to SourceName
-    ReplaceViaTemp = 2,  // the output goes to the temporary file and then replaces the source
+    KeepBackup = 1,      // the output replaces the source, which becomes SourceName + ".bak"
+    ReplaceViaTemp = 2,  // the output replaces the source; no backup
 };
 
 // The text without one leading and one trailing double quote.

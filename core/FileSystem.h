@@ -36,6 +36,12 @@ public:
 
 using FileHandlePtr = std::unique_ptr<FileHandle>;
 
+// A new file of a name that no other file had, made by CreateTemporaryBeside.
+struct TemporaryFile {
+    FileHandlePtr Handle;
+    std::string Name;
+};
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -45,15 +51,28 @@ public:
     virtual bool DeleteFile(const std::string& path) = 0;
     // Never replaces a file of the new name; works across file systems (copy, flush, delete).
     virtual bool RenameFile(const std::string& from, const std::string& to) = 0;
-    // An existing file, for reading and writing.
-    virtual FileHandlePtr OpenExisting(const std::string& path) = 0;
     // An existing file, for reading only.
     virtual FileHandlePtr OpenForReading(const std::string& path) = 0;
     // Creates the file or empties it, for reading and writing.
     virtual FileHandlePtr Create(const std::string& path) = 0;
-    // Like Create, but first takes an exclusive lock that lasts while the handle is open;
-    // fails without emptying anything when another holder has the lock.
-    virtual FileHandlePtr CreateLocked(const std::string& path) = 0;
+    // The user may open the existing file for writing.
+    virtual bool MayWrite(const std::string& path) = 0;
+    // Creates a new, hidden file in the folder of path under a name that no file had (so
+    // that no other run can take or empty it), open for reading and writing, readable and
+    // writable by its owner only; it can later replace path with ReplaceFile.
+    virtual std::optional<TemporaryFile> CreateTemporaryBeside(const std::string& path) = 0;
+    // Gives file the permission bits of model and, where the user may, its owner and group.
+    virtual bool CopyPermissions(const std::string& model, const std::string& file) = 0;
+    // Puts the file from under the name to in one step, replacing any file of that name,
+    // and flushes the folder; both names lie in one folder.
+    virtual bool ReplaceFile(const std::string& from, const std::string& to) = 0;
+    // Gives the file at path the second name to, replacing any file of that name in one
+    // step, so that both names hold it; where the file system has no second names for a
+    // file, moves it there instead (replacing likewise). Both names lie in one folder.
+    virtual bool LinkOrMove(const std::string& path, const std::string& to) = 0;
+    // The file a symbolic link leads to, through every link in turn; path itself when it
+    // is not a link.
+    virtual std::string ResolveLink(const std::string& path) = 0;
     // The two names lead to one file (links followed); false when either does not exist.
     virtual bool SameFile(const std::string& a, const std::string& b) = 0;
     // Regular, non-hidden files of the folder whose extension (with its dot) matches

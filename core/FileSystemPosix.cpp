@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 
 #include <array>
 #include <climits>
+#include <random>
 
 namespace vkt {
 namespace {
@@ -54,8 +54,6 @@ public:
 
     bool Sync() override { return ::fsync(fd_) == 0; }
 
-    int Descriptor() const { return fd_; }
-
 private:
     int fd_;
 };
@@ -77,10 +75,15 @@ bool IsRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool SyncFolderOf(const std::string& path) {
+// The folder part of a path with its separator; empty for a bare name.
+std::string FolderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return slash == std::string::npos ? std::string{} : path.substr(0, slash + 1);
+}
+
+bool SyncFolderOf(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool synced = ::fsync(fd) == 0;
     ::close(fd);
@@ -125,6 +128,46 @@ bool HasExtension(const std::string& name, const std::string& extension) {
                       });
 }
 
+// Hidden names with a random part, so that several runs in one folder never meet.
+constexpr const char* kTemporaryPrefix = ".vkt-";
+constexpr const char* kTemporarySuffix = ".tmp";
+
+std::string RandomPart() {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device device;
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    std::string part(10, ' ');
+    for (char& c : part) c = kLetters[pick(device)];
+    return part;
+}
+
+// The file system cannot give a file a second name, so a move has to do instead.
+bool HasNoHardLinks(int error) { return error == EPERM || error == EOPNOTSUPP || error == EMLINK || error == ENOSYS; }
+
+// Links the file under a fresh hidden name and renames that over the wanted one: link()
+// alone cannot replace an existing file.
+bool LinkReplacing(const std::string& path, const std::string& to, bool& unsupported) {
+    // rename() does nothing when both names already hold one file, which would leave the
+    // spare name behind.
+    struct stat file {}, other {};
+    if (::stat(path.c_str(), &file) == 0 && ::lstat(to.c_str(), &other) == 0 && file.st_dev == other.st_dev &&
+        file.st_ino == other.st_ino) {
+        return true;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string spare = FolderOf(to) + kTemporaryPrefix + RandomPart() + kTemporarySuffix;
+        if (::link(path.c_str(), spare.c_str()) != 0) {
+            if (errno == EEXIST) continue;
+            unsupported = HasNoHardLinks(errno);
+            return false;
+        }
+        if (::rename(spare.c_str(), to.c_str()) == 0) return true;
+        ::unlink(spare.c_str());
+        return false;
+    }
+    return false;
+}
+
 class PosixFileSystem final : public FileSystem {
 public:
     bool FileExists(const std::string& path) override { return !path.empty() && IsRegularFile(path); }
@@ -146,24 +189,62 @@ public:
         return ::unlink(from.c_str()) == 0;
     }
 
-    FileHandlePtr OpenExisting(const std::string& path) override { return OpenWith(path, O_RDWR); }
     FileHandlePtr OpenForReading(const std::string& path) override { return OpenWith(path, O_RDONLY); }
     FileHandlePtr Create(const std::string& path) override { return OpenWith(path, O_RDWR | O_CREAT | O_TRUNC); }
 
-    FileHandlePtr CreateLocked(const std::string& path) override {
-        auto handle = OpenWith(path, O_RDWR | O_CREAT);
-        if (!handle) return nullptr;
-        const int fd = static_cast<PosixFile&>(*handle).Descriptor();
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return nullptr;
-        // The holder before us may have renamed the file away after we opened it: then our
-        // lock guards a file that no longer carries this name.
-        struct stat opened {}, named {};
-        if (::fstat(fd, &opened) != 0 || ::stat(path.c_str(), &named) != 0 ||
-            opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
-            return nullptr;
+    bool MayWrite(const std::string& path) override {
+        return !path.empty() && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+    }
+
+    std::optional<TemporaryFile> CreateTemporaryBeside(const std::string& path) override {
+        if (path.empty()) return std::nullopt;
+        // mkostemps makes the file exclusively, with the mode 0600.
+        const std::string suffix = kTemporarySuffix;
+        std::string name = FolderOf(path) + kTemporaryPrefix + "XXXXXX" + suffix;
+        const int fd = ::mkostemps(name.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+        if (fd < 0) return std::nullopt;
+        return TemporaryFile{std::make_unique<PosixFile>(fd), name};
+    }
+
+    bool CopyPermissions(const std::string& model, const std::string& file) override {
+        struct stat info {};
+        if (::stat(model.c_str(), &info) != 0) return false;
+        // Owner and group only where the user may give them; the group alone is often allowed.
+        // The mode comes last, since a change of owner clears the set-id bits.
+        if (::chown(file.c_str(), info.st_uid, info.st_gid) != 0) {
+            [[maybe_unused]] const int ignored = ::chown(file.c_str(), static_cast<uid_t>(-1), info.st_gid);
         }
-        if (::ftruncate(fd, 0) != 0) return nullptr;
-        return handle;
+        return ::chmod(file.c_str(), info.st_mode & 07777) == 0;
+    }
+
+    bool ReplaceFile(const std::string& from, const std::string& to) override {
+        if (from.empty() || to.empty() || ::rename(from.c_str(), to.c_str()) != 0) return false;
+        SyncFolderOf(to);
+        return true;
+    }
+
+    bool LinkOrMove(const std::string& path, const std::string& to) override {
+        if (path.empty() || to.empty()) return false;
+        bool unsupported = false;
+        if (!LinkReplacing(path, to, unsupported) && !(unsupported && ::rename(path.c_str(), to.c_str()) == 0)) {
+            return false;
+        }
+        SyncFolderOf(to);
+        return true;
+    }
+
+    std::string ResolveLink(const std::string& path) override {
+        std::string current = path;
+        for (int hop = 0; hop < 40; ++hop) {
+            struct stat info {};
+            if (current.empty() || ::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+            std::array<char, PATH_MAX> buffer{};
+            const ssize_t length = ::readlink(current.c_str(), buffer.data(), buffer.size() - 1);
+            if (length <= 0) return current;
+            const std::string target(buffer.data(), static_cast<std::size_t>(length));
+            current = target.front() == '/' ? target : FolderOf(current) + target;
+        }
+        return current;
     }
 
     bool SameFile(const std::string& a, const std::string& b) override {

@@ -7,26 +7,6 @@
 namespace vkt {
 namespace {
 
-// The names of one conversion, which follow from its mode.
-struct ConversionNames {
-    std::string ReadName;
-    std::string WriteName;
-    std::string DisplayName;
-};
-
-ConversionNames NamesFor(ConversionMode mode, const ConversionRequest& request, const ConversionSettings& settings,
-                         const MessageTexts& texts) {
-    switch (mode) {
-    case ConversionMode::KeepBackup:
-        return {BackupNameOf(request.SourceName), request.SourceName, request.SourceName};
-    case ConversionMode::ReplaceViaTemp:
-        return {request.SourceName, settings.TempFileName, texts.TempFile};
-    case ConversionMode::SeparateFile:
-        break;
-    }
-    return {request.SourceName, request.DestinationName, request.DestinationName};
-}
-
 void ResetWindow(ConversionHost& host) {
     host.ResetProgress();
     host.SetConvertEnabled(true);
@@ -51,27 +31,74 @@ std::string MapFailureMessage(BuildResult result, const MessageTexts& texts) {
     return {};
 }
 
-// Step 5: what each mode prepares before any file is opened.
-RunEnd Prepare(ConversionMode mode, const ConversionRequest& request, const ConversionServices& services) {
-    FileSystem& files = services.Files;
-    const MessageTexts& texts = services.Texts;
-    if (mode == ConversionMode::SeparateFile && files.FileExists(request.DestinationName)) {
-        const auto answer = services.Host.AskQuestion(texts.OverwriteQuestion, texts.OverwriteCaption,
-                                                      QuestionButtons::OkCancel);
-        if (answer == QuestionAnswer::Cancel) return RunEnd::OverwriteDeclined;
-    }
-    if (mode == ConversionMode::KeepBackup) {
-        const std::string backupName = BackupNameOf(request.SourceName);
-        if (files.FileExists(backupName) && !files.DeleteFile(backupName)) {
-            services.Host.ShowMessage(BackupDeleteFailureMessage(texts, backupName));
-            return RunEnd::BackupDeleteFailed;
-        }
-        if (!files.RenameFile(request.SourceName, backupName)) {
-            services.Host.ShowMessage(BackupRenameFailureMessage(texts, request.SourceName, backupName));
-            return RunEnd::BackupRenameFailed;
-        }
+// The one question before a separate file is written.
+RunEnd AskBeforeOverwriting(const ConversionRequest& request, const ConversionServices& services) {
+    if (!services.Files.FileExists(request.DestinationName)) return RunEnd::Completed;
+    const auto answer = services.Host.AskQuestion(services.Texts.OverwriteQuestion, services.Texts.OverwriteCaption,
+                                                  QuestionButtons::OkCancel);
+    return answer == QuestionAnswer::Cancel ? RunEnd::OverwriteDeclined : RunEnd::Completed;
+}
+
+RunEnd EndOf(StreamOutcome outcome) {
+    switch (outcome) {
+    case StreamOutcome::ReadFailed: return RunEnd::ReadFailed;
+    case StreamOutcome::WriteFailed: return RunEnd::WriteFailed;
+    case StreamOutcome::Completed: break;
     }
     return RunEnd::Completed;
+}
+
+// Steps 8 and 9: the stream between the busy state and its message. finish runs on the
+// output after a completed stream and may still turn it into a write failure.
+template <typename Finish>
+RunEnd ConvertBusy(FileHandle& source, FileHandle& output, const ConversionRequest& request,
+                   const ConversionSettings& settings, const ConversionMaps& maps, const ConversionServices& services,
+                   Finish finish) {
+    ShowBusy(services.Host);
+    const auto direction = ChooseDirection(request.SourceCharSet, request.DestinationCharSet);
+    StreamOutcome outcome = ConvertStream(source, output, direction, maps, settings.Maps.DefaultChar, services.Host);
+    if (outcome == StreamOutcome::Completed && !finish()) outcome = StreamOutcome::WriteFailed;
+    if (outcome == StreamOutcome::ReadFailed) services.Host.ShowMessage(services.Texts.ReadError);
+    if (outcome == StreamOutcome::WriteFailed) services.Host.ShowMessage(services.Texts.WriteError);
+    return EndOf(outcome);
+}
+
+// The output goes straight to the destination; the source is only read.
+RunEnd ConvertToSeparateFile(const ConversionRequest& request, const ConversionSettings& settings,
+                             const ConversionMaps& maps, const ConversionServices& services) {
+    if (const RunEnd asked = AskBeforeOverwriting(request, services); asked != RunEnd::Completed) return asked;
+    auto source = services.Files.OpenForReading(request.SourceName);
+    if (!source) {
+        services.Host.ShowMessage(SourceOpenFailureMessage(services.Texts, request.SourceName));
+        return RunEnd::SourceOpenFailed;
+    }
+    auto destination = services.Files.Create(request.DestinationName);
+    if (!destination) {
+        services.Host.ShowMessage(CreationFailureMessage(services.Texts, request.DestinationName));
+        return RunEnd::CreateFailed;
+    }
+    const RunEnd end = ConvertBusy(*source, *destination, request, settings, maps, services, [] { return true; });
+    source.reset();
+    destination.reset();
+    ResetWindow(services.Host);
+    return end;
+}
+
+// The names of an in-place conversion. Links are followed, so that a link stays a link
+// and the file it leads to is converted.
+struct InPlaceNames {
+    std::string Target;       // the file the output replaces
+    std::string Backup;       // KeepBackup: where the original goes
+    std::string DisplayName;  // named when the output cannot be created
+};
+
+InPlaceNames InPlaceNamesFor(ConversionMode mode, const ConversionRequest& request, const ConversionServices& services) {
+    if (mode == ConversionMode::KeepBackup) {
+        const std::string target = services.Files.ResolveLink(request.SourceName);
+        return {target, BackupNameOf(target), request.SourceName};
+    }
+    // Two names of one file: the output goes under the name the user asked to write.
+    return {services.Files.ResolveLink(request.DestinationName), {}, services.Texts.TempFile};
 }
 
 // Repeats an action while it fails and the user answers Retry; false when the user cancels.
@@ -85,72 +112,66 @@ bool RetryUntilDone(Action action, const std::string& message, const ConversionS
     return true;
 }
 
-// The converted text in the temporary file replaces the source: a delete loop, then a
-// rename loop, each repeated at the user's request.
-bool PutInPlace(const std::string& sourceName, const std::string& tempFileName, const ConversionServices& services) {
+// The original becomes the backup, replacing an older one in one step; it keeps its own name
+// as well where the file system allows, so that the name never stands empty.
+RunEnd SaveOriginal(const InPlaceNames& names, const ConversionServices& services) {
     FileSystem& files = services.Files;
-    const std::string message = ReplacementFailureMessage(services.Texts, sourceName);
-    const auto deleteSource = [&] { return files.DeleteFile(sourceName) || !files.FileExists(sourceName); };
-    const auto renameTemp = [&] { return files.RenameFile(tempFileName, sourceName) || !files.FileExists(tempFileName); };
-    return RetryUntilDone(deleteSource, message, services) && RetryUntilDone(renameTemp, message, services);
-}
-
-FileHandlePtr CreateOutput(ConversionMode mode, const ConversionNames& names, FileSystem& files) {
-    // Another running copy may hold the one temporary name; and a source that is the
-    // temporary file itself must not be emptied before it is read.
-    if (mode == ConversionMode::ReplaceViaTemp) {
-        if (files.SameFile(names.ReadName, names.WriteName)) return nullptr;
-        return files.CreateLocked(names.WriteName);
+    const bool olderBackup = files.FileExists(names.Backup);
+    if (files.LinkOrMove(names.Target, names.Backup)) return RunEnd::Completed;
+    if (olderBackup) {
+        services.Host.ShowMessage(BackupDeleteFailureMessage(services.Texts, names.Backup));
+        return RunEnd::BackupDeleteFailed;
     }
-    return files.Create(names.WriteName);
+    services.Host.ShowMessage(BackupRenameFailureMessage(services.Texts, names.Target, names.Backup));
+    return RunEnd::BackupRenameFailed;
 }
 
-RunEnd EndOf(StreamOutcome outcome) {
-    switch (outcome) {
-    case StreamOutcome::ReadFailed: return RunEnd::ReadFailed;
-    case StreamOutcome::WriteFailed: return RunEnd::WriteFailed;
-    case StreamOutcome::Completed: break;
-    }
-    return RunEnd::Completed;
-}
-
-// Steps 6 to 12: open, convert, close, put in place and reset.
-RunEnd ConvertFiles(ConversionMode mode, const ConversionRequest& request, const ConversionSettings& settings,
-                    const ConversionMaps& maps, const ConversionServices& services) {
+// The completed output replaces the target in one step, retried at the user's request.
+// Cancel leaves the source as it was: a source that was moved to its backup comes back.
+RunEnd PutInPlace(ConversionMode mode, const InPlaceNames& names, const std::string& temporary,
+                  const ConversionRequest& request, const ConversionServices& services) {
     FileSystem& files = services.Files;
-    ConversionHost& host = services.Host;
-    const ConversionNames names = NamesFor(mode, request, settings, services.Texts);
+    const auto replace = [&] { return files.ReplaceFile(temporary, names.Target); };
+    if (RetryUntilDone(replace, ReplacementFailureMessage(services.Texts, request.SourceName), services)) {
+        return RunEnd::Completed;
+    }
+    files.DeleteFile(temporary);
+    if (mode == ConversionMode::KeepBackup && !files.FileExists(names.Target)) {
+        files.RenameFile(names.Backup, names.Target);
+    }
+    return RunEnd::NotPutInPlace;
+}
 
-    auto source = files.OpenExisting(names.ReadName);
+// The output goes to a new temporary file beside the target, which is flushed and given the
+// target's permissions; only then does it replace the target. Every failure removes it.
+RunEnd ConvertInPlace(ConversionMode mode, const ConversionRequest& request, const ConversionSettings& settings,
+                      const ConversionMaps& maps, const ConversionServices& services) {
+    FileSystem& files = services.Files;
+    const InPlaceNames names = InPlaceNamesFor(mode, request, services);
+    auto source = files.MayWrite(names.Target) ? files.OpenForReading(request.SourceName) : nullptr;
     if (!source) {
-        host.ShowMessage(SourceOpenFailureMessage(services.Texts, names.ReadName));
+        services.Host.ShowMessage(SourceOpenFailureMessage(services.Texts, request.SourceName));
         return RunEnd::SourceOpenFailed;
     }
-    auto destination = CreateOutput(mode, names, files);
-    if (!destination) {
-        host.ShowMessage(CreationFailureMessage(services.Texts, names.DisplayName));
+    auto temporary = files.CreateTemporaryBeside(names.Target);
+    if (!temporary) {
+        services.Host.ShowMessage(CreationFailureMessage(services.Texts, names.DisplayName));
         return RunEnd::CreateFailed;
     }
-
-    ShowBusy(host);
-    const auto direction = ChooseDirection(request.SourceCharSet, request.DestinationCharSet);
-    StreamOutcome outcome = ConvertStream(*source, *destination, direction, maps, settings.Maps.DefaultChar, host);
-    // The converted text reaches the disk before the original is deleted.
-    if (outcome == StreamOutcome::Completed && mode == ConversionMode::ReplaceViaTemp && !destination->Sync()) {
-        outcome = StreamOutcome::WriteFailed;
-    }
-    if (outcome == StreamOutcome::ReadFailed) host.ShowMessage(services.Texts.ReadError);
-    if (outcome == StreamOutcome::WriteFailed) host.ShowMessage(services.Texts.WriteError);
+    const auto finish = [&] {
+        return temporary->Handle->Sync() && files.CopyPermissions(names.Target, temporary->Name);
+    };
+    RunEnd end = ConvertBusy(*source, *temporary->Handle, request, settings, maps, services, finish);
     source.reset();
+    temporary->Handle.reset();
 
-    RunEnd end = EndOf(outcome);
-    if (end == RunEnd::Completed && mode == ConversionMode::ReplaceViaTemp &&
-        !PutInPlace(request.SourceName, settings.TempFileName, services)) {
-        end = RunEnd::NotPutInPlace;
+    if (end == RunEnd::Completed && mode == ConversionMode::KeepBackup) end = SaveOriginal(names, services);
+    if (end == RunEnd::Completed) {
+        end = PutInPlace(mode, names, temporary->Name, request, services);
+    } else {
+        files.DeleteFile(temporary->Name);
     }
-    // Closing the output last keeps the temporary file's lock until it is in place.
-    destination.reset();
-    ResetWindow(host);
+    ResetWindow(services.Host);
     return end;
 }
 
@@ -184,9 +205,8 @@ RunEnd RunConversion(const ConversionRequest& request, const ConversionSettings&
         ResetWindow(host);
         return RunEnd::MapsFailed;
     }
-    if (const RunEnd prepared = Prepare(mode, request, services); prepared != RunEnd::Completed) return prepared;
-
-    const RunEnd end = ConvertFiles(mode, request, settings, maps, services);
+    const RunEnd end = mode == ConversionMode::SeparateFile ? ConvertToSeparateFile(request, settings, maps, services)
+                                                            : ConvertInPlace(mode, request, settings, maps, services);
     if (end == RunEnd::Completed || end == RunEnd::NotPutInPlace) {
         if (request.PromptWhenComplete) {
             host.AskQuestion(texts.ConvertingComplete, texts.CompleteCaption, QuestionButtons::Ok);

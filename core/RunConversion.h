@@ -19,7 +19,7 @@ enum class RunEnd {
     MapsFailed,
     OverwriteDeclined,
     BackupDeleteFailed,
-    BackupRenameFailed,
+    BackupRenameFailed,  // also when the source cannot become the backup after the stream
     SourceOpenFailed,
     CreateFailed,
     ReadFailed,
@@ -28,8 +28,7 @@ enum class RunEnd {
 };
 
 struct ConversionSettings {
-    MapOptions Maps;            // ProgramDir, DefaultChar and the non-unicode option
-    std::string TempFileName;   // the one temporary output name of in-place conversions
+    MapOptions Maps;  // ProgramDir, DefaultChar and the non-unicode option
 };
 
 // What the run works with; the caller owns all of it.

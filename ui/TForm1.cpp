@@ -56,7 +56,6 @@ TForm1::~TForm1() {
 
 void TForm1::FormCreate() {
     setWindowTitle(QString::fromLatin1(kProgramTitle));
-    TempFileName = ProgramDir + "vkt.$$$";
     OptionsShown = false;
     FillCatalogue();
     DefaultChar = '?';
@@ -257,7 +256,6 @@ void TForm1::Button1Click() {
     request.PromptWhenComplete = CheckBox7->isChecked();
     ConversionSettings settings;
     settings.Maps = {ProgramDir, DefaultChar, CheckBox5->isChecked()};
-    settings.TempFileName = TempFileName;
     RunConversion(request, settings, Maps, {Files, *this, Texts_.Messages});
 }
 

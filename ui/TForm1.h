@@ -116,7 +116,6 @@ private:
     ConversionMaps Maps;
     std::uint8_t DefaultChar = '?';
     std::string ProgramDir;
-    std::string TempFileName;
     bool OptionsShown = false;
     bool SettingsChanged = false;
     int SavedLanguageIndex = 0;

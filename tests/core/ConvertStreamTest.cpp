@@ -41,7 +41,7 @@ StreamResult Convert(const std::string& source, ConversionDirection direction, c
     test::RecordingHost host;
     StreamOutcome outcome;
     {
-        auto in = files.OpenExisting(folder.Path("in"));
+        auto in = files.OpenForReading(folder.Path("in"));
         auto out = files.Create(folder.Path("out"));
         outcome = ConvertStream(*in, *out, direction, maps, defaultChar, host);
     }
@@ -191,7 +191,7 @@ TEST(ConvertStream, WriteToAFullDeviceFails) {
     test::TempFolder folder;
     folder.Write("in", std::string(70000, 'q'));
     auto files = MakeSystemFileSystem();
-    auto in = files->OpenExisting(folder.Path("in"));
+    auto in = files->OpenForReading(folder.Path("in"));
     auto out = files->Create("/dev/full");
     ASSERT_TRUE(out);
     test::RecordingHost host;
@@ -207,7 +207,7 @@ TEST(ConvertStream, SourceThatChangesSizeDuringTheConversionIsAReadFailure) {
         test::FaultyFileSystem files;
         files.CallbackAfterWritten = 1;
         files.OnWritten = [&] { test::WriteWholeFile(folder.Path("in"), std::string(static_cast<std::size_t>(after), 'a')); };
-        auto in = files.OpenExisting(folder.Path("in"));
+        auto in = files.OpenForReading(folder.Path("in"));
         auto out = files.Create(folder.Path("out"));
         test::RecordingHost host;
         EXPECT_EQ(ConvertStream(*in, *out, ConversionDirection::ByteToByte, ShiftedMaps(), '?', host),

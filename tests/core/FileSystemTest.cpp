@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "FileSystem.h"
@@ -63,17 +65,109 @@ TEST(FileSystem, FileExistsOnlyForFiles) {
     EXPECT_FALSE(files->FileExists(""));
 }
 
-TEST(FileSystem, SecondLockOnTheSameNameIsRefused) {
+std::vector<std::string> NamesIn(const test::TempFolder& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(FileSystem, TemporaryFilesAreNewHiddenPrivateAndBesideTheirFile) {
+    test::TempFolder folder;
+    folder.Write("a.txt", "keep");
+    auto files = MakeSystemFileSystem();
+    auto first = files->CreateTemporaryBeside(folder.Path("a.txt"));
+    auto second = files->CreateTemporaryBeside(folder.Path("a.txt"));
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first->Name, second->Name);
+    for (const auto* temporary : {&*first, &*second}) {
+        const std::filesystem::path name(temporary->Name);
+        EXPECT_EQ(name.parent_path().string() + "/", folder.Path());
+        EXPECT_TRUE(name.filename().string().starts_with(".")) << temporary->Name;
+        struct stat info {};
+        ASSERT_EQ(::stat(temporary->Name.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+    }
+    ASSERT_TRUE(first->Handle->WriteExact("new", 3));
+    EXPECT_EQ(test::ReadWholeFile(first->Name), "new");
+    EXPECT_EQ(folder.Read("a.txt"), "keep");
+    EXPECT_FALSE(files->CreateTemporaryBeside(folder.Path("missing/a.txt")));
+}
+
+TEST(FileSystem, ReplaceFileTakesTheNameInOneStep) {
+    test::TempFolder folder;
+    folder.Write("a", "old");
+    folder.Write("t", "new");
+    auto files = MakeSystemFileSystem();
+    ASSERT_TRUE(files->ReplaceFile(folder.Path("t"), folder.Path("a")));
+    EXPECT_EQ(folder.Read("a"), "new");
+    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"a"});
+    EXPECT_FALSE(files->ReplaceFile(folder.Path("t"), folder.Path("a")));
+    EXPECT_EQ(folder.Read("a"), "new");
+}
+
+TEST(FileSystem, LinkOrMoveGivesTheFileASecondNameOverAnOlderFile) {
+    test::TempFolder folder;
+    folder.Write("a", "original");
+    folder.Write("a.bak", "older backup");
+    auto files = MakeSystemFileSystem();
+    ASSERT_TRUE(files->LinkOrMove(folder.Path("a"), folder.Path("a.bak")));
+    EXPECT_EQ(folder.Read("a.bak"), "original");
+    EXPECT_EQ(folder.Read("a"), "original");  // this file system has second names
+    EXPECT_TRUE(files->SameFile(folder.Path("a"), folder.Path("a.bak")));
+    EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"a", "a.bak"}));
+    EXPECT_TRUE(files->LinkOrMove(folder.Path("a"), folder.Path("a.bak")));  // again: no spare name is left
+    EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"a", "a.bak"}));
+    EXPECT_FALSE(files->LinkOrMove(folder.Path("none"), folder.Path("a.bak")));
+    EXPECT_EQ(folder.Read("a.bak"), "original");
+}
+
+TEST(FileSystem, CopyPermissionsTakesModeOwnerAndGroup) {
     test::TempFolder folder;
     auto files = MakeSystemFileSystem();
-    auto first = files->CreateLocked(folder.Path("t"));
-    ASSERT_TRUE(first);
-    ASSERT_TRUE(first->WriteExact("abc", 3));
-    EXPECT_FALSE(files->CreateLocked(folder.Path("t")));
-    EXPECT_EQ(folder.Read("t"), "abc");
-    first.reset();
-    EXPECT_TRUE(files->CreateLocked(folder.Path("t")));
-    EXPECT_EQ(folder.Read("t"), "");
+    const bool mayGiveAway = ::geteuid() == 0;
+    for (const mode_t mode : {0600u, 0755u, 0444u, 0640u, 02755u}) {
+        folder.Write("model", "m");
+        if (mayGiveAway) {
+            ASSERT_EQ(::chown(folder.Path("model").c_str(), 65534, 65534), 0);
+        }
+        ::chmod(folder.Path("model").c_str(), mode);  // after chown, which clears set-id bits
+        auto temporary = files->CreateTemporaryBeside(folder.Path("model"));
+        ASSERT_TRUE(temporary);
+        ASSERT_TRUE(files->CopyPermissions(folder.Path("model"), temporary->Name));
+        struct stat model {}, copy {};
+        ASSERT_EQ(::stat(folder.Path("model").c_str(), &model), 0);
+        ASSERT_EQ(::stat(temporary->Name.c_str(), &copy), 0);
+        EXPECT_EQ(copy.st_mode & 07777, mode) << std::oct << mode;
+        EXPECT_EQ(copy.st_uid, model.st_uid);
+        EXPECT_EQ(copy.st_gid, model.st_gid);
+        std::filesystem::remove(temporary->Name);
+    }
+    EXPECT_FALSE(files->CopyPermissions(folder.Path("none"), folder.Path("model")));
+}
+
+TEST(FileSystem, ResolveLinkFollowsEveryLink) {
+    test::TempFolder folder;
+    std::filesystem::create_directory(folder.Path("sub"));
+    folder.Write("sub/target", "t");
+    std::filesystem::create_symlink("target", folder.Path("sub/relative"));
+    std::filesystem::create_symlink(folder.Path("sub/relative"), folder.Path("absolute"));
+    std::filesystem::create_symlink("sub/relative", folder.Path("chain"));
+    std::filesystem::create_symlink("nowhere", folder.Path("dangling"));
+    auto files = MakeSystemFileSystem();
+    const struct {
+        std::string name, resolved;
+    } cases[] = {
+        {folder.Path("sub/target"), folder.Path("sub/target")},
+        {folder.Path("sub/relative"), folder.Path("sub/target")},
+        {folder.Path("absolute"), folder.Path("sub/target")},
+        {folder.Path("chain"), folder.Path("sub/target")},
+        {folder.Path("dangling"), folder.Path("nowhere")},
+        {folder.Path("missing"), folder.Path("missing")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(files->ResolveLink(c.name), c.resolved) << c.name;
 }
 
 TEST(FileSystem, ListFilesMatchesTheExtensionWithoutCaseAndSkipsOthers) {

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/file.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "FaultyFileSystem.h"
@@ -27,7 +23,6 @@ protected:
         programDir.Write("koi.tab", "# KOI\r\n0410 E1\r\n0411 E2\r\n");
         programDir.Write("short.tab", "0410 E1\r\n");
         settings.Maps.ProgramDir = programDir.Path();
-        settings.TempFileName = programDir.Path("vkt.$$$");
         data.Write("a.txt", kOriginal);
         request.SourceName = data.Path("a.txt");
         request.DestinationName = data.Path("b.txt");
@@ -53,9 +48,13 @@ protected:
         EXPECT_EQ(host.Position, 0u);
     }
 
-    std::vector<std::string> Names() const {
+    bool IsLink(const std::string& name) const { return std::filesystem::is_symlink(data.Path(name)); }
+
+    std::vector<std::string> Names() const { return NamesIn(data); }
+
+    static std::vector<std::string> NamesIn(const test::TempFolder& folder) {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(data.Path())) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
             names.push_back(entry.path().filename().string());
         }
         std::sort(names.begin(), names.end());
@@ -172,45 +171,64 @@ TEST_F(RunConversionTest, KeepBackupReplacesAnOlderBackupWithoutAsking) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "a.txt.bak"}));
 }
 
-TEST_F(RunConversionTest, BackupThatCannotBeDeleted) {
-    request.SaveOriginal = true;
-    data.Write("a.txt.bak", "old backup");
-    files.FailingDeletes = 1;
-    EXPECT_EQ(Run(), RunEnd::BackupDeleteFailed);
-    const std::string backup = data.Path("a.txt.bak");
-    EXPECT_EQ(host.Messages, std::vector<std::string>{"Can't delete \"" + backup +
-                                                      "\".\n\rIt may be opened by another application."});
-    EXPECT_EQ(data.Read("a.txt.bak"), "old backup");
-    EXPECT_EQ(data.Read("a.txt"), kOriginal);
+// The original becomes the backup only after the stream completed; when that fails, the
+// source, any older backup and the folder are as they were.
+TEST_F(RunConversionTest, OriginalThatCannotBecomeTheBackup) {
+    const std::string source = data.Path("a.txt"), backup = data.Path("a.txt.bak");
+    const struct {
+        bool olderBackup;
+        RunEnd end;
+        std::string message;
+    } cases[] = {
+        {true, RunEnd::BackupDeleteFailed, "Can't delete \"" + backup + "\".\n\rIt may be opened by another application."},
+        {false, RunEnd::BackupRenameFailed, "Can't save original\n\r\"" + source + "\"\n\r to \n\r\"" + backup +
+                                                "\".\n\rIt may be opened by another application."},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(backup);
+        if (c.olderBackup) data.Write("a.txt.bak", "old backup");
+        host = {};
+        request.SaveOriginal = true;
+        files.FailingLinkOrMoves = 1;
+        EXPECT_EQ(Run(), c.end);
+        EXPECT_EQ(host.Messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(data.Read("a.txt"), kOriginal);
+        EXPECT_EQ(data.Read("a.txt.bak"), c.olderBackup ? std::optional<std::string>("old backup") : std::nullopt);
+        EXPECT_EQ(Names(), c.olderBackup ? (std::vector<std::string>{"a.txt", "a.txt.bak"})
+                                         : (std::vector<std::string>{"a.txt"}));
+        ExpectWindowReset();
+    }
 }
 
-TEST_F(RunConversionTest, SourceThatCannotBeRenamedToItsBackup) {
-    request.SaveOriginal = true;
-    data.Write("a.txt.bak", "old backup");
-    files.FailingRenames = 1;
-    EXPECT_EQ(Run(), RunEnd::BackupRenameFailed);
-    const std::string source = data.Path("a.txt");
-    EXPECT_EQ(host.Messages, std::vector<std::string>{"Can't save original\n\r\"" + source + "\"\n\r to \n\r\"" +
-                                                      source + ".bak\".\n\rIt may be opened by another application."});
-    EXPECT_FALSE(data.Exists("a.txt.bak"));  // the older backup is gone
-    EXPECT_EQ(data.Read("a.txt"), kOriginal);
-}
-
-TEST_F(RunConversionTest, ReadOnlySourceCannotBeOpened) {
+// The source is only read: a read-only source converts into a separate file, while an in-place
+// conversion of it stops before anything changes.
+TEST_F(RunConversionTest, ReadOnlySourceInEachMode) {
+    const struct {
+        ConversionMode mode;
+        RunEnd end;
+    } cases[] = {
+        {ConversionMode::SeparateFile, RunEnd::Completed},
+        {ConversionMode::KeepBackup, RunEnd::SourceOpenFailed},
+        {ConversionMode::ReplaceViaTemp, RunEnd::SourceOpenFailed},
+    };
     files.ReadOnlyNames = {data.Path("a.txt")};
-    EXPECT_EQ(Run(), RunEnd::SourceOpenFailed);
-    EXPECT_EQ(host.Messages, std::vector<std::string>{"Can't open source file \"" + data.Path("a.txt") + "\"."});
-    EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt"}));
-    ExpectWindowUntouched();
-}
-
-TEST_F(RunConversionTest, ReadOnlySourceWithBackupLeavesTheTextUnderTheBackupName) {
-    request.SaveOriginal = true;
-    files.ReadOnlyNames = {data.Path("a.txt.bak")};
-    EXPECT_EQ(Run(), RunEnd::SourceOpenFailed);
-    EXPECT_EQ(host.Messages, std::vector<std::string>{"Can't open source file \"" + data.Path("a.txt.bak") + "\"."});
-    EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt.bak"}));
-    EXPECT_EQ(data.Read("a.txt.bak"), kOriginal);
+    for (const auto& c : cases) {
+        std::filesystem::remove(data.Path("b.txt"));
+        data.Write("a.txt.bak", "old backup");
+        host = {};
+        request.SaveOriginal = c.mode == ConversionMode::KeepBackup;
+        request.DestinationName = c.mode == ConversionMode::ReplaceViaTemp ? request.SourceName : data.Path("b.txt");
+        EXPECT_EQ(Run(), c.end);
+        EXPECT_EQ(data.Read("a.txt"), kOriginal);
+        EXPECT_EQ(data.Read("a.txt.bak"), "old backup");
+        if (c.end == RunEnd::Completed) {
+            EXPECT_EQ(data.Read("b.txt"), kConverted);
+            continue;
+        }
+        EXPECT_EQ(host.Messages, std::vector<std::string>{"Can't open source file \"" + data.Path("a.txt") + "\"."});
+        EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "a.txt.bak"}));
+        ExpectWindowUntouched();
+    }
 }
 
 TEST_F(RunConversionTest, EmptyDestinationNameCannotBeCreated) {
@@ -225,22 +243,51 @@ TEST_F(RunConversionTest, InPlaceReplacesTheSourceWithoutAQuestion) {
     request.PromptWhenComplete = true;
     EXPECT_EQ(Run(), RunEnd::Completed);
     EXPECT_EQ(data.Read("a.txt"), kConverted);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt"}));
-    EXPECT_FALSE(programDir.Exists("vkt.$$$"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt"}));  // no temporary file is left
+    EXPECT_EQ(NamesIn(programDir), (std::vector<std::string>{"cyr.tab", "koi.tab", "short.tab"}));
     ASSERT_EQ(host.Questions.size(), 1u);
     EXPECT_EQ(host.Questions[0].Text, "Converting complete.");
 }
 
+// Two names of one file: the output replaces the file under the name the user asked to write,
+// and a symbolic link stays a link to the converted file.
 TEST_F(RunConversionTest, TwoNamesOfOneFileConvertInPlace) {
-    std::filesystem::create_symlink(data.Path("a.txt"), data.Path("link.txt"));
-    for (const std::string& other : {data.Path("link.txt"), data.Path() + "./a.txt"}) {
+    std::filesystem::create_symlink("a.txt", data.Path("link.txt"));
+    const struct {
+        std::string destination;
+        std::string convertedName;
+    } cases[] = {
+        {data.Path("link.txt"), "a.txt"},
+        {data.Path() + "./a.txt", "a.txt"},
+        {data.Path("hard.txt"), "hard.txt"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(data.Path("hard.txt"));
         data.Write("a.txt", kOriginal);
+        std::filesystem::create_hard_link(data.Path("a.txt"), data.Path("hard.txt"));
         host = {};
-        request.DestinationName = other;
+        request.DestinationName = c.destination;
         EXPECT_EQ(ChooseConversionMode(request, files), ConversionMode::ReplaceViaTemp);
         EXPECT_EQ(Run(), RunEnd::Completed);
         EXPECT_TRUE(host.Questions.empty());
-        EXPECT_EQ(data.Read("a.txt"), kConverted) << other;
+        EXPECT_EQ(data.Read(c.convertedName), kConverted) << c.destination;
+        EXPECT_TRUE(IsLink("link.txt"));
+        EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "hard.txt", "link.txt"}));
+    }
+}
+
+TEST_F(RunConversionTest, LinkAsTheSourceInPlaceConvertsItsTarget) {
+    for (const bool backup : {false, true}) {
+        std::filesystem::remove_all(data.Path());
+        std::filesystem::create_directories(data.Path("real"));
+        data.Write("real/a.txt", kOriginal);
+        std::filesystem::create_symlink("real/a.txt", data.Path("link.txt"));
+        request.SourceName = request.DestinationName = data.Path("link.txt");
+        request.SaveOriginal = backup;
+        EXPECT_EQ(Run(), RunEnd::Completed);
+        EXPECT_TRUE(IsLink("link.txt"));
+        EXPECT_EQ(data.Read("link.txt"), kConverted);
+        EXPECT_EQ(data.Read("real/a.txt.bak"), backup ? std::optional<std::string>(kOriginal) : std::nullopt);
     }
 }
 
@@ -249,68 +296,70 @@ TEST_F(RunConversionTest, NamesThatDifferOnlyInCaseAreTwoFilesHere) {
     EXPECT_EQ(ChooseConversionMode(request, files), ConversionMode::SeparateFile);
 }
 
-TEST_F(RunConversionTest, TemporaryFileHeldByAnotherCopyIsNotTouched) {
-    programDir.Write("vkt.$$$", "another copy's output");
-    const int fd = ::open(settings.TempFileName.c_str(), O_RDWR);
-    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    request.DestinationName = request.SourceName;
-    EXPECT_EQ(Run(), RunEnd::CreateFailed);
-    ::close(fd);
-    EXPECT_EQ(host.Messages, std::vector<std::string>{"Can't create \"temp file.\""});
-    EXPECT_EQ(programDir.Read("vkt.$$$"), "another copy's output");
-    EXPECT_EQ(data.Read("a.txt"), kOriginal);
+// Each run writes to a file of its own: what other runs left beside the source is never touched.
+TEST_F(RunConversionTest, OtherRunsTemporaryFilesAreNotTouched) {
+    data.Write(".vkt-aaaaaa.tmp", "another run's output");
+    for (const bool backup : {false, true}) {
+        data.Write("a.txt", kOriginal);
+        request.DestinationName = request.SourceName;
+        request.SaveOriginal = backup;
+        EXPECT_EQ(Run(), RunEnd::Completed);
+        EXPECT_EQ(data.Read("a.txt"), kConverted);
+        EXPECT_EQ(data.Read(".vkt-aaaaaa.tmp"), "another run's output");
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{".vkt-aaaaaa.tmp", "a.txt", "a.txt.bak"}));
 }
 
-TEST_F(RunConversionTest, TemporaryFileAsSourceIsNeverEmptied) {
-    programDir.Write("vkt.$$$", kOriginal);
-    request.SourceName = request.DestinationName = settings.TempFileName;
-    EXPECT_EQ(Run(), RunEnd::CreateFailed);
-    EXPECT_EQ(programDir.Read("vkt.$$$"), kOriginal);
-}
-
-// Where the text is after each failure of the stream, in each mode.
+// Where the text is after each failure of the stream, in each mode: in place, the source and
+// any older backup are as they were and the temporary file is gone.
 TEST_F(RunConversionTest, StreamFailuresInEachMode) {
     const std::string big(40000, '\xC0');
+    enum class Fault { Read, Write, Permissions };
     const struct {
         ConversionMode mode;
-        bool readFails;
+        Fault fault;
     } cases[] = {
-        {ConversionMode::SeparateFile, true},   {ConversionMode::SeparateFile, false},
-        {ConversionMode::KeepBackup, true},     {ConversionMode::KeepBackup, false},
-        {ConversionMode::ReplaceViaTemp, true}, {ConversionMode::ReplaceViaTemp, false},
+        {ConversionMode::SeparateFile, Fault::Read},     {ConversionMode::SeparateFile, Fault::Write},
+        {ConversionMode::KeepBackup, Fault::Read},       {ConversionMode::KeepBackup, Fault::Write},
+        {ConversionMode::KeepBackup, Fault::Permissions}, {ConversionMode::ReplaceViaTemp, Fault::Read},
+        {ConversionMode::ReplaceViaTemp, Fault::Write},  {ConversionMode::ReplaceViaTemp, Fault::Permissions},
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(data.Path());
         std::filesystem::create_directory(data.Path());
-        std::filesystem::remove(settings.TempFileName);
         data.Write("a.txt", big);
+        if (c.mode == ConversionMode::KeepBackup) data.Write("a.txt.bak", "old backup");
         host = {};
         request.PromptWhenComplete = true;
         request.SaveOriginal = c.mode == ConversionMode::KeepBackup;
         request.DestinationName = c.mode == ConversionMode::ReplaceViaTemp ? request.SourceName : data.Path("b.txt");
-        files.ReadFailsAfter = c.readFails ? std::optional<std::uint64_t>(20000) : std::nullopt;
-        files.WriteFailsAfter = c.readFails ? std::nullopt : std::optional<std::uint64_t>(20000);
+        files.ReadFailsAfter = c.fault == Fault::Read ? std::optional<std::uint64_t>(20000) : std::nullopt;
+        files.WriteFailsAfter = c.fault == Fault::Write ? std::optional<std::uint64_t>(20000) : std::nullopt;
+        files.FailingPermissions = c.fault == Fault::Permissions;
 
-        EXPECT_EQ(Run(), c.readFails ? RunEnd::ReadFailed : RunEnd::WriteFailed);
-        EXPECT_EQ(host.Messages, std::vector<std::string>{c.readFails
+        const bool readFailed = c.fault == Fault::Read;
+        EXPECT_EQ(Run(), readFailed ? RunEnd::ReadFailed : RunEnd::WriteFailed);
+        EXPECT_EQ(host.Messages, std::vector<std::string>{readFailed
                                                               ? "Error reading source file. Process aborted."
                                                               : "Error writing to destination file. Process aborted."});
         EXPECT_TRUE(host.Questions.empty());
         ExpectWindowReset();
-        // A read failure leaves the whole blocks before it; a write failure what the disk took.
-        const std::string partial(c.readFails ? 16384 : 20000, '\xE1');
-        const std::string output = c.mode == ConversionMode::SeparateFile   ? data.Path("b.txt")
-                                   : c.mode == ConversionMode::KeepBackup ? data.Path("a.txt")
-                                                                          : settings.TempFileName;
-        const std::string original = c.mode == ConversionMode::KeepBackup ? "a.txt.bak" : "a.txt";
-        EXPECT_TRUE(test::ReadWholeFile(output) == partial) << output;
-        EXPECT_TRUE(data.Read(original) == big) << original;
+        EXPECT_TRUE(data.Read("a.txt") == big);
+        if (c.mode == ConversionMode::SeparateFile) {
+            // A read failure leaves the whole blocks before it; a write failure what the disk took.
+            EXPECT_TRUE(data.Read("b.txt") == std::string(readFailed ? 16384 : 20000, '\xE1'));
+        } else if (c.mode == ConversionMode::KeepBackup) {
+            EXPECT_EQ(data.Read("a.txt.bak"), "old backup");
+            EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "a.txt.bak"}));
+        } else {
+            EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt"}));
+        }
     }
 }
 
 TEST_F(RunConversionTest, ReplacingTheSourceRetriesAtTheUsersRequest) {
     request.DestinationName = request.SourceName;
-    files.FailingDeletes = 2;
+    files.FailingReplaces = 2;
     host.Answers = {QuestionAnswer::Retry, QuestionAnswer::Retry};
     EXPECT_EQ(Run(), RunEnd::Completed);
     ASSERT_EQ(host.Questions.size(), 2u);
@@ -320,28 +369,52 @@ TEST_F(RunConversionTest, ReplacingTheSourceRetriesAtTheUsersRequest) {
     EXPECT_EQ(host.Questions[0].Caption, "Error");
     EXPECT_EQ(host.Questions[0].Buttons, QuestionButtons::RetryCancel);
     EXPECT_EQ(data.Read("a.txt"), kConverted);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt"}));
 }
 
-TEST_F(RunConversionTest, CancelWhileReplacingKeepsTheConvertedTextInTheTemporaryFile) {
-    request.DestinationName = request.SourceName;
-    files.FailingDeletes = 1;
-    host.Answers = {QuestionAnswer::Cancel};
-    EXPECT_EQ(Run(), RunEnd::NotPutInPlace);
-    EXPECT_EQ(data.Read("a.txt"), kOriginal);
-    EXPECT_EQ(programDir.Read("vkt.$$$"), kConverted);
+// Cancel in the replacement box leaves the source as it was and removes the temporary file,
+// also where the original had already been moved to its backup.
+TEST_F(RunConversionTest, CancelWhileReplacingLeavesTheSourceAsItWas) {
+    const struct {
+        bool backup;
+        bool noSecondNames;
+        std::vector<std::string> names;
+    } cases[] = {
+        {false, false, {"a.txt"}},
+        {true, false, {"a.txt", "a.txt.bak"}},
+        {true, true, {"a.txt"}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(data.Path("a.txt.bak"));
+        host = {};
+        request.DestinationName = request.SourceName;
+        request.SaveOriginal = c.backup;
+        files.NoSecondNames = c.noSecondNames;
+        files.FailingReplaces = 1;
+        host.Answers = {QuestionAnswer::Cancel};
+        EXPECT_EQ(Run(), RunEnd::NotPutInPlace);
+        ASSERT_EQ(host.Questions.size(), 1u);
+        EXPECT_EQ(host.Questions[0].Buttons, QuestionButtons::RetryCancel);
+        EXPECT_EQ(data.Read("a.txt"), kOriginal);
+        EXPECT_EQ(Names(), c.names);
+        ExpectWindowReset();
+    }
+}
 
-    host = {};
-    files.FailingRenames = 1;
-    host.Answers = {QuestionAnswer::Cancel};
-    EXPECT_EQ(Run(), RunEnd::NotPutInPlace);
-    EXPECT_FALSE(data.Exists("a.txt"));
-    EXPECT_EQ(programDir.Read("vkt.$$$"), kConverted);
-    ExpectWindowReset();
+TEST_F(RunConversionTest, BackupWithoutSecondNamesMovesTheOriginal) {
+    files.NoSecondNames = true;
+    request.SaveOriginal = true;
+    data.Write("a.txt.bak", "old backup");
+    EXPECT_EQ(Run(), RunEnd::Completed);
+    EXPECT_EQ(data.Read("a.txt"), kConverted);
+    EXPECT_EQ(data.Read("a.txt.bak"), kOriginal);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "a.txt.bak"}));
 }
 
 TEST_F(RunConversionTest, MessagesComeFromTheCurrentTexts) {
     texts.CantOpenSource = "Quelle nicht lesbar";
     files.ReadOnlyNames = {data.Path("a.txt")};
+    request.DestinationName = request.SourceName;
     Run();
     EXPECT_EQ(host.Messages, std::vector<std::string>{"Quelle nicht lesbar \"" + data.Path("a.txt") + "\"."});
 }

@@ -1,6 +1,7 @@
 #include "FaultyFileSystem.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace vkt::test {
 namespace {
@@ -53,30 +54,50 @@ FaultyFileSystem::FaultyFileSystem() : real_(MakeSystemFileSystem()) {}
 
 bool FaultyFileSystem::FileExists(const std::string& path) { return real_->FileExists(path); }
 
+namespace {
+// Counts one failure down; true while failures are left.
+bool TakeFailure(int& failures) {
+    if (failures <= 0) return false;
+    --failures;
+    return true;
+}
+}  // namespace
+
 bool FaultyFileSystem::DeleteFile(const std::string& path) {
-    if (FailingDeletes > 0) {
-        --FailingDeletes;
-        return false;
-    }
-    return real_->DeleteFile(path);
+    return !TakeFailure(FailingDeletes) && real_->DeleteFile(path);
 }
 
 bool FaultyFileSystem::RenameFile(const std::string& from, const std::string& to) {
-    if (FailingRenames > 0) {
-        --FailingRenames;
-        return false;
-    }
-    return real_->RenameFile(from, to);
+    return !TakeFailure(FailingRenames) && real_->RenameFile(from, to);
 }
 
-FileHandlePtr FaultyFileSystem::OpenExisting(const std::string& path) {
-    if (ReadOnlyNames.contains(path)) return nullptr;
-    auto handle = real_->OpenExisting(path);
+bool FaultyFileSystem::ReplaceFile(const std::string& from, const std::string& to) {
+    return !TakeFailure(FailingReplaces) && real_->ReplaceFile(from, to);
+}
+
+bool FaultyFileSystem::LinkOrMove(const std::string& path, const std::string& to) {
+    if (TakeFailure(FailingLinkOrMoves)) return false;
+    if (!NoSecondNames) return real_->LinkOrMove(path, to);
+    std::error_code error;
+    std::filesystem::rename(path, to, error);
+    return !error;
+}
+
+bool FaultyFileSystem::MayWrite(const std::string& path) {
+    return !ReadOnlyNames.contains(path) && real_->MayWrite(path);
+}
+
+bool FaultyFileSystem::CopyPermissions(const std::string& model, const std::string& file) {
+    return !FailingPermissions && real_->CopyPermissions(model, file);
+}
+
+std::string FaultyFileSystem::ResolveLink(const std::string& path) { return real_->ResolveLink(path); }
+
+FileHandlePtr FaultyFileSystem::OpenForReading(const std::string& path) {
+    auto handle = real_->OpenForReading(path);
     if (!handle || !ReadFailsAfter) return handle;
     return std::make_unique<FaultyHandle>(std::move(handle), ReadFailsAfter, std::nullopt, 0, nullptr);
 }
-
-FileHandlePtr FaultyFileSystem::OpenForReading(const std::string& path) { return real_->OpenForReading(path); }
 
 FileHandlePtr FaultyFileSystem::WrapOutput(FileHandlePtr handle) {
     if (!handle || (!WriteFailsAfter && !OnWritten)) return handle;
@@ -86,7 +107,11 @@ FileHandlePtr FaultyFileSystem::WrapOutput(FileHandlePtr handle) {
 
 FileHandlePtr FaultyFileSystem::Create(const std::string& path) { return WrapOutput(real_->Create(path)); }
 
-FileHandlePtr FaultyFileSystem::CreateLocked(const std::string& path) { return WrapOutput(real_->CreateLocked(path)); }
+std::optional<TemporaryFile> FaultyFileSystem::CreateTemporaryBeside(const std::string& path) {
+    auto temporary = real_->CreateTemporaryBeside(path);
+    if (temporary) temporary->Handle = WrapOutput(std::move(temporary->Handle));
+    return temporary;
+}
 
 bool FaultyFileSystem::SameFile(const std::string& a, const std::string& b) { return real_->SameFile(a, b); }
 

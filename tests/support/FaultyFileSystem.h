@@ -1,5 +1,5 @@
-// The real file system with faults put in on request: refused opens, deletes and renames,
-// and files whose reads or writes fail after a number of bytes.
+// The real file system with faults put in on request: files the user may not write, refused
+// deletes, renames and replacements, and files whose reads or writes fail after a number of bytes.
 #pragma once
 
 #include <cstdint>
@@ -17,12 +17,16 @@ class FaultyFileSystem : public FileSystem {
 public:
     FaultyFileSystem();
 
-    // Opening these names for reading and writing fails, as for a read-only file.
+    // The user may not write these names, as for a read-only file.
     std::set<std::string> ReadOnlyNames;
-    int FailingDeletes = 0;   // the next n deletes fail
-    int FailingRenames = 0;   // the next n renames fail
-    std::optional<std::uint64_t> ReadFailsAfter;   // sources opened by OpenExisting
-    std::optional<std::uint64_t> WriteFailsAfter;  // outputs made by Create and CreateLocked
+    int FailingDeletes = 0;       // the next n deletes fail
+    int FailingRenames = 0;       // the next n renames fail
+    int FailingReplaces = 0;      // the next n ReplaceFile calls fail
+    int FailingLinkOrMoves = 0;   // the next n LinkOrMove calls fail
+    bool FailingPermissions = false;  // CopyPermissions fails
+    bool NoSecondNames = false;   // LinkOrMove moves, as on a file system without hard links
+    std::optional<std::uint64_t> ReadFailsAfter;   // files opened for reading
+    std::optional<std::uint64_t> WriteFailsAfter;  // outputs made by Create and CreateTemporaryBeside
     // Called after the given number of bytes were written to an output, e.g. to change the
     // source while it is converted.
     std::uint64_t CallbackAfterWritten = 0;
@@ -31,10 +35,14 @@ public:
     bool FileExists(const std::string& path) override;
     bool DeleteFile(const std::string& path) override;
     bool RenameFile(const std::string& from, const std::string& to) override;
-    FileHandlePtr OpenExisting(const std::string& path) override;
     FileHandlePtr OpenForReading(const std::string& path) override;
     FileHandlePtr Create(const std::string& path) override;
-    FileHandlePtr CreateLocked(const std::string& path) override;
+    bool MayWrite(const std::string& path) override;
+    std::optional<TemporaryFile> CreateTemporaryBeside(const std::string& path) override;
+    bool CopyPermissions(const std::string& model, const std::string& file) override;
+    bool ReplaceFile(const std::string& from, const std::string& to) override;
+    bool LinkOrMove(const std::string& path, const std::string& to) override;
+    std::string ResolveLink(const std::string& path) override;
     bool SameFile(const std::string& a, const std::string& b) override;
     std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension) override;
     bool WriteFileAtomically(const std::string& path, const std::string& content) override;
