@@ -8,6 +8,7 @@
 #include "CharSetNames.h"
 #include "DestinationName.h"
 #include "RunConversion.h"
+#include "SignalGuard.h"
 #include "TerminalHost.h"
 
 namespace vkt {
@@ -102,12 +103,12 @@ int Convert(const Options& options, FileSystem& files, const std::string& tables
     settings.Maps.ProgramDir = tablesDir;
     settings.Maps.DefaultChar = static_cast<std::uint8_t>(options.DefaultChar[0]);
     settings.Maps.NonUnicode = !options.KeepUnmapped;
-    settings.TempFileName = tablesDir + "vkt.$$$";
 
     TerminalHost host({options.Overwrite, !options.Quiet && ::isatty(STDERR_FILENO) == 1}, stderr);
     const MessageTexts texts;
     ConversionMaps maps;
-    const RunEnd end = RunConversion(request, settings, maps, {files, host, texts});
+    SignalGuard guard(files);
+    const RunEnd end = RunConversion(request, settings, maps, {guard, host, texts});
     if (end != RunEnd::Completed) return kExitStopped;
     if (options.Verbose) std::printf("%s\n", texts.ConvertingComplete.c_str());
     return kExitCompleted;

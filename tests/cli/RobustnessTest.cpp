@@ -1,10 +1,13 @@
 // The real program under faults and odd input: nothing the user gave it is ever lost.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -18,6 +21,7 @@ namespace {
 
 const std::string kTableA = "#A\r\n0410 C0\r\n0411 C1\r\n";
 const std::string kTableB = "#B\r\n0410 E1\r\n0411 E2\r\n";
+const std::string kTableSwap = "#C\r\n0410 C1\r\n0411 C0\r\n";
 
 std::string Converted(std::string text) {
     for (char& c : text) {
@@ -42,9 +46,14 @@ protected:
     Robustness() {
         tables.Write("a.tab", kTableA);
         tables.Write("b.tab", kTableB);
+        tables.Write("c.tab", kTableSwap);
     }
     std::vector<std::string> Command(std::vector<std::string> args) const {
         args.insert(args.begin(), {VKT_CONVERT_PATH, "-q", "--tables", tables.Path(), "-f", "a", "-t", "b"});
+        return args;
+    }
+    std::vector<std::string> SwapCommand(std::vector<std::string> args) const {
+        args.insert(args.begin(), {VKT_CONVERT_PATH, "-q", "--tables", tables.Path(), "-f", "a", "-t", "c"});
         return args;
     }
     test::TempFolder tables, data;
@@ -68,15 +77,6 @@ TEST_F(Robustness, WriteFailureOnAFileSystemThatFillsUp) {
     EXPECT_EQ(data.Read("s.txt"), LargeText(200000, 1));
 }
 
-TEST_F(Robustness, UnwritableTemporaryFileLeavesTheSourceAlone) {
-    std::filesystem::create_directory(tables.Path("vkt.$$$"));
-    data.Write("s.txt", "\xC0 text");
-    const auto result = test::RunProcess(Command({"-i", data.Path("s.txt")}));
-    EXPECT_EQ(result.ExitCode, 1);
-    EXPECT_EQ(result.Err, "Can't create \"temp file.\"\n");
-    EXPECT_EQ(data.Read("s.txt"), "\xC0 text");
-}
-
 TEST_F(Robustness, OddNamesAreTakenAsTheyAre) {
     const std::string deep = [] {
         std::string path;
@@ -98,74 +98,271 @@ TEST_F(Robustness, OddNamesAreTakenAsTheyAre) {
     }
 }
 
-// Killed at a random moment of a conversion, the program leaves the original text whole
-// under its own name or the backup name, or, once the stream has completed, the converted
-// text whole under the source's name or the temporary name.
-TEST_F(Robustness, KilledAtAnyMomentLosesNoText) {
-    const std::size_t size = 16 << 20;
-    std::mt19937 random(20261215);
-    for (const std::string mode : {"separate", "backup", "in-place"}) {
-        for (int round = 0; round < 8; ++round) {
-            const std::string original = LargeText(size, static_cast<char>(round));
-            const std::string converted = Converted(original);
-            std::filesystem::remove_all(data.Path());
-            std::filesystem::create_directory(data.Path());
-            std::filesystem::remove(tables.Path("vkt.$$$"));
-            data.Write("s.txt", original);
-            std::vector<std::string> args = Command({});
-            if (mode == "backup") args.push_back("-b");
-            if (mode == "in-place") args.push_back("-i");
-            args.push_back(data.Path("s.txt"));
-            if (mode == "separate") args.push_back(data.Path("o.txt"));
+constexpr unsigned kNobody = 65534;  // user and group
 
-            const pid_t child = ::fork();
-            if (child == 0) {
-                std::vector<char*> argv;
-                for (auto& arg : args) argv.push_back(arg.data());
-                argv.push_back(nullptr);
-                ::execv(argv[0], argv.data());
-                ::_exit(127);
+mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+uid_t OwnerOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_uid : static_cast<uid_t>(-1);
+}
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void EmptyFolder(const test::TempFolder& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) std::filesystem::remove_all(entry);
+}
+
+// Converting from a to c swaps the two letters, so that a second run gives the text back.
+std::string Swapped(std::string text) {
+    for (char& c : text) {
+        if (c == '\xC0') c = '\xC1';
+        else if (c == '\xC1') c = '\xC0';
+    }
+    return text;
+}
+
+// In every mode the source keeps its permission bits and its owner; the converted file of an
+// in-place conversion takes them over, and the backup is the original file itself.
+TEST_F(Robustness, EveryModeKeepsTheSourcesPermissions) {
+    const bool root = ::geteuid() == 0;
+    for (const mode_t mode : {0600u, 0755u, 0444u}) {
+        for (const std::string flag : {"", "-b", "-i"}) {
+            SCOPED_TRACE(std::to_string(mode) + " " + flag);
+            EmptyFolder(data);
+            data.Write("s.txt", "\xC0\xC1 text");
+            if (root) {
+                ASSERT_EQ(::chown(data.Path("s.txt").c_str(), kNobody, kNobody), 0);
             }
-            std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 80000)(random)));
-            ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
-
-            const auto source = data.Read("s.txt");
-            const auto backup = data.Read("s.txt.bak");
-            const auto temporary = tables.Read("vkt.$$$");
-            const bool originalWhole = source == original || backup == original;
-            const bool convertedWhole = source == converted || temporary == converted;
-            SCOPED_TRACE(mode + " round " + std::to_string(round));
-            const bool kept = mode == "separate" ? source == original
-                              : mode == "backup"  ? originalWhole
-                                                  : originalWhole || convertedWhole;
-            EXPECT_TRUE(kept);
+            ::chmod(data.Path("s.txt").c_str(), mode);
+            const uid_t owner = OwnerOf(data.Path("s.txt"));
+            const auto args = flag.empty() ? Command({data.Path("s.txt"), data.Path("o.txt")})
+                                           : Command({flag, data.Path("s.txt")});
+            const auto result = test::RunProcess(args);
+            EXPECT_EQ(result.ExitCode, 0) << result.Err;
+            EXPECT_EQ(data.Read(flag.empty() ? "o.txt" : "s.txt"), "\xE1\xE2 text");
+            EXPECT_EQ(ModeOf(data.Path("s.txt")), mode);
+            EXPECT_EQ(OwnerOf(data.Path("s.txt")), owner);
+            if (flag == "") {
+                EXPECT_EQ(data.Read("s.txt"), "\xC0\xC1 text");
+            }
+            if (flag == "-b") {
+                EXPECT_EQ(data.Read("s.txt.bak"), "\xC0\xC1 text");
+                EXPECT_EQ(ModeOf(data.Path("s.txt.bak")), mode);
+            }
+            const std::vector<std::string> names = flag == "-b" ? std::vector<std::string>{"s.txt", "s.txt.bak"}
+                                                   : flag == "-i" ? std::vector<std::string>{"s.txt"}
+                                                                  : std::vector<std::string>{"o.txt", "s.txt"};
+            EXPECT_EQ(NamesIn(data.Path()), names);
         }
     }
 }
 
-// Two copies converting in place share the one temporary name: each source ends with its own
-// converted text, or untouched with the creation-failure message; never with the other's text.
-TEST_F(Robustness, TwoCopiesInPlaceNeverMixTheirTexts) {
-    const std::size_t size = 8 << 20;
-    for (int round = 0; round < 5; ++round) {
-        const std::string first = LargeText(size, 1), second = LargeText(size, 2);
-        data.Write("1.txt", first);
-        data.Write("2.txt", second);
-        test::ProcessResult results[2];
-        std::thread one([&] { results[0] = test::RunProcess(Command({"-i", data.Path("1.txt")})); });
-        std::thread two([&] { results[1] = test::RunProcess(Command({"-i", data.Path("2.txt")})); });
-        one.join();
-        two.join();
-        const std::string originals[2] = {first, second};
-        for (int copy = 0; copy < 2; ++copy) {
-            SCOPED_TRACE("round " + std::to_string(round) + " copy " + std::to_string(copy));
-            const auto text = data.Read(std::to_string(copy + 1) + ".txt");
-            if (results[copy].ExitCode == 0) {
-                EXPECT_TRUE(text == Converted(originals[copy]));
-            } else {
-                EXPECT_EQ(results[copy].Err, "Can't create \"temp file.\"\n");
-                EXPECT_TRUE(text == originals[copy]);
+// A user who may not write the program folder, the source or the source's folder.
+TEST_F(Robustness, UnprivilegedUser) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can run the program as another user here";
+    ::chmod(tables.Path().c_str(), 0755);  // the program folder: readable, not writable
+    ::chmod(data.Path().c_str(), 0755);
+    if (test::RunProcessAs(kNobody, kNobody, Command({"--list"})).ExitCode != 0) {
+        GTEST_SKIP() << "the user nobody cannot reach the program or its tables here";
+    }
+    const std::string source = data.Path("s.txt");
+    const struct {
+        std::string situation;
+        std::string flag;
+        bool folderWritable;
+        bool sourceReadOnly;  // owned by root, mode 0444
+        int exitCode;
+        std::string err;
+    } cases[] = {
+        {"program folder not writable", "-i", true, false, 0, ""},
+        {"program folder not writable", "-b", true, false, 0, ""},
+        {"read-only source into a separate file", "", true, true, 0, ""},
+        {"read-only source in place", "-i", true, true, 1, "Can't open source file \"" + source + "\".\n"},
+        {"read-only source with a backup", "-b", true, true, 1, "Can't open source file \"" + source + "\".\n"},
+        {"source folder not writable", "-i", false, false, 1, "Can't create \"temp file.\"\n"},
+        {"source folder not writable, backup", "-b", false, false, 1, "Can't create \"" + source + "\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.situation + " " + c.flag);
+        EmptyFolder(data);
+        ASSERT_EQ(::chown(data.Path().c_str(), c.folderWritable ? kNobody : 0, 0), 0);
+        data.Write("s.txt", "\xC0\xC1 text");
+        if (!c.sourceReadOnly) {
+            ASSERT_EQ(::chown(source.c_str(), kNobody, kNobody), 0);
+        }
+        ::chmod(source.c_str(), c.sourceReadOnly ? 0444 : 0644);
+        const auto args = c.flag.empty() ? Command({source, data.Path("o.txt")}) : Command({c.flag, source});
+        const auto result = test::RunProcessAs(kNobody, kNobody, args);
+        EXPECT_EQ(result.ExitCode, c.exitCode);
+        EXPECT_EQ(result.Err, c.err);
+        const bool converted = c.exitCode == 0;
+        if (c.flag.empty()) {
+            EXPECT_EQ(data.Read("o.txt"), "\xE1\xE2 text");
+            EXPECT_EQ(data.Read("s.txt"), "\xC0\xC1 text");
+        } else {
+            EXPECT_EQ(data.Read("s.txt"), converted ? "\xE1\xE2 text" : "\xC0\xC1 text");
+            EXPECT_EQ(ModeOf(source), c.sourceReadOnly ? 0444u : 0644u);
+            const bool backup = converted && c.flag == "-b";
+            EXPECT_EQ(NamesIn(data.Path()), backup ? (std::vector<std::string>{"s.txt", "s.txt.bak"})
+                                                   : (std::vector<std::string>{"s.txt"}));
+        }
+        EXPECT_EQ(NamesIn(tables.Path()), (std::vector<std::string>{"a.tab", "b.tab", "c.tab"}));
+    }
+}
+
+// A symbolic link converted in place stays a link; the file it leads to is converted and
+// keeps its permissions, and its backup lies beside it.
+TEST_F(Robustness, LinkInPlaceStaysALink) {
+    for (const std::string flag : {"-i", "-b"}) {
+        SCOPED_TRACE(flag);
+        EmptyFolder(data);
+        std::filesystem::create_directory(data.Path("real"));
+        data.Write("real/s.txt", "\xC0\xC1 text");
+        ::chmod(data.Path("real/s.txt").c_str(), 0640);
+        std::filesystem::create_symlink("real/s.txt", data.Path("l.txt"));
+        const auto result = test::RunProcess(Command({flag, data.Path("l.txt")}));
+        EXPECT_EQ(result.ExitCode, 0) << result.Err;
+        EXPECT_TRUE(std::filesystem::is_symlink(data.Path("l.txt")));
+        EXPECT_EQ(data.Read("real/s.txt"), "\xE1\xE2 text");
+        EXPECT_EQ(ModeOf(data.Path("real/s.txt")), 0640u);
+        EXPECT_EQ(NamesIn(data.Path("real")), flag == "-b" ? (std::vector<std::string>{"s.txt", "s.txt.bak"})
+                                                           : (std::vector<std::string>{"s.txt"}));
+        if (flag == "-b") {
+            EXPECT_EQ(data.Read("real/s.txt.bak"), "\xC0\xC1 text");
+        }
+    }
+}
+
+// The temporary file lies beside the source: where that file system is full, the run stops
+// with its message and the source stays whole, with nothing left beside it.
+TEST_F(Robustness, FullFileSystemAsTheSourcesHome) {
+    test::SmallFileSystem small;
+    if (!small.Mounted()) GTEST_SKIP() << "no right to mount a small file system";
+    for (const std::string flag : {"-i", "-b"}) {
+        SCOPED_TRACE(flag);
+        const std::string original = LargeText(40000, 3);
+        test::WriteWholeFile(small.Path("s.txt"), original);
+        const auto result = test::RunProcess(Command({flag, small.Path("s.txt")}));
+        EXPECT_EQ(result.ExitCode, 1);
+        EXPECT_EQ(result.Err, "Error writing to destination file. Process aborted.\n");
+        EXPECT_TRUE(test::ReadWholeFile(small.Path("s.txt")) == original);
+        EXPECT_EQ(NamesIn(small.Path("")), std::vector<std::string>{"s.txt"});
+    }
+}
+
+// Every run has a temporary file of its own: eight runs in one folder at once all succeed.
+TEST_F(Robustness, EightRunsInPlaceAtOnce) {
+    const std::size_t size = 1 << 20;
+    std::vector<std::string> names;
+    for (int run = 0; run < 8; ++run) {
+        names.push_back(std::to_string(run) + ".txt");
+        data.Write(names.back(), LargeText(size, static_cast<char>(run)));
+    }
+    test::ProcessResult results[8];
+    std::vector<std::thread> runs;
+    for (int run = 0; run < 8; ++run) {
+        runs.emplace_back([&, run] { results[run] = test::RunProcess(Command({"-i", data.Path(names[static_cast<std::size_t>(run)])})); });
+    }
+    for (auto& run : runs) run.join();
+    for (int run = 0; run < 8; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        EXPECT_EQ(results[run].ExitCode, 0) << results[run].Err;
+        EXPECT_TRUE(data.Read(names[static_cast<std::size_t>(run)]) == Converted(LargeText(size, static_cast<char>(run))));
+    }
+    EXPECT_EQ(NamesIn(data.Path()), names);
+}
+
+pid_t Start(std::vector<std::string> args) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        std::vector<char*> argv;
+        for (auto& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    return child;
+}
+
+std::size_t TemporaryNamesIn(const std::string& folder) {
+    const auto names = NamesIn(folder);
+    return static_cast<std::size_t>(
+        std::count_if(names.begin(), names.end(), [](const std::string& name) { return name.starts_with("."); }));
+}
+
+// Waits until the run has made its temporary file (or ended), so that a stop falls within
+// the conversion rather than the program's start.
+void WaitUntilConverting(pid_t child, const std::string& folder) {
+    for (int wait = 0; wait < 10000 && TemporaryNamesIn(folder) == 0; ++wait) {
+        siginfo_t info {};
+        if (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+// Stopped at a seeded random moment by each signal, then run again with the same command. A
+// stop by SIGINT, SIGTERM or SIGHUP leaves every file as before (or, when it came too late,
+// the run completed) and no temporary file; SIGKILL cannot be caught, so there the text must
+// be whole: the original under its own name or the backup name, or the converted text in place.
+TEST_F(Robustness, StoppedAtAnyMomentThenRunAgain) {
+    const std::size_t size = 2 << 20;
+    std::mt19937 random(20261216);
+    int round = 0;
+    for (const std::string flag : {"-i", "-b"}) {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+            for (int repeat = 0; repeat < 2; ++repeat, ++round) {
+                SCOPED_TRACE(flag + " signal " + std::to_string(signal) + " round " + std::to_string(round));
+                const bool backup = flag == "-b";
+                EmptyFolder(data);
+                const std::string original = LargeText(size, static_cast<char>(round));
+                data.Write("s.txt", original);
+                if (backup) data.Write("s.txt.bak", "older backup");
+                const auto before = std::pair{data.Read("s.txt"), data.Read("s.txt.bak")};
+                const auto args = SwapCommand({flag, data.Path("s.txt")});
+
+                const pid_t child = Start(args);
+                WaitUntilConverting(child, data.Path());
+                std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 50000)(random)));
+                ::kill(child, signal);
+                int status = 0;
+                ::waitpid(child, &status, 0);
+
+                const auto after = std::pair{data.Read("s.txt"), data.Read("s.txt.bak")};
+                const bool unchanged = after == before;
+                const bool converted = after.first == Swapped(original) && (!backup || after.second == original);
+                const bool bothNamesOriginal = backup && after.first == original && after.second == original;
+                if (signal == SIGKILL) {
+                    EXPECT_TRUE(unchanged || converted || bothNamesOriginal);
+                } else {
+                    const bool stopped = (WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) ||
+                                         (WIFSIGNALED(status) && WTERMSIG(status) == signal);
+                    const bool completed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+                    EXPECT_TRUE((stopped && unchanged) || (completed && converted)) << "status " << status;
+                    EXPECT_EQ(TemporaryNamesIn(data.Path()), 0u);
+                }
+
+                const std::size_t leftBefore = TemporaryNamesIn(data.Path());
+                const auto again = test::RunProcess(args);
+                EXPECT_EQ(again.ExitCode, 0) << again.Err;
+                EXPECT_TRUE(after.first && data.Read("s.txt") == Swapped(*after.first));
+                if (backup) {
+                    EXPECT_TRUE(data.Read("s.txt.bak") == after.first);
+                }
+                EXPECT_EQ(TemporaryNamesIn(data.Path()), leftBefore);
             }
         }
     }

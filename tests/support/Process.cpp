@@ -1,14 +1,25 @@
 #include "Process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <optional>
 
 #include "TempFolder.h"
 
 namespace vkt::test {
 
-ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& workingDirectory) {
+namespace {
+
+struct Identity {
+    uid_t User;
+    gid_t Group;
+};
+
+ProcessResult Run(const std::vector<std::string>& argv, const std::string& workingDirectory,
+                  std::optional<Identity> identity) {
     TempFolder capture;
     const std::string outPath = capture.Path("out"), errPath = capture.Path("err");
     const pid_t child = ::fork();
@@ -20,6 +31,10 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
         ::dup2(err, STDERR_FILENO);
         ::dup2(in, STDIN_FILENO);
         if (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0) ::_exit(127);
+        if (identity && (::setgroups(0, nullptr) != 0 || ::setgid(identity->Group) != 0 ||
+                         ::setuid(identity->User) != 0)) {
+            ::_exit(126);
+        }
         std::vector<char*> args;
         for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
         args.push_back(nullptr);
@@ -32,6 +47,16 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
     result.Out = ReadWholeFile(outPath).value_or("");
     result.Err = ReadWholeFile(errPath).value_or("");
     return result;
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& workingDirectory) {
+    return Run(argv, workingDirectory, std::nullopt);
+}
+
+ProcessResult RunProcessAs(unsigned userId, unsigned groupId, const std::vector<std::string>& argv) {
+    return Run(argv, {}, Identity{static_cast<uid_t>(userId), static_cast<gid_t>(groupId)});
 }
 
 }  // namespace vkt::test

@@ -15,4 +15,7 @@ struct ProcessResult {
 // argv[0] is the program's path; the program runs in workingDirectory when it is given.
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& workingDirectory = {});
 
+// The same, run as another user (and that user's group); needs the right to change user.
+ProcessResult RunProcessAs(unsigned userId, unsigned groupId, const std::vector<std::string>& argv);
+
 }  // namespace vkt::test
