@@ -122,8 +122,7 @@ struct CharSetDetector::Model {
 
     // An 8-bit set's reading is its table applied to the sample, and is left empty.
     Plausibility Score(std::string_view sample, std::size_t set, const Reading& reading) const;
-    Reading ReadUtf8(std::string_view sample) const;
-    Reading ReadUtf16(std::string_view sample) const;
+    Reading ReadUnicodeForm(std::string_view sample, const DetectableSet& set) const;
 };
 
 namespace {
@@ -207,90 +206,20 @@ Plausibility CharSetDetector::Model::Score(std::string_view sample, std::size_t 
     return result;
 }
 
-namespace {
-
-// The scalar value of the well-formed UTF-8 sequence at `at`, and its length; length 0 for
-// a malformed one, and nullopt for a sequence that the end of the sample cuts.
-struct Utf8Step {
-    char32_t Value = 0;
-    std::size_t Length = 0;
-};
-
-std::optional<Utf8Step> NextUtf8(std::string_view bytes, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(bytes[at]);
-    if (lead < 0x80) return Utf8Step{lead, 1};
-    std::size_t length = 0;
-    char32_t value = 0;
-    char32_t minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) { length = 2; value = lead & 0x1Fu; minimum = 0x80; }
-    else if (lead >= 0xE0 && lead <= 0xEF) { length = 3; value = lead & 0x0Fu; minimum = 0x800; }
-    else if (lead >= 0xF0 && lead <= 0xF4) { length = 4; value = lead & 0x07u; minimum = 0x10000; }
-    else return Utf8Step{};
-    for (std::size_t i = 1; i < length; ++i) {
-        if (at + i >= bytes.size()) return std::nullopt;
-        const auto next = static_cast<unsigned char>(bytes[at + i]);
-        if ((next & 0xC0u) != 0x80) return Utf8Step{};
-        value = (value << 6) | (next & 0x3Fu);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return Utf8Step{};
-    return Utf8Step{value, length};
-}
-
-}  // namespace
-
-Reading CharSetDetector::Model::ReadUtf8(std::string_view sample) const {
+Reading CharSetDetector::Model::ReadUnicodeForm(std::string_view sample, const DetectableSet& set) const {
     Reading reading;
-    std::size_t at = sample.starts_with("\xEF\xBB\xBF") ? 3 : 0;
-    while (at < sample.size()) {
-        const auto step = NextUtf8(sample, at);
-        if (!step && sample.size() >= kDetectionSampleSize) break;  // the sample ends inside a sequence
-        const char32_t value = !step || step->Length == 0 ? kNoCharacter : step->Value;
-        reading.Text.push_back(value);
-        reading.Chars.push_back(Classify(value));
-        at += step ? std::max<std::size_t>(step->Length, 1) : 1;
+    reading.Text = ReadSampleAs(sample, set);
+    reading.Chars.reserve(reading.Text.size());
+    for (const char32_t c : reading.Text) reading.Chars.push_back(Classify(c));
+    if (set.Form == SetForm::Utf16LittleEndian && !sample.starts_with("\xFF\xFE")) {
+        // Text in UTF-16 has blanks, line ends and Latin letters, whose high bytes are zero.
+        std::size_t units = 0;
+        std::size_t zeroHighBytes = 0;
+        for (std::size_t at = 1; at < sample.size(); at += 2, ++units) zeroHighBytes += sample[at] == 0 ? 1 : 0;
+        if (zeroHighBytes * 8 < units) reading.Penalty = kNoUnicodePattern * static_cast<double>(units);
     }
     return reading;
 }
-
-Reading CharSetDetector::Model::ReadUtf16(std::string_view sample) const {
-    Reading reading;
-    const bool marked = sample.starts_with("\xFF\xFE");
-    std::size_t at = marked ? 2 : 0;
-    std::size_t units = 0;
-    std::size_t zeroHighBytes = 0;
-    const auto unitAt = [&](std::size_t i) {
-        return static_cast<char32_t>(static_cast<unsigned char>(sample[i]) |
-                                     (static_cast<unsigned char>(sample[i + 1]) << 8));
-    };
-    while (at + 1 < sample.size()) {
-        char32_t value = unitAt(at);
-        at += 2;
-        ++units;
-        if ((value >> 8) == 0) ++zeroHighBytes;
-        if (value >= 0xD800 && value <= 0xDBFF && at + 1 < sample.size()) {
-            const char32_t low = unitAt(at);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                value = 0x10000 + ((value - 0xD800) << 10) + (low - 0xDC00);
-                at += 2;
-                ++units;
-            }
-        }
-        reading.Text.push_back(value);
-        reading.Chars.push_back(Classify(value));
-    }
-    // Text in UTF-16 has blanks, line ends and Latin letters, whose high bytes are zero.
-    if (!marked && zeroHighBytes * 8 < units) reading.Penalty = kNoUnicodePattern * static_cast<double>(units);
-    return reading;
-}
-
-DetectableSet EightBitSet(std::string name, const CodeTable& table) {
-    DetectableSet set{std::move(name), SetForm::EightBit, {}};
-    for (char32_t code = 0; code < 256; ++code) set.Decode[code] = code < 0x80 ? code : kNoCharacter;
-    for (std::size_t i = 0; i < table.Count; ++i) set.Decode[table.Entries[i].Code] = table.Entries[i].Unicode;
-    return set;
-}
-
-DetectableSet BuiltInSet(std::string name, SetForm form) { return DetectableSet{std::move(name), form, {}}; }
 
 std::optional<std::string> ReadDetectionSample(FileSystem& files, const std::string& path) {
     auto file = files.OpenForReading(path);
@@ -376,8 +305,7 @@ Detection CharSetDetector::Detect(std::string_view sample) const {
     sample = sample.substr(0, kDetectionSampleSize);
     std::vector<Reading> readings(sets_.size());
     for (std::size_t i = 0; i < sets_.size(); ++i) {
-        if (sets_[i].Form == SetForm::Utf8) readings[i] = model_->ReadUtf8(sample);
-        if (sets_[i].Form == SetForm::Utf16LittleEndian) readings[i] = model_->ReadUtf16(sample);
+        if (sets_[i].Form != SetForm::EightBit) readings[i] = model_->ReadUnicodeForm(sample, sets_[i]);
     }
     std::vector<Plausibility> scores;
     for (std::size_t i = 0; i < sets_.size(); ++i) scores.push_back(model_->Score(sample, i, readings[i]));

@@ -13,30 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "CodeTable.h"
+#include "DetectableSet.h"
 #include "FileSystem.h"
 
 namespace vkt {
-
-enum class SetForm : std::uint8_t { EightBit, Utf16LittleEndian, Utf8 };
-
-struct DetectableSet {
-    std::string Name;
-    SetForm Form = SetForm::EightBit;
-    // EightBit only: the character of every code, or kNoCharacter where the table has none.
-    std::array<char32_t, 256> Decode{};
-};
-
-inline constexpr char32_t kNoCharacter = 0xFFFFFFFF;
-
-// An 8-bit set read as a conversion reads it: codes 0-127 stand for themselves unless the
-// table lists them, codes 128-255 that it does not list have no character, and a later
-// entry for a code replaces an earlier one.
-DetectableSet EightBitSet(std::string name, const CodeTable& table);
-DetectableSet BuiltInSet(std::string name, SetForm form);
-
-// A file's first bytes; detection reads no more than this.
-inline constexpr std::size_t kDetectionSampleSize = 16384;
 
 // nullopt when the file cannot be opened or read.
 std::optional<std::string> ReadDetectionSample(FileSystem& files, const std::string& path);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Detection.h"
+#include "SamplePreview.h"
 #include "TempFolder.h"
 #include "TextCharacters.h"
 
@@ -130,6 +131,65 @@ TEST(ReadDetectionSample, TakesTheFirstBytesOfTheFile) {
     EXPECT_EQ(ReadDetectionSample(*files, folder.Path("big.txt")), content.substr(0, kDetectionSampleSize));
     EXPECT_EQ(ReadDetectionSample(*files, folder.Path("small.txt")), "short");
     EXPECT_EQ(ReadDetectionSample(*files, folder.Path("missing.txt")), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vkt
+
+namespace vkt {
+namespace {
+
+TEST(LoadDetectableSet, ReadsTheTableAnEntryNamesOrTakesTheBuiltInSet) {
+    test::TempFolder folder;
+    folder.Write("a.tab", "#A\r\n0410 C0\r\n");
+    auto files = MakeSystemFileSystem();
+    const std::string entry = "A" + std::string(38, ' ') + " <a.tab>";
+    const auto table = LoadDetectableSet(*files, folder.Path(), entry);
+    ASSERT_TRUE(table.has_value());
+    EXPECT_EQ(table->Name, entry);
+    EXPECT_EQ(table->Decode[0xC0], U'\u0410');
+    EXPECT_EQ(LoadDetectableSet(*files, folder.Path(), "UNICODE")->Form, SetForm::Utf16LittleEndian);
+    EXPECT_FALSE(LoadDetectableSet(*files, folder.Path(), " <missing.tab>").has_value());
+}
+
+TEST(ReadSampleAs, ReadsEachFormAsItsOwnRulesSay) {
+    const auto latin = EightBitSet("latin", kLatin);
+    const auto utf8 = BuiltInSet("UTF-8", SetForm::Utf8);
+    const auto utf16 = BuiltInSet("UNICODE", SetForm::Utf16LittleEndian);
+    struct Case {
+        std::string sample;
+        const DetectableSet* set;
+        std::u32string text;
+    };
+    const std::vector<Case> cases = {
+        {"a\xE9\xFF", &latin, {U'a', U'é', kNoCharacter}},
+        {"\xEF\xBB\xBF" "a\xC3\xA9", &utf8, U"aé"},
+        {"a\xC3", &utf8, {U'a', kNoCharacter}},             // cut by the end of a short file
+        {"\xC0\xAF" "b", &utf8, {kNoCharacter, kNoCharacter, U'b'}},  // overlong
+        {"\xED\xA0\x80", &utf8, {kNoCharacter, kNoCharacter, kNoCharacter}},  // a surrogate
+        {std::string("\xFF\xFE" "a\0", 4), &utf16, U"a"},
+        {std::string("a\0\x3D\xD8\x00\xDE", 6), &utf16, U"a\U0001F600"},
+        {std::string("\x00\xDC" "b", 3), &utf16, {kNoCharacter, kNoCharacter}},  // lone low half, odd byte
+    };
+    for (const auto& [sample, set, text] : cases) EXPECT_EQ(ReadSampleAs(sample, *set), text) << set->Name << " " << sample;
+}
+
+TEST(PreviewSample, ShowsTheFirstLinesAsTheSetReadsThem) {
+    const auto latin = EightBitSet("latin", kLatin);
+    struct Case {
+        std::string sample;
+        std::size_t lines;
+        std::size_t width;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"caf\xE9\r\nnext\rthird\nfourth", 3, 80, "caf\xC3\xA9\nnext\nthird"},
+        {"one\r\n", 2, 80, "one\n"},
+        {"abcdef", 1, 4, "abcd\xE2\x80\xA6"},
+        {std::string("a\tb\0c\x1A\xFF", 7), 1, 80, "a\tb\xEF\xBF\xBD" "c\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"", 5, 80, ""},
+    };
+    for (const auto& [sample, lines, width, shown] : cases) EXPECT_EQ(PreviewSample(sample, latin, lines, width), shown) << sample;
 }
 
 }  // namespace
