@@ -39,7 +39,8 @@ struct Char {
 struct Reading {
     std::u32string Text;
     std::vector<Char> Chars;
-    double Penalty = 0;  // what the decoding itself adds
+    double Penalty = 0;      // what the decoding itself adds
+    std::size_t Faults = 0;  // and the faults it finds
 };
 
 struct Plausibility {
@@ -203,6 +204,7 @@ Plausibility CharSetDetector::Model::Score(std::string_view sample, std::size_t 
             reading.Chars.size(), [&](std::size_t i) -> const Char& { return reading.Chars[i]; }, letterCounts);
     }
     result.Score += reading.Penalty + BestLanguage(letterCounts, Serves[set]);
+    result.Faults += reading.Faults;
     return result;
 }
 
@@ -216,7 +218,10 @@ Reading CharSetDetector::Model::ReadUnicodeForm(std::string_view sample, const D
         std::size_t units = 0;
         std::size_t zeroHighBytes = 0;
         for (std::size_t at = 1; at < sample.size(); at += 2, ++units) zeroHighBytes += sample[at] == 0 ? 1 : 0;
-        if (zeroHighBytes * 8 < units) reading.Penalty = kNoUnicodePattern * static_cast<double>(units);
+        if (zeroHighBytes * 8 < units) {
+            reading.Penalty = kNoUnicodePattern * static_cast<double>(units);
+            reading.Faults = units;
+        }
     }
     return reading;
 }
@@ -294,9 +299,9 @@ bool SameReading(const std::vector<DetectableSet>& sets, std::string_view sample
 
 SampleKind KindOf(std::string_view sample, const Plausibility& best, std::size_t bestLength) {
     if (sample.empty()) return SampleKind::Empty;
-    if (IsAscii(sample)) return SampleKind::Ascii;
     const auto length = static_cast<double>(bestLength == 0 ? sample.size() : bestLength);
-    return static_cast<double>(best.Faults) > kMostlyFaults * length ? SampleKind::NotText : SampleKind::Text;
+    if (static_cast<double>(best.Faults) > kMostlyFaults * length) return SampleKind::NotText;
+    return IsAscii(sample) ? SampleKind::Ascii : SampleKind::Text;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "MessageTexts.h"
 #include "RunConversion.h"
 #include "SettingsFile.h"
+#include "SourceDetection.h"
 
 // The window's icon is compiled into this library; a static library's resources are
 // registered by hand. Q_INIT_RESOURCE must be used outside any namespace.
@@ -43,6 +44,9 @@ TForm1::TForm1(FileSystem& files, UserInteraction& interaction, std::string prog
     : Files(files), Interaction(interaction), ProgramDir(std::move(programDir)) {
     RegisterWindowResources();
     CreateControls();
+    SourceDetection_ = new SourceDetection({this, FilenameEdit1, ComboBox1}, Files, ProgramDir,
+                                           {[this](const std::string& text) { ShowMessage(text); },
+                                            [this] { ComboBox1Change(); }});
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }

@@ -28,6 +28,7 @@ namespace vkt {
 
 class DefaultCharValidator;
 class LinkLabel;
+class SourceDetection;
 
 class TForm1 : public QWidget, public ConversionHost {
 public:
@@ -154,6 +155,8 @@ private:
     QPushButton* Button4 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
+
+    SourceDetection* SourceDetection_ = nullptr;  // detection of the source's set, its preview
 
     // Options page.
     QWidget* Panel2 = nullptr;

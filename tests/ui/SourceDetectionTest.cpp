@@ -1,0 +1,133 @@
+// Detecting the source file's set in the window, and the source field's preview tooltip,
+// driven through the real window under the offscreen platform.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+#include "FileSystem.h"
+#include "ScriptedInteraction.h"
+#include "TForm1.h"
+#include "TempFolder.h"
+
+using vkt::TForm1;
+
+namespace {
+
+const std::string kKoi8Greeting = "\xF0\xD2\xC9\xD7\xC5\xD4, \xCB\xC1\xCB \xC4\xC5\xCC\xC1?";  // Привет, как дела?
+const QString kGreeting = QStringLiteral("Привет, как дела?");
+const QString kGreetingReadAsCp1251 = QStringLiteral("рТЙЧЕФ, ЛБЛ ДЕМБ?");
+
+class DetectionTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<vkt::test::TempFolder> programDir;
+    std::unique_ptr<vkt::test::TempFolder> data;
+    std::unique_ptr<vkt::FileSystem> files;
+    vkt::test::ScriptedInteraction interaction;
+    std::unique_ptr<TForm1> form;
+
+    QLineEdit* Source() const { return form->findChild<QLineEdit*>(QStringLiteral("FilenameEdit1")); }
+    QComboBox* Sets() const { return form->findChild<QComboBox*>(QStringLiteral("ComboBox1")); }
+    int EntryOf(const char* table) const { return Sets()->findText(QString::fromLatin1(table), Qt::MatchEndsWith); }
+    QString Selected() const { return Sets()->currentText(); }
+
+    void OpenWindow() {
+        form = std::make_unique<TForm1>(*files, interaction, programDir->Path());
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    void TypeSource(const std::string& name) {
+        Source()->setFocus();
+        QTest::keyClicks(Source(), QString::fromStdString(name));
+    }
+    void PickSet(const char* table) {
+        Sets()->setFocus();
+        while (Sets()->currentIndex() < EntryOf(table)) QTest::keyClick(Sets(), Qt::Key_Down);
+        while (Sets()->currentIndex() > EntryOf(table)) QTest::keyClick(Sets(), Qt::Key_Up);
+    }
+
+private Q_SLOTS:
+    void init() {
+        programDir = std::make_unique<vkt::test::TempFolder>();
+        data = std::make_unique<vkt::test::TempFolder>();
+        files = vkt::MakeSystemFileSystem();
+        interaction = {};
+        for (const char* table : {"cp1251.tab", "koi8-r.tab", "cp866.tab"}) {
+            programDir->Write(table, vkt::test::ReadWholeFile(std::string(VKT_APPDIR) + "/" + table).value());
+        }
+        data->Write("greeting.txt", kKoi8Greeting);
+    }
+    void cleanup() { form.reset(); }
+
+    void f3SelectsTheSetThatReadsTheFileAndShowsItsLines() {
+        OpenWindow();
+        PickSet("<cp1251.tab>");
+        TypeSource(data->Path("greeting.txt"));
+        QCOMPARE(Selected(), Sets()->itemText(EntryOf("<cp1251.tab>")));  // typing detects nothing
+        QCOMPARE(Source()->toolTip(), QStringLiteral("<pre>") + kGreetingReadAsCp1251 + QStringLiteral("</pre>"));
+        QTest::keyClick(Source(), Qt::Key_F3);
+        QCOMPARE(Selected(), Sets()->itemText(EntryOf("<koi8-r.tab>")));
+        QCOMPARE(Source()->toolTip(), QStringLiteral("<pre>") + kGreeting + QStringLiteral("</pre>"));
+        QVERIFY(form->IsSettingsChanged());
+        QVERIFY(interaction.Messages.empty());
+    }
+
+    void theSourceListsContextMenuOffersTheAction() {
+        OpenWindow();
+        TypeSource(data->Path("greeting.txt"));
+        QCOMPARE(Sets()->contextMenuPolicy(), Qt::ActionsContextMenu);
+        const auto actions = Sets()->actions();
+        QCOMPARE(actions.size(), 1);
+        QCOMPARE(actions.front()->text(), QStringLiteral("Detect from the source file"));
+        actions.front()->trigger();
+        QCOMPARE(Selected(), Sets()->itemText(EntryOf("<koi8-r.tab>")));
+    }
+
+    void aSetThatReadsTheFileAsTheBestDoesStays() {
+        data->Write("plain.txt", "Plain words.\r\n");
+        OpenWindow();
+        PickSet("<cp866.tab>");
+        TypeSource(data->Path("plain.txt"));
+        QTest::keyClick(Source(), Qt::Key_F3);
+        QCOMPARE(Selected(), Sets()->itemText(EntryOf("<cp866.tab>")));
+        QVERIFY(!form->IsSettingsChanged());
+    }
+
+    void whatCannotBeDetectedIsReported_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << QStringLiteral("missing.txt") << QStringLiteral("The source file cannot be read.");
+        QTest::newRow("binary") << QStringLiteral("noise.bin")
+                                << QStringLiteral("The source file does not read as text in any of the character sets.");
+    }
+    void whatCannotBeDetectedIsReported() {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        data->Write("noise.bin", std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x0E\x0F\x10\x11", 12));
+        OpenWindow();
+        const QString before = Selected();
+        TypeSource(data->Path(name.toStdString()));
+        QTest::keyClick(Source(), Qt::Key_F3);
+        QCOMPARE(interaction.Messages, std::vector<std::string>{message.toStdString()});
+        QCOMPARE(Selected(), before);
+    }
+
+    void thePreviewFollowsTheNameAndShowsMarkupAsText() {
+        data->Write("markup.txt", "<b>bold</b> & more\r\nsecond line");
+        OpenWindow();
+        TypeSource(data->Path("markup.txt"));
+        QCOMPARE(Source()->toolTip(), QStringLiteral("<pre>&lt;b&gt;bold&lt;/b&gt; &amp; more\nsecond line</pre>"));
+        QTest::keyClick(Source(), Qt::Key_Backspace);
+        QCOMPARE(Source()->toolTip(), QString());  // "markup.tx" does not exist
+    }
+};
+
+}  // namespace
+
+QTEST_MAIN(DetectionTest)
+#include "SourceDetectionTest.moc"

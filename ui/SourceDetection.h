@@ -1,0 +1,46 @@
+// Which set is the source file in? The source list's "Detect from the source file" (its
+// context menu and F3) selects the set that reads the file most plausibly, and the source
+// field's tooltip shows the file's first lines as the selected set reads them, so that a wrong
+// choice is seen before converting. Nothing is detected unless the user asks.
+#pragma once
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QObject>
+
+#include <functional>
+#include <string>
+
+#include "FileSystem.h"
+
+namespace vkt {
+
+class SourceDetection : public QObject {
+public:
+    struct Controls {
+        QWidget* Window;        // F3 works anywhere in it
+        QLineEdit* SourceField;
+        QComboBox* SourceList;
+    };
+    struct Reactions {
+        std::function<void(const std::string&)> ShowMessage;
+        std::function<void()> SetChosen;  // the user chose a set in the list
+    };
+
+    SourceDetection(Controls controls, FileSystem& files, std::string programDir, Reactions reactions);
+
+    void DetectFromSourceFile();
+    void RefreshPreview();
+
+private:
+    std::string SourcePath() const;
+
+    Controls Controls_;
+    FileSystem& Files;
+    std::string ProgramDir;
+    Reactions Reactions_;
+    QAction* Action = nullptr;
+};
+
+}  // namespace vkt
