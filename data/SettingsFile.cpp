@@ -144,11 +144,15 @@ std::optional<long> CharSetIndexFor(const std::string& name, const std::vector<s
     return std::nullopt;
 }
 
-std::string StoredDefaultChar(const std::string& fieldText) {
-    if (fieldText.empty()) return "?";
+std::string FirstCharacter(std::string_view text) {
+    if (text.empty()) return {};
     std::size_t length = 1;  // a lead byte and the continuation bytes 10xxxxxx after it
-    while (length < fieldText.size() && (static_cast<unsigned char>(fieldText[length]) & 0xC0) == 0x80) ++length;
-    return fieldText.substr(0, length);
+    while (length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) ++length;
+    return std::string(text.substr(0, length));
+}
+
+std::string StoredDefaultChar(const std::string& fieldText) {
+    return fieldText.empty() ? std::string("?") : FirstCharacter(fieldText);
 }
 
 }  // namespace vkt

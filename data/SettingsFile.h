@@ -64,6 +64,9 @@ std::string CharSetName(std::string_view entry);
 // stored position then applies.
 std::optional<long> CharSetIndexFor(const std::string& name, const std::vector<std::string>& charSets);
 
+// The first character of a UTF-8 text, whole; empty for an empty text.
+std::string FirstCharacter(std::string_view text);
+
 // What "DefChar" stores for the default-character field's text: its first character (one
 // character of the locale's encoding, UTF-8), or "?" when the field is empty.
 std::string StoredDefaultChar(const std::string& fieldText);

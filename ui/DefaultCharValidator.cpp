@@ -25,13 +25,4 @@ QValidator::State DefaultCharValidator::validate(QString& input, int&) const {
     return Acceptable;
 }
 
-std::uint8_t DefaultCharOf(const QString& fieldText) {
-    if (fieldText.isEmpty() || !IsPrintableAscii(fieldText[0])) return '?';
-    return static_cast<std::uint8_t>(fieldText[0].unicode());
-}
-
-QString ShownDefaultChar(const QString& stored) {
-    return stored.isEmpty() || IsPrintableAscii(stored[0]) ? stored : QStringLiteral("?");
-}
-
 }  // namespace vkt

@@ -6,7 +6,6 @@
 
 #include <QValidator>
 
-#include <cstdint>
 
 namespace vkt {
 
@@ -20,13 +19,5 @@ public:
 private:
     mutable QString accepted_;  // the field's last accepted text
 };
-
-// The byte that the field's text stands for: its first character when that is printable
-// ASCII; "?" for an empty field or any other character.
-std::uint8_t DefaultCharOf(const QString& fieldText);
-
-// What the field shows for a stored value: the value whole when its first character can be
-// the default character (or when it is empty), else "?", the character then in effect.
-QString ShownDefaultChar(const QString& stored);
 
 }  // namespace vkt

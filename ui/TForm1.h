@@ -1,6 +1,6 @@
-// The one window of the program: the main page with the conversion, the Options page with
-// the language, the default character and the two options. Its handlers hold the wiring;
-// the rules they apply live in core/ and data/.
+// The Qt view of the one window: the main page with the conversion, the Options page with the
+// language, the default character and the two options. It builds the controls, shows what the
+// window's logic (MainWindowLogic) sets and reports the user's actions to it.
 #pragma once
 
 #include <QCheckBox>
@@ -13,15 +13,14 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include "Catalogue.h"
-#include "ConversionHost.h"
-#include "ConversionMaps.h"
 #include "FileSystem.h"
-#include "InterfaceTexts.h"
+#include "MainWindowLogic.h"
+#include "MainWindowView.h"
 #include "UserInteraction.h"
 
 namespace vkt {
@@ -30,31 +29,39 @@ class DefaultCharValidator;
 class LinkLabel;
 class SourceDetection;
 
-class TForm1 : public QWidget, public ConversionHost {
+class TForm1 : public QWidget, public MainWindowView {
 public:
     // The program folder ends in "/"; it holds the code tables, the language files, the
-    // settings file, the help page and the temporary file.
-    TForm1(FileSystem& files, UserInteraction& interaction, std::string programDir);
+    // settings file and the help page.
+    TForm1(FileSystem& files, UserInteraction& interaction, const std::string& programDir);
     ~TForm1() override;
 
     // The window's state, for the program entry and the tests.
-    bool IsSettingsChanged() const { return SettingsChanged; }
-    bool IsOptionsShown() const { return OptionsShown; }
-    std::uint8_t CurrentDefaultChar() const { return DefaultChar; }
-    const InterfaceTexts& Texts() const { return Texts_; }
-
+    bool IsSettingsChanged() const { return Logic.IsSettingsChanged(); }
+    bool IsOptionsShown() const { return Logic.IsOptionsShown(); }
+    std::uint8_t CurrentDefaultChar() const { return Logic.CurrentDefaultChar(); }
+    const InterfaceTexts& Texts() const { return Logic.Texts(); }
     // A file named when the program was started goes into the source field, as typing it would.
-    void OpenFileFromCommandLine(const std::string& name);
+    void OpenFileFromCommandLine(const std::string& name) { Logic.OpenFileFromCommandLine(name); }
 
-    // ConversionHost: what a conversion shows in the window.
-    void SetProgressMax(std::uint64_t maximum) override;
-    void AdvanceProgress(std::uint64_t step) override;
-    void ResetProgress() override;
+    // MainWindowView.
+    std::string Text(Control control) const override;
+    void SetText(Control control, const std::string& text) override;
+    void CaptionsSet() override;
+    bool IsChecked(Control box) const override;
+    void SetChecked(Control box, bool checked) override;
+    void SetItems(Control list, const std::vector<std::string>& items) override;
+    long Selection(Control list) const override;
+    void Select(Control list, long index) override;
+    bool IsEnabled(Control control) const override;
+    void SetEnabled(Control control, bool enabled) override;
+    void SetFocus(Control control) override;
+    void ShowPage(Page page) override;
+    std::string Caption() const override;
     void SetCaption(const std::string& caption) override;
     void SetBusyCursor(bool busy) override;
-    void SetConvertEnabled(bool enabled) override;
-    void ShowMessage(const std::string& text) override;
-    QuestionAnswer AskQuestion(const std::string& text, const std::string& caption, QuestionButtons buttons) override;
+    void SetProgress(int thousandths) override;
+    void InterfaceLanguageChanged(const std::optional<std::string>& languageFile) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,72 +73,20 @@ private:
     void CreateOptionsPage();
     void SetTabOrder();
     void ConnectHandlers();
-
-    // Start-up and the program folder's data.
-    void FormCreate();
-    void FillCatalogue();
-    bool LoadSettings();
-    bool SaveSettings();
-    void ApplyLanguage(const std::optional<std::string>& path);
-    void FollowLanguageInQtTexts(const std::optional<std::string>& path);
-    void ShowTexts();
     void FitCaptions();
+    bool DragEvent(QObject* watched, QEvent* event);
+    bool KeyPress(QObject* watched, QKeyEvent* key);
 
-    // Main page handlers.
-    void FilenameEdit1Change();
-    void FilenameEdit1DblClick();
-    void FilenameEdit2Change();
-    void ComboBox1Change();
-    void ComboBox2Change();
-    void CheckBox2Click();
-    void Button1Click();
-    void Button2Click();
-    void Button4Click();
-    void Button6Click();
-    void Button8Click();
-    bool Form1KeyDown(QKeyEvent* key);
-    bool FormDragEvent(QObject* watched, QEvent* event);
-    void FileDropped(QObject* target, const QString& name);
-    void ProposeDestinationName();
-    void ApplyDestinationRule();
-    void ApplyConvertRule();
-    void EndWithoutSaving();
+    QWidget* Widget(Control control) const { return Controls[static_cast<std::size_t>(control)]; }
+    QComboBox* List(Control list) const;
+    QCheckBox* Box(Control box) const;
+    std::optional<Control> ControlOf(const QObject* widget) const;
 
-    // Options page handlers.
-    void Button3Click();
-    void Button5Click();
-    void Button7Click();
-    void ComboBox3Change();
-    void Label1Click();
-    void ShowMainPage();
-    void ApplySelectedLanguage();
-
-    void SetEdit1Text(const QString& text);
-    std::string Text(const QLineEdit* edit) const;
-    std::string Text(const QComboBox* list) const;
-    void SetBusyCursorShown(bool busy);
-
-    FileSystem& Files;
-    UserInteraction& Interaction;
-
-    ConversionMaps Maps;
-    std::uint8_t DefaultChar = '?';
-    std::string ProgramDir;
-    bool OptionsShown = false;
-    bool SettingsChanged = false;
-    int SavedLanguageIndex = 0;
-    QString SavedDefaultChar;
-    bool SavedNonUnicode = true;
-    bool SavedPrompt = false;
-    bool BuiltInTextsShown = true;
-
-    InterfaceTexts Texts_ = BuiltInInterfaceTexts();
+    MainWindowLogic Logic;
+    std::array<QWidget*, kControlCount> Controls{};
+    DefaultCharValidator* Edit1Limit = nullptr;
     QTranslator QtOwnTexts;  // Qt's own button and dialog texts
-    Catalogue Catalogue_;
-    std::uint64_t ProgressMaximum = 0;
-    std::uint64_t ProgressPosition = 0;
     bool CursorBusy = false;
-    bool Ending = false;  // the program is ending by Exit, Esc or start-up: no close handling
 
     // Main page.
     QWidget* Panel1 = nullptr;
@@ -164,7 +119,6 @@ private:
     QComboBox* ComboBox3 = nullptr;
     QLabel* Label9 = nullptr;
     QLineEdit* Edit1 = nullptr;
-    DefaultCharValidator* Edit1Limit = nullptr;
     QCheckBox* CheckBox5 = nullptr;
     QCheckBox* CheckBox7 = nullptr;
     LinkLabel* Label1 = nullptr;

@@ -64,6 +64,9 @@ void TForm1::CreateControls() {
     Label4->setText(QString::fromLatin1(kLabel4StartCaption));
     FitCaptions();
     SetTabOrder();
+    for (std::size_t i = 0; i < Controls.size(); ++i) {
+        Controls[i] = findChild<QWidget*>(QString::fromLatin1(ControlName(static_cast<Control>(i))));
+    }
     ConnectHandlers();
 }
 
@@ -87,7 +90,7 @@ void TForm1::CreateMainPage() {
     CheckBox3 = Place(new QCheckBox(Panel1), "CheckBox3", 10, 120, 97, 17);
     CheckBox4 = Place(new QCheckBox(Panel1), "CheckBox4", 210, 120, 97, 17);
     ProgressBar1 = Place(new QProgressBar(Panel1), "ProgressBar1", 10, 144, 370, 10);
-    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setRange(0, 1000);  // thousandths
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
     Button3 = Place(new QPushButton(Panel1), "Button3", 10, 160, 88, 25);
@@ -132,36 +135,28 @@ void TForm1::SetTabOrder() {
     }
 }
 
+// The view reports every change and action to the logic; Qt keeps the rules the logic relies
+// on: QCheckBox::toggled and QLineEdit::textChanged fire only on a real change (also from the
+// program), QComboBox::activated for the user's choice only.
 void TForm1::ConnectHandlers() {
-    // Rule 1: a check box's handler runs only when its state changes, also from the program.
-    connect(CheckBox1, &QCheckBox::toggled, this, [this] { ComboBox1Change(); });
-    connect(CheckBox2, &QCheckBox::toggled, this, [this] { CheckBox2Click(); });
-    connect(CheckBox3, &QCheckBox::toggled, this, [this] {
-        ApplyConvertRule();
-        ComboBox1Change();
-    });
-    connect(CheckBox4, &QCheckBox::toggled, this, [this] { ComboBox1Change(); });
-    connect(CheckBox5, &QCheckBox::toggled, this, [this] { ComboBox1Change(); });
-    connect(CheckBox7, &QCheckBox::toggled, this, [this] { ComboBox1Change(); });
-    // Rule 2: a text field's handler runs only when its text differs.
-    connect(FilenameEdit1, &QLineEdit::textChanged, this, [this] { FilenameEdit1Change(); });
-    connect(FilenameEdit2, &QLineEdit::textChanged, this, [this] { ApplyConvertRule(); });
-    connect(FilenameEdit2, &QLineEdit::textEdited, this, [this] { FilenameEdit2Change(); });
-    connect(Edit1, &QLineEdit::textChanged, this, [this] { ComboBox1Change(); });
-    // Rule 3: a list's handler runs for the user's choice only.
-    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
-    connect(ComboBox2, &QComboBox::activated, this, [this] { ComboBox2Change(); });
-    connect(ComboBox3, &QComboBox::activated, this, [this] { ComboBox3Change(); });
-
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
-    connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
-    connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
-    connect(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });
-    connect(Label1, &LinkLabel::clicked, this, [this] { Label1Click(); });
+    for (const Control box : {Control::CheckBox1, Control::CheckBox2, Control::CheckBox3, Control::CheckBox4,
+                              Control::CheckBox5, Control::CheckBox7}) {
+        connect(Box(box), &QCheckBox::toggled, this, [this, box] { Logic.Toggled(box); });
+    }
+    for (const Control field : {Control::FilenameEdit1, Control::FilenameEdit2, Control::Edit1}) {
+        auto* edit = qobject_cast<QLineEdit*>(Widget(field));
+        connect(edit, &QLineEdit::textChanged, this, [this, field] { Logic.TextChanged(field); });
+        connect(edit, &QLineEdit::textEdited, this, [this, field] { Logic.TextEdited(field); });
+    }
+    for (const Control list : {Control::ComboBox1, Control::ComboBox2, Control::ComboBox3}) {
+        connect(List(list), &QComboBox::activated, this, [this, list] { Logic.Chosen(list); });
+    }
+    for (const Control button : {Control::Button1, Control::Button2, Control::Button3, Control::Button4,
+                                 Control::Button5, Control::Button6, Control::Button7, Control::Button8}) {
+        connect(qobject_cast<QPushButton*>(Widget(button)), &QPushButton::clicked, this,
+                [this, button] { Logic.Clicked(button); });
+    }
+    connect(Label1, &LinkLabel::clicked, this, [this] { Logic.Clicked(Control::Label1); });
 
     // The window sees key presses, the source field's double-click and drops first; one
     // filter on the application, so that each event is handled once.

@@ -1,0 +1,186 @@
+// The window's logic against a view with no toolkit.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "FakeView.h"
+#include "MainWindowLogic.h"
+#include "ScriptedInteraction.h"
+#include "TempFolder.h"
+
+namespace vkt {
+namespace {
+
+const std::string kEntryA = "Test A" + std::string(38, ' ') + " <a.tab>";
+const std::string kEntryB = "Test B" + std::string(38, ' ') + " <b.tab>";
+
+class MainWindowLogicTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        programDir.Write("a.tab", "#Test A\r\n0410 C0\r\n0411 C1\r\n");
+        programDir.Write("b.tab", "#Test B\r\n0410 E1\r\n0411 E2\r\n");
+    }
+    void Start() {
+        logic = std::make_unique<MainWindowLogic>(view, *files, interaction, programDir.Path());
+        view.Attach(*logic);
+        logic->FormCreate();
+    }
+
+    test::TempFolder programDir;
+    test::TempFolder data;
+    std::unique_ptr<FileSystem> files = MakeSystemFileSystem();
+    test::FakeView view;
+    test::ScriptedInteraction interaction;
+    std::unique_ptr<MainWindowLogic> logic;
+};
+
+TEST_F(MainWindowLogicTest, StartUpFillsTheListsAndAppliesTheRules) {
+    Start();
+    EXPECT_EQ(view.State(Control::ComboBox1).Items, (std::vector<std::string>{kEntryA, kEntryB, "UNICODE"}));
+    EXPECT_EQ(view.Text(Control::ComboBox2), kEntryA);
+    EXPECT_EQ(view.Text(Control::ComboBox3), "English (default)");
+    EXPECT_EQ(view.Caption(), "vkt 1.5.8");
+    EXPECT_EQ(interaction.ApplicationTitle, "vkt 1.5.8");
+    for (const Control c : {Control::FilenameEdit2, Control::Button8, Control::CheckBox3, Control::Button1}) {
+        EXPECT_FALSE(view.IsEnabled(c)) << ControlName(c);
+    }
+    EXPECT_EQ(view.LanguageFiles, (std::vector<std::optional<std::string>>{std::nullopt}));
+    EXPECT_FALSE(logic->IsSettingsChanged());
+    EXPECT_TRUE(interaction.Messages.empty());
+}
+
+TEST_F(MainWindowLogicTest, StartUpWithoutTablesEndsWithOneMessage) {
+    test::TempFolder empty;
+    logic = std::make_unique<MainWindowLogic>(view, *files, interaction, empty.Path());
+    view.Attach(*logic);
+    logic->FormCreate();
+    EXPECT_EQ(interaction.Messages, std::vector<std::string>{"No *.tab files found in " + empty.Path()});
+    EXPECT_EQ(interaction.EndRequests, 1);
+    logic->FormClose();
+    EXPECT_FALSE(programDir.Exists("dovo.ini"));
+    EXPECT_FALSE(empty.Exists("dovo.ini"));
+}
+
+TEST_F(MainWindowLogicTest, SettingsAreAppliedInOrderWithoutMarkingAChange) {
+    programDir.Write("de.lng", "Deutsch\r\nQuelldatei:\r\n");
+    programDir.Write("dovo.ini", "[vkt]\nSaveBak=0\nDefSrcCharset=1\nSrcCharSet=0\nSrcCharSetName=b.tab\n"
+                                 "DefDestCharSet=1\nDestCharSet=2\nDefChar=\xC3\xA9\nDefDest=out.txt\nLangFile=de.lng\n");
+    Start();
+    EXPECT_TRUE(view.IsEnabled(Control::FilenameEdit2));
+    EXPECT_EQ(view.Text(Control::ComboBox1), kEntryB);
+    EXPECT_EQ(view.Text(Control::ComboBox2), "UNICODE");
+    EXPECT_EQ(view.Text(Control::Edit1), "?");
+    EXPECT_EQ(logic->CurrentDefaultChar(), '?');
+    EXPECT_EQ(view.Text(Control::FilenameEdit2), "out.txt");
+    EXPECT_EQ(view.Text(Control::Label5), "Quelldatei:");
+    EXPECT_EQ(view.LanguageFiles.back(), programDir.Path("de.lng"));
+    EXPECT_FALSE(logic->IsSettingsChanged());
+}
+
+// The source field, the backup box and the destination field keep Convert and the proposal
+// consistent, whichever way the destination gets its text.
+TEST_F(MainWindowLogicTest, ConvertFollowsBothNamesAndTheBackupBox) {
+    Start();
+    view.Type(Control::FilenameEdit1, "letter.txt");
+    EXPECT_TRUE(view.IsEnabled(Control::Button1));
+    EXPECT_EQ(view.Text(Control::FilenameEdit2), "");
+    view.Click(Control::CheckBox2);
+    EXPECT_EQ(view.Text(Control::FilenameEdit2), "letter.a.txt");
+    view.Type(Control::FilenameEdit2, "");
+    EXPECT_FALSE(view.IsEnabled(Control::Button1));
+    view.Choose(Control::ComboBox2, 1);
+    EXPECT_EQ(view.Text(Control::FilenameEdit2), "letter.b.txt");
+    EXPECT_TRUE(view.IsEnabled(Control::Button1));
+    view.Type(Control::FilenameEdit1, "");
+    EXPECT_EQ(view.Text(Control::FilenameEdit2), "");
+    EXPECT_FALSE(view.IsEnabled(Control::Button1));
+    logic->FileDropped(Control::Panel1, "/tmp/dropped");
+    EXPECT_EQ(view.Text(Control::FilenameEdit2), "/tmp/dropped.b");
+    EXPECT_TRUE(view.IsEnabled(Control::Button1));
+    EXPECT_TRUE(logic->IsSettingsChanged());
+}
+
+TEST_F(MainWindowLogicTest, KeysDecideByPageAndFocus) {
+    Start();
+    view.Type(Control::FilenameEdit1, data.Path("missing.txt"));
+    // Enter in a field presses Convert: the two sets are the same.
+    EXPECT_TRUE(view.Press(Key::Enter));
+    EXPECT_EQ(interaction.Messages.size(), 1u);
+    EXPECT_FALSE(view.Press(Key::Enter, true));
+    EXPECT_EQ(interaction.Messages.size(), 1u);
+    // Enter on a focused button presses that button.
+    view.Focus = Control::Button3;
+    EXPECT_TRUE(view.Press(Key::Enter));
+    EXPECT_TRUE(logic->IsOptionsShown());
+    EXPECT_EQ(view.Front, Page::Options);
+    EXPECT_EQ(view.Caption(), "vkt 1.5.8 - Options");
+    EXPECT_FALSE(view.Press(Key::F1));
+    EXPECT_EQ(interaction.OpenedDocuments, std::vector<std::string>{programDir.Path("vkt.html")});
+    // Enter on the Options page is Ok, never Convert.
+    view.Type(Control::Edit1, "*");
+    EXPECT_TRUE(view.Press(Key::Enter));
+    EXPECT_FALSE(logic->IsOptionsShown());
+    EXPECT_EQ(logic->CurrentDefaultChar(), '*');
+    EXPECT_EQ(interaction.Messages.size(), 1u);
+    EXPECT_EQ(view.Focus, Control::Button1);
+    // Esc: Cancel on the Options page, then the end without saving.
+    view.Click(Control::Button3);
+    EXPECT_FALSE(view.Press(Key::Escape));
+    EXPECT_EQ(view.Front, Page::Main);
+    EXPECT_EQ(interaction.EndRequests, 0);
+    EXPECT_FALSE(view.Press(Key::Escape));
+    EXPECT_EQ(interaction.EndRequests, 1);
+    logic->FormClose();
+    EXPECT_FALSE(programDir.Exists("dovo.ini"));
+}
+
+TEST_F(MainWindowLogicTest, CancelPutsTheRememberedValuesBack) {
+    programDir.Write("de.lng", "Deutsch\r\nQuelldatei:\r\n");
+    Start();
+    view.Click(Control::Button3);
+    view.Choose(Control::ComboBox3, 1);
+    EXPECT_EQ(view.Text(Control::Label5), "Quelldatei:");
+    view.Type(Control::Edit1, "");
+    view.Click(Control::CheckBox7);
+    view.Click(Control::Button7);
+    EXPECT_EQ(view.Selection(Control::ComboBox3), 0);
+    EXPECT_EQ(view.Text(Control::Label5), "Source file name:");
+    EXPECT_EQ(view.Text(Control::Edit1), "?");
+    EXPECT_FALSE(view.IsChecked(Control::CheckBox7));
+    EXPECT_EQ(view.LanguageFiles.back(), std::nullopt);
+    EXPECT_EQ(view.Caption(), "vkt 1.5.8");
+    EXPECT_TRUE(logic->IsSettingsChanged());
+}
+
+TEST_F(MainWindowLogicTest, ExitWritesTheSettingsOnceAfterAChange) {
+    Start();
+    view.Click(Control::CheckBox1);
+    view.Choose(Control::ComboBox1, 2);
+    view.Click(Control::Button2);
+    EXPECT_EQ(interaction.EndRequests, 1);
+    EXPECT_EQ(programDir.Read("dovo.ini"),
+              "[vkt]\nversion=1.5.8\nSaveBak=1\nDefFileName=0\nDefSrcCharset=1\nDefDestCharSet=0\nNonUnicode=1\n"
+              "Prompt=0\nSrcCharSet=2\nDestCharSet=0\nDefChar=?\nDefDest=\nLangFile=English (default\n"
+              "SrcCharSetName=UNICODE\nDestCharSetName=a.tab\n");
+    programDir.Write("dovo.ini", "changed");
+    logic->FormClose();  // the end that follows does not save a second time
+    EXPECT_EQ(programDir.Read("dovo.ini"), "changed");
+}
+
+TEST_F(MainWindowLogicTest, AConversionDrivesTheViewAndPutsItBack) {
+    data.Write("letter.txt", "\xC0\xC1 ok");
+    Start();
+    view.Click(Control::CheckBox2);
+    view.Choose(Control::ComboBox2, 1);
+    view.Type(Control::FilenameEdit1, "\"" + data.Path("letter.txt") + "\"");
+    view.Click(Control::Button1);
+    EXPECT_EQ(view.Text(Control::FilenameEdit1), data.Path("letter.txt"));
+    EXPECT_EQ(data.Read("letter.b.txt"), "\xE1\xE2 ok");
+    EXPECT_EQ(view.Caption(), "vkt 1.5.8");
+    EXPECT_TRUE(view.IsEnabled(Control::Button1));
+    EXPECT_FALSE(view.Busy);
+    EXPECT_EQ(view.Progress, 0);
+}
+
+}  // namespace
+}  // namespace vkt

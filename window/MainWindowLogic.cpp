@@ -1,0 +1,307 @@
+#include "MainWindowLogic.h"
+
+#include <algorithm>
+
+#include "CharSet.h"
+#include "DefaultChar.h"
+#include "DestinationName.h"
+#include "FileNames.h"
+#include "LanguageFile.h"
+#include "MessageTexts.h"
+#include "RunConversion.h"
+#include "SettingsFile.h"
+
+namespace vkt {
+
+MainWindowLogic::MainWindowLogic(MainWindowView& view, FileSystem& files, UserInteraction& interaction,
+                                 std::string programDir)
+    : View(view), Files(files), Interaction(interaction), ProgramDir(std::move(programDir)) {}
+
+void MainWindowLogic::FormCreate() {
+    View.SetCaption(kProgramTitle);
+    OptionsShown = false;
+    FillCatalogue();
+    DefaultChar = '?';
+    BuiltInTextsShown = true;
+    View.InterfaceLanguageChanged(std::nullopt);
+    LoadSettings();
+    if (View.Selection(Control::ComboBox3) > 0) ApplySelectedLanguage();
+    ApplyDestinationRule();
+    SettingsChanged = false;
+    // The title of the plain message boxes; the window's own captions are never extended by it.
+    Interaction.SetApplicationTitle(kProgramTitle);
+}
+
+void MainWindowLogic::FillCatalogue() {
+    Catalogue_ = BuildCatalogue(Files, ProgramDir);
+    if (Catalogue_.NoCodeTables()) {
+        Interaction.ShowMessage(NoCodeTablesMessage(Texts_.Messages, ProgramDir));
+        Ending = true;
+        Interaction.EndProgram();
+    }
+    View.SetItems(Control::ComboBox1, Catalogue_.CharSets);
+    View.SetItems(Control::ComboBox2, Catalogue_.CharSets);
+    View.SetItems(Control::ComboBox3, Catalogue_.Languages);
+    View.Select(Control::ComboBox1, 0);
+    View.Select(Control::ComboBox2, 0);
+    View.Select(Control::ComboBox3, 0);
+}
+
+// Applying a value runs the control's own handling, as a user's change would.
+bool MainWindowLogic::LoadSettings() {
+    const LoadedSettings loaded = LoadSettingsFile(Files, ProgramDir);
+    if (loaded.Status != SettingsLoad::Loaded) return false;
+    const Settings& s = loaded.Values;
+    View.SetChecked(Control::CheckBox2, s.SaveBak);
+    View.SetChecked(Control::CheckBox3, s.DefFileName);
+    View.SetChecked(Control::CheckBox1, s.DefSrcCharset);
+    View.SetChecked(Control::CheckBox4, s.DefDestCharSet);
+    View.SetChecked(Control::CheckBox5, s.NonUnicode);
+    View.SetChecked(Control::CheckBox7, s.Prompt);
+    // A set's stored name, while it is listed, wins over its stored position.
+    const auto& sets = Catalogue_.CharSets;
+    if (View.IsChecked(Control::CheckBox1)) {
+        View.Select(Control::ComboBox1, CharSetIndexFor(s.SrcCharSetName, sets).value_or(s.SrcCharSet));
+    }
+    if (View.IsChecked(Control::CheckBox4)) {
+        View.Select(Control::ComboBox2, CharSetIndexFor(s.DestCharSetName, sets).value_or(s.DestCharSet));
+    }
+    // The field shows the character in effect, which is in effect from the start, not only
+    // after Ok.
+    View.SetText(Control::Edit1, ShownDefaultChar(s.DefChar));
+    DefaultChar = DefaultCharOf(View.Text(Control::Edit1));
+    View.SetText(Control::FilenameEdit2, s.DefDest);
+    View.Select(Control::ComboBox3, static_cast<long>(LanguageIndexFor(s.LangFile, Catalogue_.Languages)));
+    return true;
+}
+
+bool MainWindowLogic::SaveSettings() {
+    Settings s;
+    s.SaveBak = View.IsChecked(Control::CheckBox2);
+    s.DefFileName = View.IsChecked(Control::CheckBox3);
+    s.DefSrcCharset = View.IsChecked(Control::CheckBox1);
+    s.DefDestCharSet = View.IsChecked(Control::CheckBox4);
+    s.NonUnicode = View.IsChecked(Control::CheckBox5);
+    s.Prompt = View.IsChecked(Control::CheckBox7);
+    s.SrcCharSet = View.Selection(Control::ComboBox1);
+    s.DestCharSet = View.Selection(Control::ComboBox2);
+    s.DefChar = StoredDefaultChar(View.Text(Control::Edit1));
+    s.DefDest = View.Text(Control::FilenameEdit2);
+    s.LangFile = EntryFileName(View.Text(Control::ComboBox3));
+    s.SrcCharSetName = CharSetName(View.Text(Control::ComboBox1));
+    s.DestCharSetName = CharSetName(View.Text(Control::ComboBox2));
+    return SaveSettingsFile(Files, ProgramDir, s);
+}
+
+void MainWindowLogic::ApplyLanguage(const std::optional<std::string>& path) {
+    View.InterfaceLanguageChanged(path);
+    if (!path) {
+        if (BuiltInTextsShown) return;
+        View.SetBusyCursor(true);
+        Texts_ = BuiltInInterfaceTexts();
+        ShowTexts();
+        BuiltInTextsShown = true;
+        View.SetBusyCursor(false);
+        return;
+    }
+    const auto texts = ReadLanguageFile(Files, *path);
+    if (!texts) return;
+    View.SetBusyCursor(true);
+    if (!texts->empty()) {
+        ApplyLanguageTexts(*texts, Texts_);
+        ShowTexts();
+        BuiltInTextsShown = false;
+    }
+    View.SetBusyCursor(false);
+}
+
+void MainWindowLogic::ShowTexts() {
+    for (std::size_t i = 0; i < kCaptionCount; ++i) {
+        if (const auto control = ControlNamed(kBuiltInCaptions[i].Control)) View.SetText(*control, Texts_.Captions[i]);
+    }
+    View.CaptionsSet();
+}
+
+void MainWindowLogic::ApplySelectedLanguage() {
+    ApplyLanguage(ProgramDir + EntryFileName(View.Text(Control::ComboBox3)));
+}
+
+void MainWindowLogic::ApplyDestinationRule() {
+    const bool enabled = !View.IsChecked(Control::CheckBox2);
+    View.SetEnabled(Control::FilenameEdit2, enabled);
+    View.SetEnabled(Control::Button8, enabled);
+    View.SetEnabled(Control::CheckBox3, enabled);
+}
+
+// Convert is enabled exactly when there is a source name and somewhere for the output: a
+// destination name, or the source itself with the backup box. It runs after every change of
+// either name, however it came, and of the backup box and the keep-name box.
+void MainWindowLogic::ApplyConvertRule() {
+    View.SetEnabled(Control::Button1, !IsEmpty(Control::FilenameEdit1) &&
+                                          (!IsEmpty(Control::FilenameEdit2) || View.IsChecked(Control::CheckBox2)));
+}
+
+void MainWindowLogic::FilenameEdit1Change() {
+    const bool keepDestination = View.IsChecked(Control::CheckBox3) || View.IsChecked(Control::CheckBox2);
+    if (!keepDestination) {
+        if (IsEmpty(Control::FilenameEdit1)) View.SetText(Control::FilenameEdit2, {});
+        else ProposeDestinationName();
+    }
+    ApplyConvertRule();
+}
+
+void MainWindowLogic::FilenameEdit1DblClick() { ProposeDestinationName(); }
+
+// A destination typed or chosen by the user: a name that is to be kept as the default marks
+// the settings.
+void MainWindowLogic::FilenameEdit2Change() {
+    if (View.IsChecked(Control::CheckBox3)) ComboBox1Change();
+}
+
+void MainWindowLogic::ProposeDestinationName() {
+    if (View.IsChecked(Control::CheckBox3) || View.IsChecked(Control::CheckBox2)) return;
+    const auto proposal = ProposedDestinationName(View.Text(Control::FilenameEdit1), View.Text(Control::ComboBox2));
+    if (proposal) View.SetText(Control::FilenameEdit2, *proposal);
+}
+
+void MainWindowLogic::ComboBox1Change() { SettingsChanged = true; }
+
+void MainWindowLogic::ComboBox2Change() {
+    ProposeDestinationName();
+    ComboBox1Change();
+}
+
+void MainWindowLogic::CheckBox2Click() {
+    ApplyDestinationRule();
+    if (View.IsChecked(Control::CheckBox2)) ApplyConvertRule();
+    else FilenameEdit1Change();
+    ComboBox1Change();
+}
+
+void MainWindowLogic::Button1Click() {
+    for (const Control field : {Control::FilenameEdit1, Control::FilenameEdit2}) {
+        if (!IsEmpty(field)) View.SetText(field, StripQuotes(View.Text(field)));
+    }
+    ConversionRequest request;
+    request.SourceName = View.Text(Control::FilenameEdit1);
+    request.DestinationName = View.Text(Control::FilenameEdit2);
+    request.SourceCharSet = View.Text(Control::ComboBox1);
+    request.DestinationCharSet = View.Text(Control::ComboBox2);
+    request.SaveOriginal = View.IsChecked(Control::CheckBox2);
+    request.PromptWhenComplete = View.IsChecked(Control::CheckBox7);
+    ConversionSettings settings;
+    settings.Maps = {ProgramDir, DefaultChar, View.IsChecked(Control::CheckBox5)};
+    RunConversion(request, settings, Maps, {Files, *this, Texts_.Messages});
+}
+
+void MainWindowLogic::Button2Click() {
+    if (SettingsChanged) SaveSettings();
+    EndProgram();
+}
+
+void MainWindowLogic::EndProgram() {
+    Ending = true;
+    Interaction.EndProgram();
+}
+
+void MainWindowLogic::Button4Click() { Interaction.OpenDocument(ProgramDir + "vkt.html"); }
+
+void MainWindowLogic::Button6Click() {
+    const auto start = OpenDialogStart(View.Text(Control::FilenameEdit1), Files.CurrentDirectory());
+    if (const auto chosen = Interaction.ChooseFileToOpen(start)) View.SetText(Control::FilenameEdit1, *chosen);
+}
+
+void MainWindowLogic::Button8Click() {
+    const auto start = SaveDialogStart(View.Text(Control::FilenameEdit2), Files.CurrentDirectory());
+    if (const auto chosen = Interaction.ChooseFileToSave(start)) {
+        View.SetText(Control::FilenameEdit2, *chosen);
+        FilenameEdit2Change();
+    }
+}
+
+void MainWindowLogic::FormClose() {
+    if (!Ending && SettingsChanged) SaveSettings();
+    Ending = true;
+}
+
+void MainWindowLogic::OpenFileFromCommandLine(const std::string& name) {
+    if (!Ending && !name.empty()) View.SetText(Control::FilenameEdit1, name);
+}
+
+// Each runs the rules that typing the name runs.
+void MainWindowLogic::FileDropped(Control target, const std::string& name) {
+    if (!AcceptsDrop()) return;
+    if (target == Control::FilenameEdit2) {
+        View.SetText(Control::FilenameEdit2, name);
+        FilenameEdit2Change();
+    } else {
+        View.SetText(Control::FilenameEdit1, name);
+    }
+}
+
+bool MainWindowLogic::KeyDown(Key key, bool withShiftCtrlOrAlt, std::optional<Control> focusedButton) {
+    switch (key) {
+    case Key::Escape:
+        if (OptionsShown) Button7Click();
+        else EndProgram();
+        return false;
+    case Key::F1:
+        Button4Click();
+        return false;
+    case Key::Enter:
+        if (withShiftCtrlOrAlt) return false;
+        // A focused button is pressed; otherwise the page's default button: Convert on the
+        // main page, Ok on the Options page.
+        if (focusedButton) Clicked(*focusedButton);
+        else if (OptionsShown) Button5Click();
+        else if (View.IsEnabled(Control::Button1)) Button1Click();
+        return true;
+    case Key::Other:
+        return false;
+    }
+    return false;
+}
+
+void MainWindowLogic::TextChanged(Control field) {
+    if (field == Control::FilenameEdit1) FilenameEdit1Change();
+    else if (field == Control::FilenameEdit2) ApplyConvertRule();
+    else if (field == Control::Edit1) ComboBox1Change();
+}
+
+void MainWindowLogic::TextEdited(Control field) {
+    if (field == Control::FilenameEdit2) FilenameEdit2Change();
+}
+
+// A check box's handler runs only when its state changes, also from the program.
+void MainWindowLogic::Toggled(Control box) {
+    if (box == Control::CheckBox2) return CheckBox2Click();
+    if (box == Control::CheckBox3) ApplyConvertRule();
+    ComboBox1Change();
+}
+
+void MainWindowLogic::Chosen(Control list) {
+    if (list == Control::ComboBox1) ComboBox1Change();
+    else if (list == Control::ComboBox2) ComboBox2Change();
+    else if (list == Control::ComboBox3) ComboBox3Change();
+}
+
+void MainWindowLogic::Clicked(Control control) {
+    switch (control) {
+    case Control::Button1: return Button1Click();
+    case Control::Button2: return Button2Click();
+    case Control::Button3: return Button3Click();
+    case Control::Button4: return Button4Click();
+    case Control::Button5: return Button5Click();
+    case Control::Button6: return Button6Click();
+    case Control::Button7: return Button7Click();
+    case Control::Button8: return Button8Click();
+    case Control::Label1: return Label1Click();
+    default: return;
+    }
+}
+
+void MainWindowLogic::DoubleClicked(Control control) {
+    if (control == Control::FilenameEdit1) FilenameEdit1DblClick();
+}
+
+}  // namespace vkt

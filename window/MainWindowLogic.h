@@ -1,0 +1,129 @@
+// The window's state, rules and handlers, with no toolkit: start-up and shutdown, the rules
+// that keep Convert and the destination controls consistent, the proposed destination name,
+// the Options page, the settings' load and save order and the keys. It drives a
+// MainWindowView and the desktop (UserInteraction); a view reports the user's actions to the
+// Events below. The handlers keep the names of the window's layout (Button1Click ...).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "Catalogue.h"
+#include "ConversionHost.h"
+#include "ConversionMaps.h"
+#include "FileSystem.h"
+#include "InterfaceTexts.h"
+#include "MainWindowView.h"
+#include "UserInteraction.h"
+
+namespace vkt {
+
+enum class Key { Escape, F1, Enter, Other };
+
+class MainWindowLogic : public ConversionHost {
+public:
+    // The program folder ends in its separator; it holds the code tables, the language files,
+    // the settings file and the help page.
+    MainWindowLogic(MainWindowView& view, FileSystem& files, UserInteraction& interaction, std::string programDir);
+
+    // Start-up, once the view has built its controls and reports their events.
+    void FormCreate();
+
+    // Events: what the view reports.
+    void TextChanged(Control field);  // a field's text differs, from the user or the program
+    void TextEdited(Control field);   // the user changed a field's text (also reported as TextChanged)
+    void Toggled(Control box);        // a check box's state changed, from the user or the program
+    void Chosen(Control list);        // the user chose a list entry
+    void Clicked(Control control);    // a button or the link was pressed
+    void DoubleClicked(Control control);
+    // A key pressed anywhere in the window, before the focused control sees it. focusedButton
+    // is the button that has the focus, if one has. True when the key is used up here (Enter);
+    // otherwise the focused control handles it too.
+    bool KeyDown(Key key, bool withShiftCtrlOrAlt, std::optional<Control> focusedButton);
+    // Whether one local file may be dropped now, and the drop itself (on FilenameEdit2: into
+    // that field; anywhere else: into the source field).
+    bool AcceptsDrop() const { return !OptionsShown; }
+    void FileDropped(Control target, const std::string& name);
+    // The window is being closed (title bar, system menu, Alt+F4).
+    void FormClose();
+    // A file named when the program was started goes into the source field.
+    void OpenFileFromCommandLine(const std::string& name);
+
+    // The state, for views and tests.
+    bool IsSettingsChanged() const { return SettingsChanged; }
+    bool IsOptionsShown() const { return OptionsShown; }
+    bool IsEnding() const { return Ending; }
+    std::uint8_t CurrentDefaultChar() const { return DefaultChar; }
+    const InterfaceTexts& Texts() const { return Texts_; }
+
+    // ConversionHost: what a conversion shows in the window.
+    void SetProgressMax(std::uint64_t maximum) override;
+    void AdvanceProgress(std::uint64_t step) override;
+    void ResetProgress() override;
+    void SetCaption(const std::string& caption) override;
+    void SetBusyCursor(bool busy) override;
+    void SetConvertEnabled(bool enabled) override;
+    void ShowMessage(const std::string& text) override;
+    QuestionAnswer AskQuestion(const std::string& text, const std::string& caption, QuestionButtons buttons) override;
+
+private:
+    // Start-up and the program folder's data.
+    void FillCatalogue();
+    bool LoadSettings();
+    bool SaveSettings();
+    void ApplyLanguage(const std::optional<std::string>& path);
+    void ShowTexts();
+    void ApplySelectedLanguage();
+
+    // Main page.
+    void FilenameEdit1Change();
+    void FilenameEdit1DblClick();
+    void FilenameEdit2Change();
+    void ComboBox1Change();
+    void ComboBox2Change();
+    void CheckBox2Click();
+    void Button1Click();
+    void Button2Click();
+    void Button4Click();
+    void Button6Click();
+    void Button8Click();
+    void ProposeDestinationName();
+    void ApplyDestinationRule();
+    void ApplyConvertRule();
+    void EndProgram();
+
+    // Options page.
+    void Button3Click();
+    void Button5Click();
+    void Button7Click();
+    void ComboBox3Change();
+    void Label1Click();
+    void ShowMainPage();
+
+    bool IsEmpty(Control field) const { return View.Text(field).empty(); }
+
+    MainWindowView& View;
+    FileSystem& Files;
+    UserInteraction& Interaction;
+
+    ConversionMaps Maps;
+    std::uint8_t DefaultChar = '?';
+    std::string ProgramDir;
+    bool OptionsShown = false;
+    bool SettingsChanged = false;
+    long SavedLanguageIndex = 0;
+    std::string SavedDefaultChar;
+    bool SavedNonUnicode = true;
+    bool SavedPrompt = false;
+    bool BuiltInTextsShown = true;
+
+    InterfaceTexts Texts_ = BuiltInInterfaceTexts();
+    Catalogue Catalogue_;
+    std::uint64_t ProgressMaximum = 0;
+    std::uint64_t ProgressPosition = 0;
+    int ProgressShown = 0;
+    bool Ending = false;  // the program is ending by Exit, Esc or start-up: no close handling
+};
+
+}  // namespace vkt
