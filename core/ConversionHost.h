@@ -19,6 +19,13 @@ public:
 enum class QuestionButtons { Ok, OkCancel, RetryCancel };
 enum class QuestionAnswer { Ok, Cancel, Retry };
 
+// What a message is about: the file, and the system's reason where it gave one
+// ("Permission denied"). The window shows the message text alone; the command line adds both.
+struct MessageSubject {
+    std::string File;
+    std::string Reason;
+};
+
 class ConversionHost : public ProgressSink {
 public:
     virtual void ResetProgress() = 0;
@@ -30,6 +37,16 @@ public:
     // The box with its own caption and buttons, owned by the window.
     virtual QuestionAnswer AskQuestion(const std::string& text, const std::string& caption,
                                        QuestionButtons buttons) = 0;
+
+    virtual void ShowMessageAbout(const MessageSubject& subject, const std::string& text) {
+        static_cast<void>(subject);
+        ShowMessage(text);
+    }
+    virtual QuestionAnswer AskQuestionAbout(const MessageSubject& subject, const std::string& text,
+                                            const std::string& caption, QuestionButtons buttons) {
+        static_cast<void>(subject);
+        return AskQuestion(text, caption, buttons);
+    }
 };
 
 }  // namespace vkt

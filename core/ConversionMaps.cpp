@@ -37,6 +37,27 @@ void FillIdentityByteMap(ConversionMaps& maps) {
     for (unsigned code = 0; code < 256; ++code) maps.ByteMap[code] = static_cast<std::uint8_t>(code);
 }
 
+// The byte a conversion from UTF-16 writes for a unit: the ByteMap entry of the lowest code
+// from 1 to 255 whose UnicodeMap entry holds it, DefaultChar when none does.
+std::uint8_t ByteForUnit(const ConversionMaps& maps, std::uint16_t unit, std::uint8_t defaultChar) {
+    for (std::size_t code = 1; code < 256; ++code) {
+        if (maps.UnicodeMap[code] == unit) return maps.ByteMap[code];
+    }
+    return defaultChar;
+}
+
+// Each source code becomes what the two steps through UTF-16 make of it.
+void FillThroughUnicode(const CodeTable& source, const CodeTable& destination, const MapOptions& options,
+                        ConversionMaps& maps) {
+    ConversionMaps toUnicode;
+    FillConversionMaps(ConversionDirection::ByteToUnicode, source, {}, options, toUnicode);
+    ConversionMaps fromUnicode;
+    FillConversionMaps(ConversionDirection::UnicodeToByte, {}, destination, options, fromUnicode);
+    for (std::size_t code = 0; code < 256; ++code) {
+        maps.ByteMap[code] = ByteForUnit(fromUnicode, toUnicode.UnicodeMap[code], options.DefaultChar);
+    }
+}
+
 }  // namespace
 
 BuildResult BuildConversionMaps(FileSystem& files, std::string_view sourceEntry,
@@ -50,7 +71,9 @@ BuildResult BuildConversionMaps(FileSystem& files, std::string_view sourceEntry,
 
     const ConversionDirection direction = ChooseDirection(sourceEntry, destinationEntry);
     if (direction == ConversionDirection::ByteToByte && source->EntryLines != destination->EntryLines) {
-        return BuildResult::TablesIncompatible;
+        if (!options.UnpairedThroughUnicode) return BuildResult::TablesIncompatible;
+        FillThroughUnicode(*source, *destination, options, maps);
+        return BuildResult::MapsReady;
     }
     FillConversionMaps(direction, *source, *destination, options, maps);
     return BuildResult::MapsReady;

@@ -31,6 +31,9 @@ struct MapOptions {
     std::string ProgramDir;        // where the code tables lie, ending in the separator
     std::uint8_t DefaultChar = '?';
     bool NonUnicode = true;        // unmapped codes 128-255 of two 8-bit tables become DefaultChar
+    // Two tables that do not pair (different numbers of entry lines) convert through their
+    // Unicode values, as a conversion to UNICODE and back gives, instead of being refused.
+    bool UnpairedThroughUnicode = false;
 };
 
 // Fills the maps that the direction uses from the two tables (the built-in set's table is

@@ -25,6 +25,9 @@ public:
     virtual std::optional<std::size_t> WriteSome(const void* buffer, std::size_t count) = 0;
     // Flushes the data to the disk.
     virtual bool Sync() = 0;
+    // Why the last operation on this file failed, in the system's words ("No space left on
+    // device"); empty when it succeeded or the system gave no reason.
+    virtual std::string FailureReason() const { return {}; }
 
     // As many bytes as asked for, fewer only at the end of the file or on an error.
     std::size_t ReadUpTo(void* buffer, std::size_t count);
@@ -82,6 +85,9 @@ public:
     // Replaces the file's content whole or not at all.
     virtual bool WriteFileAtomically(const std::string& path, const std::string& content) = 0;
     virtual std::string CurrentDirectory() = 0;
+    // Why the last operation of this file system failed, in the system's words ("Permission
+    // denied"); empty when it succeeded or the system gave no reason.
+    virtual std::string FailureReason() const { return {}; }
 };
 
 // The platform's file system.

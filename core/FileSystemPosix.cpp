@@ -13,9 +13,25 @@
 #include <array>
 #include <climits>
 #include <random>
+#include <system_error>
 
 namespace vkt {
 namespace {
+
+// The outcome of the last operation of a file or of the file system: errno when it failed,
+// 0 when it succeeded. Each object keeps its own, read right after the call.
+class LastError {
+public:
+    template <typename Result>
+    Result Judge(Result result) {
+        error_ = static_cast<bool>(result) ? 0 : errno;
+        return result;
+    }
+    std::string Reason() const { return error_ == 0 ? std::string{} : std::generic_category().message(error_); }
+
+private:
+    int error_ = 0;
+};
 
 class PosixFile final : public FileHandle {
 public:
@@ -26,53 +42,67 @@ public:
 
     std::optional<std::uint64_t> Size() override {
         struct stat info {};
-        if (::fstat(fd_, &info) != 0 || info.st_size < 0) return std::nullopt;
-        return static_cast<std::uint64_t>(info.st_size);
+        if (::fstat(fd_, &info) != 0 || info.st_size < 0) return last_.Judge(std::optional<std::uint64_t>{});
+        return last_.Judge(std::optional{static_cast<std::uint64_t>(info.st_size)});
     }
 
     bool Seek(std::uint64_t offset) override {
-        if (offset > static_cast<std::uint64_t>(INT64_MAX)) return false;
-        return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0;
+        errno = EINVAL;
+        if (offset > static_cast<std::uint64_t>(INT64_MAX)) return last_.Judge(false);
+        return last_.Judge(::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0);
     }
 
     std::optional<std::size_t> ReadSome(void* buffer, std::size_t count) override {
         for (;;) {
             const ssize_t got = ::read(fd_, buffer, count);
-            if (got >= 0) return static_cast<std::size_t>(got);
-            if (errno != EINTR) return std::nullopt;
+            if (got >= 0) return last_.Judge(std::optional{static_cast<std::size_t>(got)});
+            if (errno != EINTR) return last_.Judge(std::optional<std::size_t>{});
         }
     }
 
     std::optional<std::size_t> WriteSome(const void* buffer, std::size_t count) override {
         for (;;) {
             const ssize_t put = ::write(fd_, buffer, count);
-            if (put > 0) return static_cast<std::size_t>(put);
+            if (put > 0) return last_.Judge(std::optional{static_cast<std::size_t>(put)});
             if (put < 0 && errno == EINTR) continue;
-            return std::nullopt;
+            if (put == 0) errno = 0;
+            return last_.Judge(std::optional<std::size_t>{});
         }
     }
 
-    bool Sync() override { return ::fsync(fd_) == 0; }
+    bool Sync() override { return last_.Judge(::fsync(fd_) == 0); }
+
+    std::string FailureReason() const override { return last_.Reason(); }
 
 private:
     int fd_;
+    LastError last_;
 };
 
+// Fails with errno set, also where the system call itself would not fail.
 FileHandlePtr OpenWith(const std::string& path, int flags) {
+    errno = ENOENT;
     if (path.empty()) return nullptr;
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
     if (fd < 0) return nullptr;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
         ::close(fd);
+        errno = error;
         return nullptr;
     }
     return std::make_unique<PosixFile>(fd);
 }
 
+// False with errno set: EISDIR for a folder, EINVAL for anything else that is not a file.
 bool IsRegularFile(const std::string& path) {
+    errno = ENOENT;
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) return false;
+    if (S_ISREG(info.st_mode)) return true;
+    errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    return false;
 }
 
 // The folder part of a path with its separator; empty for a bare name.
@@ -113,7 +143,9 @@ bool MoveAcrossFileSystems(const std::string& from, const std::string& to) {
         }
     }
     if (!copied) {
+        const int error = errno;
         ::unlink(to.c_str());
+        errno = error;
         return false;
     }
     return ::unlink(from.c_str()) == 0;
@@ -168,69 +200,58 @@ bool LinkReplacing(const std::string& path, const std::string& to, bool& unsuppo
     return false;
 }
 
+// Every operation that can fail leaves its errno in last_ through Judge.
 class PosixFileSystem final : public FileSystem {
 public:
-    bool FileExists(const std::string& path) override { return !path.empty() && IsRegularFile(path); }
+    bool FileExists(const std::string& path) override { return last_.Judge(IsRegularFile(path)); }
 
     bool DeleteFile(const std::string& path) override {
-        return !path.empty() && IsRegularFile(path) && ::unlink(path.c_str()) == 0;
+        return last_.Judge(IsRegularFile(path) && ::unlink(path.c_str()) == 0);
     }
 
-    bool RenameFile(const std::string& from, const std::string& to) override {
-        if (from.empty() || to.empty()) return false;
-        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-            SyncFolderOf(to);
-            return true;
-        }
-        if (errno == EXDEV) return MoveAcrossFileSystems(from, to);
-        if (errno != EINVAL && errno != ENOSYS) return false;
-        // A file system without RENAME_NOREPLACE: a hard link never replaces either.
-        if (::link(from.c_str(), to.c_str()) != 0) return errno == EXDEV && MoveAcrossFileSystems(from, to);
-        return ::unlink(from.c_str()) == 0;
-    }
+    bool RenameFile(const std::string& from, const std::string& to) override { return last_.Judge(Rename(from, to)); }
 
-    FileHandlePtr OpenForReading(const std::string& path) override { return OpenWith(path, O_RDONLY); }
-    FileHandlePtr Create(const std::string& path) override { return OpenWith(path, O_RDWR | O_CREAT | O_TRUNC); }
+    FileHandlePtr OpenForReading(const std::string& path) override { return last_.Judge(OpenWith(path, O_RDONLY)); }
+    FileHandlePtr Create(const std::string& path) override {
+        return last_.Judge(OpenWith(path, O_RDWR | O_CREAT | O_TRUNC));
+    }
 
     bool MayWrite(const std::string& path) override {
-        return !path.empty() && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+        errno = ENOENT;
+        return last_.Judge(!path.empty() && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0);
     }
 
     std::optional<TemporaryFile> CreateTemporaryBeside(const std::string& path) override {
-        if (path.empty()) return std::nullopt;
-        // mkostemps makes the file exclusively, with the mode 0600.
-        const std::string suffix = kTemporarySuffix;
-        std::string name = FolderOf(path) + kTemporaryPrefix + "XXXXXX" + suffix;
-        const int fd = ::mkostemps(name.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
-        if (fd < 0) return std::nullopt;
-        return TemporaryFile{std::make_unique<PosixFile>(fd), name};
+        return last_.Judge(TemporaryBeside(path));
     }
 
     bool CopyPermissions(const std::string& model, const std::string& file) override {
         struct stat info {};
-        if (::stat(model.c_str(), &info) != 0) return false;
+        if (::stat(model.c_str(), &info) != 0) return last_.Judge(false);
         // Owner and group only where the user may give them; the group alone is often allowed.
         // The mode comes last, since a change of owner clears the set-id bits.
         if (::chown(file.c_str(), info.st_uid, info.st_gid) != 0) {
             [[maybe_unused]] const int ignored = ::chown(file.c_str(), static_cast<uid_t>(-1), info.st_gid);
         }
-        return ::chmod(file.c_str(), info.st_mode & 07777) == 0;
+        return last_.Judge(::chmod(file.c_str(), info.st_mode & 07777) == 0);
     }
 
     bool ReplaceFile(const std::string& from, const std::string& to) override {
-        if (from.empty() || to.empty() || ::rename(from.c_str(), to.c_str()) != 0) return false;
+        errno = ENOENT;
+        if (from.empty() || to.empty() || ::rename(from.c_str(), to.c_str()) != 0) return last_.Judge(false);
         SyncFolderOf(to);
-        return true;
+        return last_.Judge(true);
     }
 
     bool LinkOrMove(const std::string& path, const std::string& to) override {
-        if (path.empty() || to.empty()) return false;
+        errno = ENOENT;
+        if (path.empty() || to.empty()) return last_.Judge(false);
         bool unsupported = false;
         if (!LinkReplacing(path, to, unsupported) && !(unsupported && ::rename(path.c_str(), to.c_str()) == 0)) {
-            return false;
+            return last_.Judge(false);
         }
         SyncFolderOf(to);
-        return true;
+        return last_.Judge(true);
     }
 
     std::string ResolveLink(const std::string& path) override {
@@ -270,9 +291,48 @@ public:
     }
 
     bool WriteFileAtomically(const std::string& path, const std::string& content) override {
+        return last_.Judge(WriteWhole(path, content));
+    }
+
+    std::string CurrentDirectory() override {
+        std::array<char, PATH_MAX> buffer{};
+        if (!::getcwd(buffer.data(), buffer.size())) return {};
+        return buffer.data();
+    }
+
+    std::string FailureReason() const override { return last_.Reason(); }
+
+private:
+    static bool Rename(const std::string& from, const std::string& to) {
+        errno = ENOENT;
+        if (from.empty() || to.empty()) return false;
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+            SyncFolderOf(to);
+            return true;
+        }
+        if (errno == EXDEV) return MoveAcrossFileSystems(from, to);
+        if (errno != EINVAL && errno != ENOSYS) return false;
+        // A file system without RENAME_NOREPLACE: a hard link never replaces either.
+        if (::link(from.c_str(), to.c_str()) != 0) return errno == EXDEV && MoveAcrossFileSystems(from, to);
+        return ::unlink(from.c_str()) == 0;
+    }
+
+    static std::optional<TemporaryFile> TemporaryBeside(const std::string& path) {
+        errno = ENOENT;
+        if (path.empty()) return std::nullopt;
+        // mkostemps makes the file exclusively, with the mode 0600.
+        const std::string suffix = kTemporarySuffix;
+        std::string name = FolderOf(path) + kTemporaryPrefix + "XXXXXX" + suffix;
+        const int fd = ::mkostemps(name.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+        if (fd < 0) return std::nullopt;
+        return TemporaryFile{std::make_unique<PosixFile>(fd), name};
+    }
+
+    static bool WriteWhole(const std::string& path, const std::string& content) {
         // A read-only file stays as it is, as it would on Windows (root included).
         struct stat existing {};
         if (::stat(path.c_str(), &existing) == 0 && (!S_ISREG(existing.st_mode) || (existing.st_mode & S_IWUSR) == 0)) {
+            errno = EACCES;
             return false;
         }
         const std::string temporary = path + ".tmp";
@@ -284,18 +344,16 @@ public:
             written = file.WriteExact(content.data(), content.size()) && file.Sync();
         }
         if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+            const int error = errno;
             ::unlink(temporary.c_str());
+            errno = error;
             return false;
         }
         SyncFolderOf(path);
         return true;
     }
 
-    std::string CurrentDirectory() override {
-        std::array<char, PATH_MAX> buffer{};
-        if (!::getcwd(buffer.data(), buffer.size())) return {};
-        return buffer.data();
-    }
+    LastError last_;
 };
 
 }  // namespace

@@ -20,6 +20,15 @@ void ShowBusy(ConversionHost& host) {
     host.SetCaption(kWorkingCaption);
 }
 
+// The table that could not be read, or the source for tables that do not pair.
+MessageSubject MapFailureSubject(BuildResult result, const ConversionRequest& request, const ConversionSettings& settings,
+                                 FileSystem& files) {
+    const auto table = [&](const std::string& entry) { return settings.Maps.ProgramDir + EntryFileName(entry); };
+    if (result == BuildResult::SourceTableUnreadable) return {table(request.SourceCharSet), files.FailureReason()};
+    if (result == BuildResult::DestTableUnreadable) return {table(request.DestinationCharSet), files.FailureReason()};
+    return {request.SourceName, {}};
+}
+
 std::string MapFailureMessage(BuildResult result, const MessageTexts& texts) {
     switch (result) {
     case BuildResult::SourceTableUnreadable: return texts.CantOpenSourceTable;
@@ -34,8 +43,8 @@ std::string MapFailureMessage(BuildResult result, const MessageTexts& texts) {
 // The one question before a separate file is written.
 RunEnd AskBeforeOverwriting(const ConversionRequest& request, const ConversionServices& services) {
     if (!services.Files.FileExists(request.DestinationName)) return RunEnd::Completed;
-    const auto answer = services.Host.AskQuestion(services.Texts.OverwriteQuestion, services.Texts.OverwriteCaption,
-                                                  QuestionButtons::OkCancel);
+    const auto answer = services.Host.AskQuestionAbout({request.DestinationName, {}}, services.Texts.OverwriteQuestion,
+                                                       services.Texts.OverwriteCaption, QuestionButtons::OkCancel);
     return answer == QuestionAnswer::Cancel ? RunEnd::OverwriteDeclined : RunEnd::Completed;
 }
 
@@ -49,17 +58,26 @@ RunEnd EndOf(StreamOutcome outcome) {
 }
 
 // Steps 8 and 9: the stream between the busy state and its message. finish runs on the
-// output after a completed stream and may still turn it into a write failure.
+// output after a completed stream and may still turn it into a write failure. A write
+// failure names the file the output is meant for.
 template <typename Finish>
-RunEnd ConvertBusy(FileHandle& source, FileHandle& output, const ConversionRequest& request,
-                   const ConversionSettings& settings, const ConversionMaps& maps, const ConversionServices& services,
-                   Finish finish) {
+RunEnd ConvertBusy(FileHandle& source, FileHandle& output, const std::string& outputName,
+                   const ConversionRequest& request, const ConversionSettings& settings, const ConversionMaps& maps,
+                   const ConversionServices& services, Finish finish) {
     ShowBusy(services.Host);
     const auto direction = ChooseDirection(request.SourceCharSet, request.DestinationCharSet);
     StreamOutcome outcome = ConvertStream(source, output, direction, maps, settings.Maps.DefaultChar, services.Host);
-    if (outcome == StreamOutcome::Completed && !finish()) outcome = StreamOutcome::WriteFailed;
-    if (outcome == StreamOutcome::ReadFailed) services.Host.ShowMessage(services.Texts.ReadError);
-    if (outcome == StreamOutcome::WriteFailed) services.Host.ShowMessage(services.Texts.WriteError);
+    std::string writeReason = output.FailureReason();
+    if (outcome == StreamOutcome::Completed && !finish()) {
+        outcome = StreamOutcome::WriteFailed;
+        writeReason = output.FailureReason().empty() ? services.Files.FailureReason() : output.FailureReason();
+    }
+    if (outcome == StreamOutcome::ReadFailed) {
+        services.Host.ShowMessageAbout({request.SourceName, source.FailureReason()}, services.Texts.ReadError);
+    }
+    if (outcome == StreamOutcome::WriteFailed) {
+        services.Host.ShowMessageAbout({outputName, writeReason}, services.Texts.WriteError);
+    }
     return EndOf(outcome);
 }
 
@@ -69,15 +87,18 @@ RunEnd ConvertToSeparateFile(const ConversionRequest& request, const ConversionS
     if (const RunEnd asked = AskBeforeOverwriting(request, services); asked != RunEnd::Completed) return asked;
     auto source = services.Files.OpenForReading(request.SourceName);
     if (!source) {
-        services.Host.ShowMessage(SourceOpenFailureMessage(services.Texts, request.SourceName));
+        services.Host.ShowMessageAbout({request.SourceName, services.Files.FailureReason()},
+                                       SourceOpenFailureMessage(services.Texts, request.SourceName));
         return RunEnd::SourceOpenFailed;
     }
     auto destination = services.Files.Create(request.DestinationName);
     if (!destination) {
-        services.Host.ShowMessage(CreationFailureMessage(services.Texts, request.DestinationName));
+        services.Host.ShowMessageAbout({request.DestinationName, services.Files.FailureReason()},
+                                       CreationFailureMessage(services.Texts, request.DestinationName));
         return RunEnd::CreateFailed;
     }
-    const RunEnd end = ConvertBusy(*source, *destination, request, settings, maps, services, [] { return true; });
+    const RunEnd end = ConvertBusy(*source, *destination, request.DestinationName, request, settings, maps, services,
+                                   [] { return true; });
     source.reset();
     destination.reset();
     ResetWindow(services.Host);
@@ -102,11 +123,13 @@ InPlaceNames InPlaceNamesFor(ConversionMode mode, const ConversionRequest& reque
 }
 
 // Repeats an action while it fails and the user answers Retry; false when the user cancels.
+// The question names the file and the system's reason for the last failure.
 template <typename Action>
-bool RetryUntilDone(Action action, const std::string& message, const ConversionServices& services) {
+bool RetryUntilDone(Action action, const std::string& file, const std::string& message,
+                    const ConversionServices& services) {
     while (!action()) {
-        const auto answer = services.Host.AskQuestion(message, services.Texts.ErrorCaption,
-                                                      QuestionButtons::RetryCancel);
+        const auto answer = services.Host.AskQuestionAbout({file, services.Files.FailureReason()}, message,
+                                                           services.Texts.ErrorCaption, QuestionButtons::RetryCancel);
         if (answer == QuestionAnswer::Cancel) return false;
     }
     return true;
@@ -118,11 +141,13 @@ RunEnd SaveOriginal(const InPlaceNames& names, const ConversionServices& service
     FileSystem& files = services.Files;
     const bool olderBackup = files.FileExists(names.Backup);
     if (files.LinkOrMove(names.Target, names.Backup)) return RunEnd::Completed;
+    const std::string reason = files.FailureReason();
     if (olderBackup) {
-        services.Host.ShowMessage(BackupDeleteFailureMessage(services.Texts, names.Backup));
+        services.Host.ShowMessageAbout({names.Backup, reason}, BackupDeleteFailureMessage(services.Texts, names.Backup));
         return RunEnd::BackupDeleteFailed;
     }
-    services.Host.ShowMessage(BackupRenameFailureMessage(services.Texts, names.Target, names.Backup));
+    services.Host.ShowMessageAbout({names.Target, reason},
+                                   BackupRenameFailureMessage(services.Texts, names.Target, names.Backup));
     return RunEnd::BackupRenameFailed;
 }
 
@@ -132,7 +157,8 @@ RunEnd PutInPlace(ConversionMode mode, const InPlaceNames& names, const std::str
                   const ConversionRequest& request, const ConversionServices& services) {
     FileSystem& files = services.Files;
     const auto replace = [&] { return files.ReplaceFile(temporary, names.Target); };
-    if (RetryUntilDone(replace, ReplacementFailureMessage(services.Texts, request.SourceName), services)) {
+    if (RetryUntilDone(replace, request.SourceName, ReplacementFailureMessage(services.Texts, request.SourceName),
+                       services)) {
         return RunEnd::Completed;
     }
     files.DeleteFile(temporary);
@@ -150,18 +176,20 @@ RunEnd ConvertInPlace(ConversionMode mode, const ConversionRequest& request, con
     const InPlaceNames names = InPlaceNamesFor(mode, request, services);
     auto source = files.MayWrite(names.Target) ? files.OpenForReading(request.SourceName) : nullptr;
     if (!source) {
-        services.Host.ShowMessage(SourceOpenFailureMessage(services.Texts, request.SourceName));
+        services.Host.ShowMessageAbout({request.SourceName, files.FailureReason()},
+                                       SourceOpenFailureMessage(services.Texts, request.SourceName));
         return RunEnd::SourceOpenFailed;
     }
     auto temporary = files.CreateTemporaryBeside(names.Target);
     if (!temporary) {
-        services.Host.ShowMessage(CreationFailureMessage(services.Texts, names.DisplayName));
+        services.Host.ShowMessageAbout({names.Target, files.FailureReason()},
+                                       CreationFailureMessage(services.Texts, names.DisplayName));
         return RunEnd::CreateFailed;
     }
     const auto finish = [&] {
         return temporary->Handle->Sync() && files.CopyPermissions(names.Target, temporary->Name);
     };
-    RunEnd end = ConvertBusy(*source, *temporary->Handle, request, settings, maps, services, finish);
+    RunEnd end = ConvertBusy(*source, *temporary->Handle, names.Target, request, settings, maps, services, finish);
     source.reset();
     temporary->Handle.reset();
 
@@ -194,14 +222,18 @@ RunEnd RunConversion(const ConversionRequest& request, const ConversionSettings&
         return RunEnd::EqualCharSets;
     }
     if (!services.Files.FileExists(request.SourceName)) {
-        host.AskQuestion(kSourceMissingText, kSourceMissingCaption, QuestionButtons::Ok);
+        host.AskQuestionAbout({request.SourceName, services.Files.FailureReason()}, kSourceMissingText,
+                              kSourceMissingCaption, QuestionButtons::Ok);
         return RunEnd::SourceMissing;
     }
     const ConversionMode mode = ChooseConversionMode(request, services.Files);
     const BuildResult built =
         BuildConversionMaps(services.Files, request.SourceCharSet, request.DestinationCharSet, settings.Maps, maps);
     if (built != BuildResult::MapsReady) {
-        if (built != BuildResult::SameCharSet) host.ShowMessage(MapFailureMessage(built, texts));
+        if (built != BuildResult::SameCharSet) {
+            host.ShowMessageAbout(MapFailureSubject(built, request, settings, services.Files),
+                                  MapFailureMessage(built, texts));
+        }
         ResetWindow(host);
         return RunEnd::MapsFailed;
     }

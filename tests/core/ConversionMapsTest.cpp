@@ -102,6 +102,26 @@ TEST_F(ConversionMapsTest, IncompatibleTablesLeaveTheMapsAsTheyWere) {
     EXPECT_EQ(maps.UnicodeMap, before.UnicodeMap);
 }
 
+// What converting to UNICODE and back would give, for the command line.
+TEST_F(ConversionMapsTest, UnpairedTablesConvertThroughUnicodeWhenAsked) {
+    folder.Write("a.tab", TableText({{0x0410, 0xC0}, {0x0411, 0xC1}, {0x00E9, 0xD0}}));
+    folder.Write("b.tab", TableText({{0x0411, 0xE2}, {0x0410, 0xE1}, {0x0410, 0xF0}, {0x0041, 0x61}}));
+    options.UnpairedThroughUnicode = true;
+    options.DefaultChar = '*';
+    options.NonUnicode = false;  // not consulted: the way goes through UNICODE
+    ASSERT_EQ(Build(" <a.tab>", " <b.tab>"), BuildResult::MapsReady);
+    const std::pair<unsigned, unsigned> expected[] = {
+        {0xC0, 0xE1},  // the lowest code that holds the unit
+        {0xC1, 0xE2},
+        {0xD0, '*'},   // a character the destination lacks
+        {0xC2, '*'},   // a code the source leaves unmapped, through the unit of '*'
+        {0x41, 0x41},  // code 41 keeps its default unit and comes before 61
+        {0x42, 0x42},
+        {0x00, '*'},   // the unit 0000 has no way back
+    };
+    for (const auto& [code, byte] : expected) EXPECT_EQ(maps.ByteMap[code], byte) << code;
+}
+
 TEST_F(ConversionMapsTest, TablesOverTheEntryLimitPairOnlyWithTheSameLineCount) {
     std::vector<std::pair<unsigned, unsigned>> reversed, straight;
     for (unsigned i = 0; i < 256; ++i) {

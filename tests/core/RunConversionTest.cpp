@@ -110,6 +110,40 @@ TEST_F(RunConversionTest, MapFailuresShowTheirMessageAndResetTheWindow) {
     }
 }
 
+// Each failure names the file it is about and the system's reason, for the command line.
+TEST_F(RunConversionTest, MessagesNameTheirFileAndTheSystemsReason) {
+    std::filesystem::create_directory(data.Path("folder"));
+    const struct {
+        std::string source, destinationSet, destination, message;
+        MessageSubject subject;
+    } cases[] = {
+        {data.Path("none.txt"), kKoi, data.Path("b.txt"), "Source file not exist.",
+         {data.Path("none.txt"), "No such file or directory"}},
+        {data.Path("folder"), kKoi, data.Path("b.txt"), "Source file not exist.",
+         {data.Path("folder"), "Is a directory"}},
+        {data.Path("a.txt"), " <none.tab>", data.Path("b.txt"), "Can't open destination char set file",
+         {programDir.Path("none.tab"), "No such file or directory"}},
+        {data.Path("a.txt"), kKoi, data.Path("no/b.txt"), "Can't create \"" + data.Path("no/b.txt") + "\"",
+         {data.Path("no/b.txt"), "No such file or directory"}},
+        {data.Path("a.txt"), kKoi, data.Path("folder/"), "Can't create \"" + data.Path("folder/") + "\"",
+         {data.Path("folder/"), "Is a directory"}},
+        {data.Path("a.txt"), kKoi, "/dev/full", "Error writing to destination file. Process aborted.",
+         {"/dev/full", "No space left on device"}},
+    };
+    for (const auto& c : cases) {
+        host = {};
+        request.SourceName = c.source;
+        request.DestinationCharSet = c.destinationSet;
+        request.DestinationName = c.destination;
+        Run();
+        const auto shown = host.Messages.empty() ? host.Questions.at(0).Text : host.Messages.at(0);
+        EXPECT_EQ(shown, c.message);
+        ASSERT_EQ(host.Subjects.size(), 1u) << c.message;
+        EXPECT_EQ(host.Subjects[0].File, c.subject.File);
+        EXPECT_EQ(host.Subjects[0].Reason, c.subject.Reason) << c.message;
+    }
+}
+
 TEST_F(RunConversionTest, SeparateFileConvertsInEveryDirection) {
     const struct {
         std::string from, to, source, output;

@@ -37,6 +37,7 @@ public:
         return put;
     }
     bool Sync() override { return real_->Sync(); }
+    std::string FailureReason() const override { return real_->FailureReason(); }
 
 private:
     FileHandlePtr real_;
@@ -125,5 +126,7 @@ bool FaultyFileSystem::WriteFileAtomically(const std::string& path, const std::s
 }
 
 std::string FaultyFileSystem::CurrentDirectory() { return real_->CurrentDirectory(); }
+
+std::string FaultyFileSystem::FailureReason() const { return real_->FailureReason(); }
 
 }  // namespace vkt::test

@@ -47,6 +47,8 @@ public:
     std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension) override;
     bool WriteFileAtomically(const std::string& path, const std::string& content) override;
     std::string CurrentDirectory() override;
+    // The real file system's reason for its last operation.
+    std::string FailureReason() const override;
 
 private:
     FileHandlePtr WrapOutput(FileHandlePtr handle);

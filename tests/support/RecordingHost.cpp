@@ -49,4 +49,15 @@ QuestionAnswer RecordingHost::AskQuestion(const std::string& text, const std::st
     return answer;
 }
 
+void RecordingHost::ShowMessageAbout(const MessageSubject& subject, const std::string& text) {
+    Subjects.push_back(subject);
+    ShowMessage(text);
+}
+
+QuestionAnswer RecordingHost::AskQuestionAbout(const MessageSubject& subject, const std::string& text,
+                                               const std::string& caption, QuestionButtons buttons) {
+    Subjects.push_back(subject);
+    return AskQuestion(text, caption, buttons);
+}
+
 }  // namespace vkt::test

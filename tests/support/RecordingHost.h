@@ -27,10 +27,14 @@ public:
     void SetConvertEnabled(bool enabled) override;
     void ShowMessage(const std::string& text) override;
     QuestionAnswer AskQuestion(const std::string& text, const std::string& caption, QuestionButtons buttons) override;
+    void ShowMessageAbout(const MessageSubject& subject, const std::string& text) override;
+    QuestionAnswer AskQuestionAbout(const MessageSubject& subject, const std::string& text, const std::string& caption,
+                                    QuestionButtons buttons) override;
 
     std::deque<QuestionAnswer> Answers;
     std::vector<std::string> Messages;
     std::vector<Question> Questions;
+    std::vector<MessageSubject> Subjects;  // of every message and question that names one
     std::vector<std::string> Events;  // every operation in order, for checks of the busy state
     std::uint64_t ProgressMax = 0;
     std::uint64_t Position = 0;
