@@ -1,42 +1,129 @@
 #include "CharSetNames.h"
 
+#include <algorithm>
+#include <map>
+
 #include "CharSet.h"
+#include "CodeTable.h"
+#include "TableNames.h"
 
 namespace vkt {
 namespace {
 
-// The file name without an extension ".tab" in any letter case.
-std::string WithoutTableExtension(const std::string& fileName) {
-    constexpr std::size_t kLength = 4;
-    if (fileName.size() <= kLength) return fileName;
-    std::string extension = fileName.substr(fileName.size() - kLength);
-    for (char& c : extension) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    return extension == ".tab" ? fileName.substr(0, fileName.size() - kLength) : fileName;
+struct BuiltInSetNames {
+    const char* Name;
+    std::vector<std::string> Aliases;
+    const char* Description;
+};
+
+const std::vector<BuiltInSetNames>& BuiltInSets() {
+    static const std::vector<BuiltInSetNames> sets = {
+        {"UNICODE", {"UTF-16LE", "UTF-16"}, "Unicode (UTF-16 little-endian, byte-order mark FF FE)"},
+        {"UTF-8", {"UTF8"}, "Unicode (UTF-8)"},
+    };
+    return sets;
 }
 
-}  // namespace
-
-std::optional<std::string> CatalogueEntryForName(const std::string& name, const Catalogue& catalogue) {
-    for (const auto& entry : catalogue.CharSets) {
-        if (EntryFileName(entry) == name) return entry;
+const BuiltInSetNames* BuiltInNamesOf(const std::string& entry) {
+    for (const auto& set : BuiltInSets()) {
+        if (entry == set.Name) return &set;
     }
+    return nullptr;
+}
+
+char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualFolded(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+}
+
+// The file name without an extension ".tab" in any letter case.
+std::string WithoutTableExtension(const std::string& fileName) {
+    const std::string extension = ".tab";
+    if (fileName.size() <= extension.size()) return fileName;
+    const std::string tail = fileName.substr(fileName.size() - extension.size());
+    return EqualFolded(tail, extension) ? fileName.substr(0, fileName.size() - extension.size()) : fileName;
+}
+
+// The names an entry answers to besides its aliases.
+std::vector<std::string> NamesOf(const std::string& entry) {
+    const std::string fileName = EntryFileName(entry);
+    if (IsBuiltInSet(entry)) return {fileName};
+    return {fileName, WithoutTableExtension(fileName)};
+}
+
+TableNames TableNamesOf(const std::string& entry, FileSystem& files, const std::string& tablesDir) {
+    if (const auto* builtIn = BuiltInNamesOf(entry)) return {builtIn->Aliases, {}};
+    if (IsBuiltInSet(entry)) return {};
+    return ReadTableNames(files, tablesDir + EntryFileName(entry));
+}
+
+std::string LineCountFamily(std::uint64_t lines) {
+    return std::to_string(lines) + (lines == 1 ? " entry line" : " entry lines");
+}
+
+template <typename Matches>
+std::optional<std::string> FirstEntry(const Catalogue& catalogue, Matches matches) {
     for (const auto& entry : catalogue.CharSets) {
-        if (!IsBuiltInSet(entry) && WithoutTableExtension(EntryFileName(entry)) == name) return entry;
+        if (matches(entry)) return entry;
     }
     return std::nullopt;
 }
 
-std::vector<std::string> CharSetListing(FileSystem& files, const std::string& tablesDir, const Catalogue& catalogue) {
-    std::vector<std::string> lines;
+}  // namespace
+
+std::optional<std::string> CatalogueEntryForName(const std::string& name, const Catalogue& catalogue,
+                                                 FileSystem& files, const std::string& tablesDir) {
+    const auto namedExactly = [&](const std::string& entry) {
+        const auto names = NamesOf(entry);
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    const auto namedInAnyCase = [&](const std::string& entry) {
+        const auto names = NamesOf(entry);
+        return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return EqualFolded(n, name); });
+    };
+    const auto aliased = [&](const std::string& entry) {
+        const auto aliases = TableNamesOf(entry, files, tablesDir).Aliases;
+        return std::any_of(aliases.begin(), aliases.end(), [&](const std::string& a) { return EqualFolded(a, name); });
+    };
+    if (auto entry = FirstEntry(catalogue, namedExactly)) return entry;
+    if (auto entry = FirstEntry(catalogue, namedInAnyCase)) return entry;
+    return FirstEntry(catalogue, aliased);
+}
+
+std::vector<CharSetListing> ListCharSets(FileSystem& files, const std::string& tablesDir,
+                                         const Catalogue& catalogue) {
+    std::vector<CharSetListing> listings;
+    std::vector<std::optional<std::uint64_t>> entryLines;
+    std::map<std::uint64_t, std::string> familyOfLineCount;
     for (const auto& entry : catalogue.CharSets) {
+        const TableNames names = TableNamesOf(entry, files, tablesDir);
         const std::string fileName = EntryFileName(entry);
-        if (IsBuiltInSet(entry)) {
-            lines.push_back(fileName + "\t");
+        if (const auto* builtIn = BuiltInNamesOf(entry); builtIn || IsBuiltInSet(entry)) {
+            listings.push_back({fileName, names.Aliases, {}, builtIn ? builtIn->Description : ""});
+            entryLines.emplace_back();
             continue;
         }
-        lines.push_back(WithoutTableExtension(fileName) + "\t" + TableDescription(files, tablesDir + fileName));
+        const std::string path = tablesDir + fileName;
+        listings.push_back({WithoutTableExtension(fileName), names.Aliases, names.Family, TableDescription(files, path)});
+        const auto table = LoadCodeTable(files, path);
+        entryLines.push_back(table ? std::optional(table->EntryLines) : std::nullopt);
+        if (table && !names.Family.empty()) familyOfLineCount.emplace(table->EntryLines, names.Family);
     }
-    return lines;
+    // Tables that pair share a family: the first name given to their number of entry lines.
+    for (std::size_t i = 0; i < listings.size(); ++i) {
+        if (!entryLines[i]) continue;
+        const auto named = familyOfLineCount.find(*entryLines[i]);
+        listings[i].Family = named != familyOfLineCount.end() ? named->second
+                                                               : LineCountFamily(*entryLines[i]);
+    }
+    return listings;
+}
+
+std::string ListingLine(const CharSetListing& listing) {
+    std::string aliases;
+    for (const auto& alias : listing.Aliases) aliases += (aliases.empty() ? "" : " ") + alias;
+    return listing.Name + "\t" + aliases + "\t" + listing.Family + "\t" + listing.Description;
 }
 
 }  // namespace vkt

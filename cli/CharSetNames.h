@@ -1,5 +1,6 @@
-// Character sets as the command line names them: "UNICODE", or a code table file of the
-// tables folder with or without its ".tab".
+// Character sets as the command line names them: a built-in set, or a code table of the
+// tables folder by its file name with or without ".tab", or by one of its aliases; letter
+// case does not count.
 #pragma once
 
 #include <optional>
@@ -12,11 +13,24 @@
 namespace vkt {
 
 // The catalogue entry that the window would show for the named set; nullopt when the
-// tables folder has no such set.
-std::optional<std::string> CatalogueEntryForName(const std::string& name, const Catalogue& catalogue);
+// tables folder has no such set. Names come before aliases, exact names before those that
+// differ in letter case.
+std::optional<std::string> CatalogueEntryForName(const std::string& name, const Catalogue& catalogue,
+                                                 FileSystem& files, const std::string& tablesDir);
 
-// One line per character set, in the catalogue's order: the name to give, a tab, the
-// description.
-std::vector<std::string> CharSetListing(FileSystem& files, const std::string& tablesDir, const Catalogue& catalogue);
+struct CharSetListing {
+    std::string Name;                  // the name to give to -f and -t
+    std::vector<std::string> Aliases;
+    std::string Family;                // the tables that pair with each other share it
+    std::string Description;
+};
+
+// One listing per character set, in the catalogue's order. Tables that name no family share
+// one by their number of entry lines ("223 entry lines"), since that is what pairs them.
+std::vector<CharSetListing> ListCharSets(FileSystem& files, const std::string& tablesDir,
+                                         const Catalogue& catalogue);
+
+// Name, aliases (separated by blanks), family and description, separated by tabs.
+std::string ListingLine(const CharSetListing& listing);
 
 }  // namespace vkt

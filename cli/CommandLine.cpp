@@ -1,43 +1,33 @@
 #include "CommandLine.h"
 
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <optional>
 
 #include "CharSetNames.h"
-#include "DestinationName.h"
-#include "RunConversion.h"
-#include "SignalGuard.h"
+#include "CommandOptions.h"
+#include "ConversionBatch.h"
+#include "ExitStatus.h"
 #include "TerminalHost.h"
 
 namespace vkt {
 namespace {
 
-constexpr int kExitCompleted = 0;
-constexpr int kExitStopped = 1;
-constexpr int kExitUsage = 2;
+constexpr const char* kDescription =
+    "vkt-convert: converts text files between 8-bit code pages and UNICODE (UTF-16LE)\n"
+    "  vkt-convert -f SET -t SET [options] SOURCE [DESTINATION]\n"
+    "  vkt-convert -f SET -t SET (-b | -i | -d DIR) [options] SOURCE...\n"
+    "  vkt-convert --list [--tables DIR]";
 
-struct Options {
-    std::string From;
-    std::string To;
-    std::string Source;
-    std::string Destination;
-    std::string TablesDir;
-    std::string DefaultChar = "?";
-    bool Backup = false;
-    bool InPlace = false;
-    bool KeepUnmapped = false;
-    bool Overwrite = false;
-    bool Quiet = false;
-    bool Verbose = false;
-    bool List = false;
-};
+constexpr const char* kFooter =
+    "Exit status:\n"
+    "  0  every file converted (or copied unchanged: both sets are the same)\n"
+    "  1  a file was not converted; a message names it\n"
+    "  2  usage error: nothing was converted";
 
-// A usage error that the option parser itself cannot see.
-struct UsageError {
-    std::string Message;
-};
+constexpr const char* kCopyright = "Copyright (C) 2026 the vkt developers";
+
+void Complain(const std::string& text) { std::fputs(TerminalLines({}, text).c_str(), stderr); }
 
 std::string WithSeparator(std::string folder) {
     if (folder.empty()) return "./";
@@ -45,84 +35,71 @@ std::string WithSeparator(std::string folder) {
     return folder;
 }
 
-void DefineOptions(CLI::App& app, Options& options) {
-    app.add_option("-f,--from", options.From, "Character set of SOURCE: UNICODE or a code table name");
-    app.add_option("-t,--to", options.To, "Character set of the output: UNICODE or a code table name");
-    app.add_option("SOURCE", options.Source, "The file to convert");
-    app.add_option("DESTINATION", options.Destination, "Where the output goes (proposed from SOURCE when left out)");
-    app.add_option("--tables", options.TablesDir, "Folder of the code tables (default: the program's folder)");
-    app.add_option("-c,--default-char", options.DefaultChar, "Character for characters the output set lacks (one byte)");
-    app.add_flag("-b,--backup", options.Backup, "Convert in place, keeping the original as SOURCE.bak");
-    app.add_flag("-i,--in-place", options.InPlace, "Convert in place, replacing SOURCE");
+void DefineOptions(CLI::App& app, CommandOptions& options) {
+    app.add_option("-f,--from", options.From, "Character set of SOURCE: UNICODE, a code table name or an alias")
+        ->type_name("SET");
+    app.add_option("-t,--to", options.To, "Character set of the output: UNICODE, a code table name or an alias")
+        ->type_name("SET");
+    app.add_option("SOURCE", options.Names, "The file to convert, and DESTINATION; with -b, -i or -d every file")
+        ->type_name("");
+    app.add_option("--tables", options.TablesDir, "Folder of the code tables (default: the program's folder)")
+        ->type_name("DIR");
+    app.add_option("-c,--default-char", options.DefaultChar, "Byte for characters the output set lacks (default ?)")
+        ->type_name("C");
+    app.add_flag("-b,--backup", options.Backup, "Convert each SOURCE in place, keeping the original as SOURCE.bak");
+    app.add_flag("-i,--in-place", options.InPlace, "Convert each SOURCE in place, replacing it");
+    app.add_option("-d,--output-dir", options.OutputDir, "Write each SOURCE's output into DIR under its own name")
+        ->type_name("DIR");
+    app.add_flag("--propose", options.Propose, "With -d: name each output as the window proposes (letter.cp1251.txt)");
     app.add_flag("--keep-unmapped", options.KeepUnmapped,
                  "Between two code tables, pass codes 128-255 that they leave unmapped unchanged");
     app.add_flag("--overwrite", options.Overwrite, "Overwrite an existing DESTINATION");
     app.add_flag("-q,--quiet", options.Quiet, "No progress bar");
-    app.add_flag("-v,--verbose", options.Verbose, "Say \"Converting complete.\" after a completed conversion");
-    app.add_flag("--list", options.List, "List the character sets of the tables folder");
+    app.add_flag("-v,--verbose", options.Verbose, "Say \"Converting complete.\" on standard error for each file");
+    app.add_flag("-l,--list", options.List, "List the character sets: name, aliases, family, description");
+    app.add_flag("--version", options.Version, "Print the version and exit");
+    app.footer(kFooter);
 }
 
-std::optional<UsageError> CheckConversionOptions(const Options& options) {
-    if (options.From.empty() || options.To.empty()) return UsageError{"both --from and --to are required"};
-    if (options.Source.empty()) return UsageError{"SOURCE is required"};
-    if (options.Backup && options.InPlace) return UsageError{"--backup and --in-place exclude each other"};
-    if ((options.Backup || options.InPlace) && !options.Destination.empty()) {
-        return UsageError{"DESTINATION cannot be given with --backup or --in-place"};
+std::optional<std::string> UsageProblem(const CommandOptions& options) {
+    if (options.From.empty() || options.To.empty()) return "both --from and --to are required";
+    if (options.Names.empty()) return "SOURCE is required";
+    const int modes = int{options.Backup} + int{options.InPlace} + int{!options.OutputDir.empty()};
+    if (modes > 1) return "--backup, --in-place and --output-dir exclude each other";
+    if (options.Propose && options.OutputDir.empty()) return "--propose goes with --output-dir";
+    if (!options.IsBatch() && options.Names.size() > 2) {
+        return "more than SOURCE and DESTINATION: convert several files with -b, -i or -d DIR";
     }
-    if (options.DefaultChar.size() != 1) return UsageError{"--default-char takes exactly one byte"};
+    if (options.DefaultChar.size() != 1) return "--default-char takes exactly one byte";
     return std::nullopt;
 }
 
-int ListCharSets(FileSystem& files, const std::string& tablesDir) {
-    const Catalogue catalogue = BuildCatalogue(files, tablesDir);
-    for (const auto& line : CharSetListing(files, tablesDir, catalogue)) std::printf("%s\n", line.c_str());
+int PrintCharSets(const Catalogue& catalogue, FileSystem& files, const std::string& tablesDir) {
+    for (const auto& listing : ListCharSets(files, tablesDir, catalogue)) {
+        std::printf("%s\n", ListingLine(listing).c_str());
+    }
     return kExitCompleted;
 }
 
-int Convert(const Options& options, FileSystem& files, const std::string& tablesDir) {
-    const Catalogue catalogue = BuildCatalogue(files, tablesDir);
-    const auto from = CatalogueEntryForName(options.From, catalogue);
-    const auto to = CatalogueEntryForName(options.To, catalogue);
-    for (const auto& [name, entry] : {std::pair{options.From, from}, std::pair{options.To, to}}) {
-        if (!entry) {
-            std::fprintf(stderr, "vkt-convert: unknown character set \"%s\" (see --list)\n", name.c_str());
+int Convert(const CommandOptions& options, const Catalogue& catalogue, FileSystem& files,
+            const std::string& tablesDir) {
+    ChosenSets sets;
+    for (const auto& [name, entry] : {std::pair{&options.From, &sets.From}, std::pair{&options.To, &sets.To}}) {
+        const auto found = CatalogueEntryForName(*name, catalogue, files, tablesDir);
+        if (!found) {
+            Complain("unknown character set \"" + *name + "\" (see --list)");
             return kExitUsage;
         }
+        *entry = *found;
     }
-
-    ConversionRequest request;
-    request.SourceName = options.Source;
-    request.SourceCharSet = *from;
-    request.DestinationCharSet = *to;
-    request.SaveOriginal = options.Backup;
-    if (options.InPlace) request.DestinationName = options.Source;
-    else if (!options.Destination.empty()) request.DestinationName = options.Destination;
-    else request.DestinationName = ProposedDestinationName(options.Source, *to).value_or(std::string{});
-
-    ConversionSettings settings;
-    settings.Maps.ProgramDir = tablesDir;
-    settings.Maps.DefaultChar = static_cast<std::uint8_t>(options.DefaultChar[0]);
-    settings.Maps.NonUnicode = !options.KeepUnmapped;
-
-    TerminalHost host({options.Overwrite, !options.Quiet && ::isatty(STDERR_FILENO) == 1}, stderr);
-    const MessageTexts texts;
-    ConversionMaps maps;
-    SignalGuard guard(files);
-    const RunEnd end = RunConversion(request, settings, maps, {guard, host, texts});
-    if (end != RunEnd::Completed) return kExitStopped;
-    if (options.Verbose) std::printf("%s\n", texts.ConvertingComplete.c_str());
-    return kExitCompleted;
+    return ConvertEach(options, sets, files, tablesDir);
 }
 
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
-    CLI::App app{
-        "vkt-convert: converts a text file between 8-bit code pages and UNICODE (UTF-16LE)\n"
-        "  vkt-convert -f SET -t SET [options] SOURCE [DESTINATION]\n"
-        "  vkt-convert --list [--tables DIR]",
-        "vkt-convert"};
-    Options options;
+    CLI::App app{kDescription, "vkt-convert"};
+    CommandOptions options;
     DefineOptions(app, options);
     try {
         app.parse(argc, argv);
@@ -130,18 +107,29 @@ int RunCommandLine(int argc, char** argv) {
         std::printf("%s", app.help().c_str());
         return kExitCompleted;
     } catch (const CLI::ParseError& error) {
-        std::fprintf(stderr, "vkt-convert: %s\n", error.what());
+        Complain(error.what());
         return kExitUsage;
+    }
+    if (options.Version) {
+        std::printf("vkt-convert %s\n%s\n", VKT_VERSION, kCopyright);
+        return kExitCompleted;
+    }
+    if (!options.List) {
+        if (const auto problem = UsageProblem(options)) {
+            Complain(*problem);
+            return kExitUsage;
+        }
     }
 
     auto files = MakeSystemFileSystem();
     const std::string tablesDir = options.TablesDir.empty() ? RunningProgramFolder() : WithSeparator(options.TablesDir);
-    if (options.List) return ListCharSets(*files, tablesDir);
-    if (const auto problem = CheckConversionOptions(options)) {
-        std::fprintf(stderr, "vkt-convert: %s\n", problem->Message.c_str());
-        return kExitUsage;
+    const Catalogue catalogue = BuildCatalogue(*files, tablesDir);
+    if (catalogue.NoCodeTables()) {
+        Complain(NoCodeTablesMessage(MessageTexts{}, tablesDir));
+        return kExitFailed;
     }
-    return Convert(options, *files, tablesDir);
+    if (options.List) return PrintCharSets(catalogue, *files, tablesDir);
+    return Convert(options, catalogue, *files, tablesDir);
 }
 
 }  // namespace vkt

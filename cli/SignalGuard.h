@@ -39,6 +39,7 @@ public:
     }
     bool WriteFileAtomically(const std::string& path, const std::string& content) override;
     std::string CurrentDirectory() override { return files_.CurrentDirectory(); }
+    std::string FailureReason() const override { return files_.FailureReason(); }
 
 private:
     void WaitForSignal();

@@ -1,24 +1,44 @@
 #include "TerminalHost.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace vkt {
 
 namespace {
-constexpr int kBarWidth = 40;
-}
 
-std::string TerminalText(const std::string& text) {
-    std::string lines;
+constexpr int kBarWidth = 40;
+constexpr const char* kPrefix = "vkt-convert: ";
+
+// Each LF CR pair of a message text ends a line.
+std::vector<std::string> TextLines(const std::string& text) {
+    std::vector<std::string> lines(1);
     for (std::size_t i = 0; i < text.size(); ++i) {
-        lines += text[i];
-        if (text[i] == '\n' && i + 1 < text.size() && text[i + 1] == '\r') ++i;
+        if (text[i] == '\n' && i + 1 < text.size() && text[i + 1] == '\r') {
+            lines.emplace_back();
+            ++i;
+        } else {
+            lines.back() += text[i];
+        }
     }
     return lines;
 }
 
-TerminalHost::TerminalHost(TerminalOptions options, std::FILE* err)
-    : options_(options), err_(err) {}
+}  // namespace
+
+std::string TerminalLines(const MessageSubject& subject, const std::string& text) {
+    const std::string lead = kPrefix + (subject.File.empty() ? std::string{} : subject.File + ": ");
+    std::string out;
+    const auto lines = TextLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        out += lead + lines[i];
+        if (i == 0 && !subject.Reason.empty()) out += " (" + subject.Reason + ")";
+        out += '\n';
+    }
+    return out;
+}
+
+TerminalHost::TerminalHost(TerminalOptions options, std::FILE* err) : options_(options), err_(err) {}
 
 void TerminalHost::SetProgressMax(std::uint64_t maximum) {
     maximum_ = maximum;
@@ -31,8 +51,12 @@ void TerminalHost::AdvanceProgress(std::uint64_t step) {
 }
 
 void TerminalHost::ResetProgress() {
-    if (options_.ShowProgress && shownPercent_ >= 0) std::fputs("\n", err_);
+    FinishBar();
     position_ = 0;
+}
+
+void TerminalHost::FinishBar() {
+    if (shownPercent_ >= 0) std::fputs("\n", err_);
     shownPercent_ = -1;
 }
 
@@ -48,12 +72,24 @@ void TerminalHost::DrawBar() {
     std::fflush(err_);
 }
 
-void TerminalHost::ShowMessage(const std::string& text) { std::fprintf(err_, "%s\n", TerminalText(text).c_str()); }
+void TerminalHost::ShowMessage(const std::string& text) { ShowMessageAbout({}, text); }
 
-QuestionAnswer TerminalHost::AskQuestion(const std::string& text, const std::string&, QuestionButtons buttons) {
+QuestionAnswer TerminalHost::AskQuestion(const std::string& text, const std::string& caption,
+                                         QuestionButtons buttons) {
+    return AskQuestionAbout({}, text, caption, buttons);
+}
+
+void TerminalHost::ShowMessageAbout(const MessageSubject& subject, const std::string& text) {
+    FinishBar();
+    std::fputs(TerminalLines(subject, text).c_str(), err_);
+    std::fflush(err_);
+}
+
+QuestionAnswer TerminalHost::AskQuestionAbout(const MessageSubject& subject, const std::string& text,
+                                              const std::string&, QuestionButtons buttons) {
     // The only OK-and-Cancel question is the overwrite question; nothing is retried here.
     if (buttons == QuestionButtons::OkCancel && options_.Overwrite) return QuestionAnswer::Ok;
-    ShowMessage(text);
+    ShowMessageAbout(subject, text);
     return buttons == QuestionButtons::Ok ? QuestionAnswer::Ok : QuestionAnswer::Cancel;
 }
 

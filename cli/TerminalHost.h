@@ -1,5 +1,6 @@
-// The conversion host of the command line: messages and questions go to standard error,
-// questions are answered from the options, and the progress is a bar on a terminal.
+// The conversion host of the command line: every message goes to standard error as lines
+// that begin "vkt-convert: " and name the file they are about, questions are answered from
+// the options, and the progress is a bar on a terminal.
 #pragma once
 
 #include <cstdint>
@@ -27,9 +28,14 @@ public:
     void SetConvertEnabled(bool) override {}
     void ShowMessage(const std::string& text) override;
     QuestionAnswer AskQuestion(const std::string& text, const std::string& caption, QuestionButtons buttons) override;
+    void ShowMessageAbout(const MessageSubject& subject, const std::string& text) override;
+    QuestionAnswer AskQuestionAbout(const MessageSubject& subject, const std::string& text, const std::string& caption,
+                                    QuestionButtons buttons) override;
 
 private:
     void DrawBar();
+    // Ends the bar's line, so that the next text starts a line of its own.
+    void FinishBar();
 
     TerminalOptions options_;
     std::FILE* err_;
@@ -38,7 +44,8 @@ private:
     int shownPercent_ = -1;
 };
 
-// A message text as terminal lines: each LF CR pair becomes one newline.
-std::string TerminalText(const std::string& text);
+// A message as the lines of standard error: each line of the text (LF CR ends a line)
+// after "vkt-convert: " and the file's name, the system's reason after the first line.
+std::string TerminalLines(const MessageSubject& subject, const std::string& text);
 
 }  // namespace vkt

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <sstream>
 
 #include "Process.h"
 #include "TempFolder.h"
@@ -47,7 +48,7 @@ std::vector<ShippedTable> LoadShippedTables() {
         if (entry.path().extension() != ".tab") continue;
         const std::string text = test::ReadWholeFile(entry.path().string()).value();
         ShippedTable table{entry.path().stem().string(), Between(text, "from iconv's ", ". "),
-                           Between(text, "; Family \"", "\""), {}};
+                           Between(text, "; family: ", "\r"), {}};
         for (unsigned code = 0; code < 256; ++code) {
             if (const auto unit = IconvUnit(table.Iconv, static_cast<std::uint8_t>(code))) {
                 table.Units[static_cast<std::uint8_t>(code)] = *unit;
@@ -109,36 +110,86 @@ TEST(CodeTables, EveryCodeConvertsToAndFromUnicodeAsIconvDoes) {
     }
 }
 
+// What iconv makes of every code from one code page to the other: the destination's code
+// for the source's character, "?" where either of them lacks it.
+std::string IconvBytes(const ShippedTable& from, const ShippedTable& to) {
+    std::map<std::uint16_t, std::uint8_t> codeIn;
+    for (const auto& [code, unit] : to.Units) codeIn[unit] = code;
+    std::string bytes;
+    for (unsigned code = 0; code < 256; ++code) {
+        const auto defined = from.Units.find(static_cast<std::uint8_t>(code));
+        const bool kept = defined != from.Units.end() && codeIn.contains(defined->second);
+        bytes.push_back(kept ? static_cast<char>(codeIn[defined->second]) : '?');
+    }
+    return bytes;
+}
+
+const ShippedTable& TableNamed(const std::string& name) {
+    for (const auto& table : Tables()) {
+        if (table.Name == name) return table;
+    }
+    ADD_FAILURE() << "no table " << name;
+    return Tables().front();
+}
+
+void ExpectBytes(const std::string& output, const std::string& expected, const std::string& pair) {
+    ASSERT_EQ(output.size(), expected.size()) << pair;
+    for (std::size_t code = 0; code < expected.size(); ++code) {
+        EXPECT_EQ(output[code], expected[code]) << pair << " code " << code;
+    }
+}
+
 TEST(CodeTables, PairsWithinAFamilyKeepEveryCharacterBothHave) {
     int pairs = 0;
     for (const auto& from : Tables()) {
         for (const auto& to : Tables()) {
             if (from.Name == to.Name || from.Family != to.Family) continue;
             ++pairs;
-            std::map<std::uint16_t, std::uint8_t> codeIn;
-            for (const auto& [code, unit] : to.Units) codeIn[unit] = code;
-            const std::string output = Convert(from.Name, to.Name, AllBytes());
-            ASSERT_EQ(output.size(), 256u);
-            for (unsigned code = 0; code < 256; ++code) {
-                const auto defined = from.Units.find(static_cast<std::uint8_t>(code));
-                char expected = '?';
-                if (defined != from.Units.end() && codeIn.contains(defined->second)) {
-                    expected = static_cast<char>(codeIn[defined->second]);
-                }
-                EXPECT_EQ(output[code], expected) << from.Name << " to " << to.Name << " code " << code;
-            }
+            ExpectBytes(Convert(from.Name, to.Name, AllBytes()), IconvBytes(from, to), from.Name + " to " + to.Name);
         }
     }
     EXPECT_GE(pairs, 96);
 }
 
-TEST(CodeTables, PairsAcrossFamiliesAreRefused) {
-    test::TempFolder folder;
-    folder.Write("in", AllBytes());
-    const auto result = test::RunProcess({VKT_CONVERT_PATH, "-f", "cp1251", "-t", "cp1252", folder.Path("in"), folder.Path("out")});
-    EXPECT_EQ(result.ExitCode, 1);
-    EXPECT_EQ(result.Err, "Code tables are not compatible\n");
-    EXPECT_FALSE(folder.Exists("out"));
+// Tables of two families do not pair line by line; the command line converts them through
+// Unicode, as a conversion to UNICODE and back does.
+TEST(CodeTables, PairsAcrossFamiliesConvertAsIconvDoes) {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"cp1251", "cp1252"}, {"koi8-r", "iso-8859-1"}, {"cp437", "cp866"}, {"iso-8859-7", "cp1250"}, {"cp857", "cp775"},
+    };
+    for (const auto& [fromName, toName] : pairs) {
+        const ShippedTable& from = TableNamed(fromName);
+        const ShippedTable& to = TableNamed(toName);
+        ASSERT_NE(from.Family, to.Family);
+        std::string expected = IconvBytes(from, to);
+        expected[0] = '?';  // the unit 0000 has no way back from UNICODE
+        ExpectBytes(Convert(from.Name, to.Name, AllBytes()), expected, from.Name + " to " + to.Name);
+    }
+}
+
+std::string Folded(std::string name, int (*fold)(int)) {
+    for (char& c : name) c = static_cast<char>(fold(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// No alias of a shipped table is the name or alias of another; each leads to its table.
+TEST(CodeTables, AliasesNameOneTableEach) {
+    std::map<std::string, std::string> owner;
+    for (const auto& table : Tables()) owner[table.Name] = table.Name;
+    for (const auto& table : Tables()) {
+        const std::string text = test::ReadWholeFile(std::string(VKT_PROGRAM_DIR) + "/" + table.Name + ".tab").value();
+        std::istringstream listed(Between(text, "; aliases: ", "\r"));
+        std::vector<std::string> aliases;
+        for (std::string alias; listed >> alias;) aliases.push_back(alias);
+        ASSERT_FALSE(aliases.empty()) << table.Name;
+        for (const auto& alias : aliases) {
+            const auto [known, added] = owner.emplace(Folded(alias, ::tolower), table.Name);
+            EXPECT_TRUE(added) << alias << " of " << table.Name << " is also " << known->second;
+        }
+        EXPECT_EQ(Convert(Folded(aliases.back(), ::toupper), "UNICODE", AllBytes()),
+                  Convert(table.Name, "UNICODE", AllBytes()))
+            << aliases.back();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 
@@ -16,7 +18,7 @@ const std::string kAsUnicode = std::string("\xFF\xFE\x10\x04\x11\x04 \0o\0k\0?\0
 struct CommandCase {
     const char* Name;
     std::vector<std::string> Args;                // {T}: the tables folder, {D}: the data folder
-    std::map<std::string, std::string> Before;    // files of the data folder before the run
+    std::map<std::string, std::string> Before;    // files of the data folder before the run ("name/": a folder)
     int ExitCode;
     std::string Out;
     std::string Err;                              // {D} stands for the data folder
@@ -34,13 +36,25 @@ std::string Expand(std::string text, const test::TempFolder& tables, const test:
     return text;
 }
 
+// Every file and folder under the folder, folders as "name/" with an empty content.
 std::map<std::string, std::string> FilesOf(const test::TempFolder& folder) {
     std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-        const std::string name = entry.path().filename().string();
-        files[name] = folder.Read(name).value_or("<unreadable>");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path())) {
+        const std::string name = std::filesystem::relative(entry.path(), folder.Path()).string();
+        if (entry.is_directory()) files[name + "/"] = "";
+        else files[name] = folder.Read(name).value_or("<unreadable>");
     }
     return files;
+}
+
+void MakeFiles(const test::TempFolder& folder, const std::map<std::string, std::string>& files) {
+    for (const auto& [name, bytes] : files) {
+        if (name.ends_with('/')) std::filesystem::create_directories(folder.Path(name));
+        else {
+            std::filesystem::create_directories(std::filesystem::path(folder.Path(name)).parent_path());
+            folder.Write(name, bytes);
+        }
+    }
 }
 
 class ConvertCommand : public ::testing::TestWithParam<CommandCase> {};
@@ -49,9 +63,9 @@ TEST_P(ConvertCommand, RunsAsDocumented) {
     const CommandCase& c = GetParam();
     test::TempFolder tables, data;
     tables.Write("a.tab", "#Test A\r\n0410 C0\r\n0411 C1\r\n");
-    tables.Write("b.tab", "#Test B\r\n0410 E1\r\n0411 E2\r\n");
+    tables.Write("b.tab", "#Test B\r\n; aliases: Bee, b-alias\r\n; family: Pair\r\n0410 E1\r\n0411 E2\r\n");
     tables.Write("c.tab", "0410 E1\r\n");
-    for (const auto& [name, bytes] : c.Before) data.Write(name, bytes);
+    MakeFiles(data, c.Before);
     std::vector<std::string> argv = {VKT_CONVERT_PATH};
     for (const auto& arg : c.Args) argv.push_back(Expand(arg, tables, data));
 
@@ -84,19 +98,39 @@ INSTANTIATE_TEST_SUITE_P(
                     "", "", {{"letter.txt", kOriginal}, {"o", "\xE1\xE2 ok*"}}},
         CommandCase{"KeepUnmapped", {"--tables", "{T}", "-f", "a", "-t", "b", "--keep-unmapped", "letter.txt", "o"},
                     kSource, 0, "", "", {{"letter.txt", kOriginal}, {"o", "\xE1\xE2 ok\xFF"}}},
-        CommandCase{"Verbose", {"--tables", "{T}", "-v", "-f", "a", "-t", "b", "letter.txt", "o"}, kSource, 0,
-                    "Converting complete.\n", "", {{"letter.txt", kOriginal}, {"o", kInB}}},
+        CommandCase{"VerboseWritesToStandardError", {"--tables", "{T}", "-v", "-f", "a", "-t", "b", "letter.txt", "o"},
+                    kSource, 0, "", "vkt-convert: letter.txt: Converting complete.\n",
+                    {{"letter.txt", kOriginal}, {"o", kInB}}},
         CommandCase{"ExistingDestinationIsKept", {"--tables", "{T}", "-f", "a", "-t", "b", "letter.txt", "o"},
                     {{"letter.txt", kOriginal}, {"o", "mine"}}, 1, "",
-                    "Destination file already exists. Overvrite?\n", {{"letter.txt", kOriginal}, {"o", "mine"}}},
+                    "vkt-convert: o: Destination file already exists. Overvrite?\n",
+                    {{"letter.txt", kOriginal}, {"o", "mine"}}},
         CommandCase{"Overwrite", {"--tables", "{T}", "--overwrite", "-q", "-f", "a", "-t", "b", "letter.txt", "o"},
                     {{"letter.txt", kOriginal}, {"o", "mine"}}, 0, "", "", {{"letter.txt", kOriginal}, {"o", kInB}}},
         CommandCase{"MissingSource", {"--tables", "{T}", "-f", "a", "-t", "b", "none.txt", "o"}, {}, 1, "",
-                    "Source file not exist.\n", {}},
-        CommandCase{"EqualSets", {"--tables", "{T}", "-f", "a", "-t", "a.tab", "letter.txt", "o"}, kSource, 1, "",
-                    "Source and destination character sets are same.\nConverting not required.\n", kSource},
-        CommandCase{"IncompatibleTables", {"--tables", "{T}", "-f", "a", "-t", "c", "letter.txt", "o"}, kSource, 1, "",
-                    "Code tables are not compatible\n", kSource},
+                    "vkt-convert: none.txt: Source file not exist. (No such file or directory)\n", {}},
+        CommandCase{"FolderAsSource", {"--tables", "{T}", "-f", "a", "-t", "b", "dir", "o"}, {{"dir/", ""}}, 1, "",
+                    "vkt-convert: dir: Source file not exist. (Is a directory)\n", {{"dir/", ""}}},
+        CommandCase{"SameSetCopiesByteForByte", {"--tables", "{T}", "-f", "a", "-t", "A.tab", "letter.txt", "o"},
+                    kSource, 0, "", "", {{"letter.txt", kOriginal}, {"o", kOriginal}}},
+        CommandCase{"SameUnicodeSetCopiesByteForByte", {"--tables", "{T}", "-f", "UNICODE", "-t", "utf-16", "u", "o"},
+                    {{"u", "\xFE\xFFodd"}}, 0, "", "", {{"u", "\xFE\xFFodd"}, {"o", "\xFE\xFFodd"}}},
+        CommandCase{"SameSetKeepsAnExistingDestination", {"--tables", "{T}", "-f", "b", "-t", "bee", "letter.txt", "o"},
+                    {{"letter.txt", kOriginal}, {"o", "mine"}}, 1, "",
+                    "vkt-convert: o: Destination file already exists. Overvrite?\n",
+                    {{"letter.txt", kOriginal}, {"o", "mine"}}},
+        CommandCase{"SameSetInPlaceChangesNothing", {"--tables", "{T}", "-f", "b", "-t", "B-ALIAS", "-b", "letter.txt"},
+                    kSource, 0, "", "", kSource},
+        CommandCase{"SameSetMissingSource", {"--tables", "{T}", "-f", "b", "-t", "b", "-i", "none.txt"}, {}, 1, "",
+                    "vkt-convert: none.txt: Source file not exist. (No such file or directory)\n", {}},
+        CommandCase{"UnpairedTablesConvertThroughUnicode", {"--tables", "{T}", "-f", "a", "-t", "c", "letter.txt", "o"},
+                    kSource, 0, "", "", {{"letter.txt", kOriginal}, {"o", "\xE1? ok?"}}},
+        CommandCase{"NamesIgnoreLetterCase", {"--tables", "{T}", "-f", "A", "-t", "B.TAB", "letter.txt", "o"}, kSource,
+                    0, "", "", {{"letter.txt", kOriginal}, {"o", kInB}}},
+        CommandCase{"TableAliases", {"--tables", "{T}", "-f", "a", "-t", "bEE", "letter.txt", "o"}, kSource, 0, "", "",
+                    {{"letter.txt", kOriginal}, {"o", kInB}}},
+        CommandCase{"BuiltInAliases", {"--tables", "{T}", "-f", "a", "-t", "utf-16le", "letter.txt", "o"}, kSource, 0,
+                    "", "", {{"letter.txt", kOriginal}, {"o", kAsUnicode}}},
         CommandCase{"UnknownSet", {"--tables", "{T}", "-f", "a", "-t", "cp999", "letter.txt"}, kSource, 2, "",
                     "vkt-convert: unknown character set \"cp999\" (see --list)\n", kSource},
         CommandCase{"UnknownOption", {"--tables", "{T}", "--fast", "-f", "a", "-t", "b", "letter.txt"}, kSource, 2, "",
@@ -104,27 +138,113 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"MissingSet", {"--tables", "{T}", "-f", "a", "letter.txt"}, kSource, 2, "",
                     "vkt-convert: both --from and --to are required\n", kSource},
         CommandCase{"MissingArgumentValue", {"--tables", "{T}", "-f", "a", "letter.txt", "-t"}, kSource, 2, "",
-                    "vkt-convert: --to: 1 required TEXT missing\n", kSource},
-        CommandCase{"ModeWithDestination", {"--tables", "{T}", "-f", "a", "-t", "b", "-i", "letter.txt", "o"}, kSource,
-                    2, "", "vkt-convert: DESTINATION cannot be given with --backup or --in-place\n", kSource},
+                    "vkt-convert: --to: 1 required SET missing\n", kSource},
+        CommandCase{"ThreeNamesNeedABatchMode", {"--tables", "{T}", "-f", "a", "-t", "b", "letter.txt", "o", "p"},
+                    kSource, 2, "",
+                    "vkt-convert: more than SOURCE and DESTINATION: convert several files with -b, -i or -d DIR\n",
+                    kSource},
+        CommandCase{"TwoModes", {"--tables", "{T}", "-f", "a", "-t", "b", "-i", "-d", "out", "letter.txt"}, kSource, 2,
+                    "", "vkt-convert: --backup, --in-place and --output-dir exclude each other\n", kSource},
+        CommandCase{"ProposeWithoutOutputDir", {"--tables", "{T}", "-f", "a", "-t", "b", "--propose", "letter.txt"},
+                    kSource, 2, "", "vkt-convert: --propose goes with --output-dir\n", kSource},
+        CommandCase{"InPlaceBatch", {"--tables", "{T}", "-f", "a", "-t", "b", "-i", "1", "2"},
+                    {{"1", kOriginal}, {"2", "\xC1"}}, 0, "", "", {{"1", kInB}, {"2", "\xE2"}}},
+        CommandCase{"BackupBatchOfFiveWithOneUnreadable", {"--tables", "{T}", "-f", "a", "-t", "b", "-b", "1", "2", "3", "4", "5"},
+                    {{"1", "\xC0"}, {"2", "\xC1"}, {"3/", ""}, {"4", "\xC0\xC0"}, {"5", "\xC1\xC1"}}, 1, "",
+                    "vkt-convert: 3: Source file not exist. (Is a directory)\n",
+                    {{"1", "\xE1"}, {"1.bak", "\xC0"}, {"2", "\xE2"}, {"2.bak", "\xC1"}, {"3/", ""},
+                     {"4", "\xE1\xE1"}, {"4.bak", "\xC0\xC0"}, {"5", "\xE2\xE2"}, {"5.bak", "\xC1\xC1"}}},
+        CommandCase{"OutputDirBatch", {"--tables", "{T}", "-f", "a", "-t", "b", "-d", "out", "letter.txt", "in/x.txt"},
+                    {{"letter.txt", kOriginal}, {"in/x.txt", "\xC1"}, {"out/", ""}}, 0, "", "",
+                    {{"letter.txt", kOriginal}, {"in/", ""}, {"in/x.txt", "\xC1"}, {"out/", ""},
+                     {"out/letter.txt", kInB}, {"out/x.txt", "\xE2"}}},
+        CommandCase{"OutputDirProposedNames", {"--tables", "{T}", "-f", "a", "-t", "b", "--output-dir", "out/", "--propose", "letter.txt"},
+                    {{"letter.txt", kOriginal}, {"out/", ""}}, 0, "", "",
+                    {{"letter.txt", kOriginal}, {"out/", ""}, {"out/letter.b.txt", kInB}}},
+        CommandCase{"OutputDirFailuresDoNotStopTheOthers", {"--tables", "{T}", "-f", "a", "-t", "b", "-d", "out", "none", "letter.txt"},
+                    {{"letter.txt", kOriginal}, {"out/", ""}, {"out/letter.txt", "mine"}}, 1, "",
+                    "vkt-convert: none: Source file not exist. (No such file or directory)\n"
+                    "vkt-convert: out/letter.txt: Destination file already exists. Overvrite?\n",
+                    {{"letter.txt", kOriginal}, {"out/", ""}, {"out/letter.txt", "mine"}}},
+        CommandCase{"OutputDirThatHoldsTheSource", {"--tables", "{T}", "-f", "a", "-t", "b", "-d", ".", "letter.txt"},
+                    kSource, 1, "",
+                    "vkt-convert: ./letter.txt: Output would replace its source; give -d another folder, or use -i or -b.\n",
+                    kSource},
         CommandCase{"TwoByteDefaultChar", {"--tables", "{T}", "-f", "a", "-t", "b", "-c", "ab", "letter.txt"}, kSource,
                     2, "", "vkt-convert: --default-char takes exactly one byte\n", kSource},
         CommandCase{"LeadingDashName", {"--tables", "{T}", "-f", "a", "-t", "b", "--", "-letter.txt", "o"},
                     {{"-letter.txt", kOriginal}}, 0, "", "", {{"-letter.txt", kOriginal}, {"o", kInB}}},
-        CommandCase{"List", {"--list", "--tables", "{T}"}, {}, 0, "c\t\na\tTest A\nb\tTest B\nUNICODE\t\n", "", {}}),
+        CommandCase{"List", {"-l", "--tables", "{T}"}, {}, 0,
+                    "c\t\t1 entry line\t\n"
+                    "a\t\tPair\tTest A\n"
+                    "b\tBee b-alias\tPair\tTest B\n"
+                    "UNICODE\tUTF-16LE UTF-16\t\tUnicode (UTF-16 little-endian, byte-order mark FF FE)\n",
+                    "", {}},
+        CommandCase{"NoTables", {"--list", "--tables", "{D}"}, {}, 1, "", "vkt-convert: No *.tab files found in {D}\n",
+                    {}},
+        CommandCase{"NoTablesToConvertWith", {"--tables", "{D}", "-f", "a", "-t", "b", "letter.txt"}, kSource, 1, "",
+                    "vkt-convert: No *.tab files found in {D}\n", kSource}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(ConvertCommand, HelpNamesBothForms) {
+// Permissions do not bind root: as root, the program runs as the user "nobody".
+test::ProcessResult RunUnprivileged(const std::vector<std::string>& argv) {
+    constexpr unsigned kNobody = 65534;
+    return ::geteuid() == 0 ? test::RunProcessAs(kNobody, kNobody, argv) : test::RunProcess(argv);
+}
+
+TEST(ConvertCommand, UnwritableFolderAndUnreadableFileAreNamedWithTheReason) {
+    test::TempFolder tables, data;
+    tables.Write("a.tab", "0410 C0\r\n");
+    tables.Write("b.tab", "0410 E1\r\n");
+    data.Write("ok.txt", "\xC0");
+    data.Write("secret.txt", "\xC0");
+    std::filesystem::create_directory(data.Path("locked"));
+    using std::filesystem::perms;
+    for (const auto& folder : {tables.Path(), data.Path()}) std::filesystem::permissions(folder, perms::all);
+    std::filesystem::permissions(data.Path("ok.txt"), perms(0666));  // in place, the source must be writable
+    std::filesystem::permissions(data.Path("locked"), perms(0555));
+    std::filesystem::permissions(data.Path("secret.txt"), perms::none);
+
+    const std::vector<std::string> common = {VKT_CONVERT_PATH, "-q", "--tables", tables.Path(), "-f", "a", "-t", "b"};
+    auto intoLocked = common;
+    intoLocked.insert(intoLocked.end(), {"-d", data.Path("locked"), data.Path("ok.txt")});
+    const auto created = RunUnprivileged(intoLocked);
+    EXPECT_EQ(created.ExitCode, 1);
+    const std::string output = data.Path("locked/ok.txt");
+    EXPECT_EQ(created.Err, "vkt-convert: " + output + ": Can't create \"" + output + "\" (Permission denied)\n");
+
+    auto inPlace = common;
+    inPlace.insert(inPlace.end(), {"-i", data.Path("secret.txt"), data.Path("ok.txt")});
+    const auto opened = RunUnprivileged(inPlace);
+    EXPECT_EQ(opened.ExitCode, 1);
+    const std::string secret = data.Path("secret.txt");
+    EXPECT_EQ(opened.Err, "vkt-convert: " + secret + ": Can't open source file \"" + secret + "\". (Permission denied)\n");
+    EXPECT_EQ(data.Read("ok.txt"), "\xE1");  // the batch went on
+}
+
+TEST(ConvertCommand, HelpNamesEveryFormAndTheExitStatuses) {
     const auto result = test::RunProcess({VKT_CONVERT_PATH, "--help"});
     EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_NE(result.Out.find("vkt-convert -f SET -t SET [options] SOURCE [DESTINATION]"), std::string::npos);
-    EXPECT_NE(result.Out.find("vkt-convert --list [--tables DIR]"), std::string::npos);
+    for (const char* text : {"vkt-convert -f SET -t SET [options] SOURCE [DESTINATION]\n",
+                             "vkt-convert -f SET -t SET (-b | -i | -d DIR) [options] SOURCE...\n",
+                             "vkt-convert --list [--tables DIR]\n", "Exit status:\n",
+                             "  2  usage error: nothing was converted\n"}) {
+        EXPECT_NE(result.Out.find(text), std::string::npos) << text;
+    }
+}
+
+TEST(ConvertCommand, Version) {
+    const auto result = test::RunProcess({VKT_CONVERT_PATH, "--version"});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Out, "vkt-convert 1.5.8\nCopyright (C) 2026 the vkt developers\n");
+    EXPECT_EQ(result.Err, "");
 }
 
 TEST(ConvertCommand, TablesDefaultToTheProgramFolder) {
     const auto result = test::RunProcess({VKT_CONVERT_PATH, "--list"});
     EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_NE(result.Out.find("cp1251\tCyrillic (Windows-1251)\n"), std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find("cp1251\twindows-1251 cp-1251\tCyrillic\tCyrillic (Windows-1251)\n"), std::string::npos)
+        << result.Out;
 }
 
 }  // namespace

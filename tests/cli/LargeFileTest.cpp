@@ -22,7 +22,7 @@ TEST(LargeFile, FiveGibibyteSparseSourceConvertsCompletely) {
     const auto result = test::RunProcess(
         {VKT_CONVERT_PATH, "-q", "-v", "--tables", folder.Path(), "-f", "a", "-t", "b", source, "/dev/null"});
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
-    EXPECT_EQ(result.Out, "Converting complete.\n");
+    EXPECT_EQ(result.Err, "vkt-convert: " + source + ": Converting complete.\n");
 }
 
 }  // namespace

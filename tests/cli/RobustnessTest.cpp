@@ -63,7 +63,8 @@ TEST_F(Robustness, WriteFailureOnAFullDevice) {
     data.Write("s.txt", LargeText(100000, 1));
     const auto result = test::RunProcess(Command({data.Path("s.txt"), "/dev/full"}));
     EXPECT_EQ(result.ExitCode, 1);
-    EXPECT_EQ(result.Err, "Error writing to destination file. Process aborted.\n");
+    EXPECT_EQ(result.Err,
+              "vkt-convert: /dev/full: Error writing to destination file. Process aborted. (No space left on device)\n");
     EXPECT_EQ(data.Read("s.txt"), LargeText(100000, 1));
 }
 
@@ -73,7 +74,8 @@ TEST_F(Robustness, WriteFailureOnAFileSystemThatFillsUp) {
     data.Write("s.txt", LargeText(200000, 1));
     const auto result = test::RunProcess(Command({data.Path("s.txt"), small.Path("o.txt")}));
     EXPECT_EQ(result.ExitCode, 1);
-    EXPECT_EQ(result.Err, "Error writing to destination file. Process aborted.\n");
+    EXPECT_EQ(result.Err, "vkt-convert: " + small.Path("o.txt") +
+                              ": Error writing to destination file. Process aborted. (No space left on device)\n");
     EXPECT_EQ(data.Read("s.txt"), LargeText(200000, 1));
 }
 
@@ -175,6 +177,7 @@ TEST_F(Robustness, UnprivilegedUser) {
         GTEST_SKIP() << "the user nobody cannot reach the program or its tables here";
     }
     const std::string source = data.Path("s.txt");
+    const std::string named = "vkt-convert: " + source + ": ";
     const struct {
         std::string situation;
         std::string flag;
@@ -186,10 +189,13 @@ TEST_F(Robustness, UnprivilegedUser) {
         {"program folder not writable", "-i", true, false, 0, ""},
         {"program folder not writable", "-b", true, false, 0, ""},
         {"read-only source into a separate file", "", true, true, 0, ""},
-        {"read-only source in place", "-i", true, true, 1, "Can't open source file \"" + source + "\".\n"},
-        {"read-only source with a backup", "-b", true, true, 1, "Can't open source file \"" + source + "\".\n"},
-        {"source folder not writable", "-i", false, false, 1, "Can't create \"temp file.\"\n"},
-        {"source folder not writable, backup", "-b", false, false, 1, "Can't create \"" + source + "\"\n"},
+        {"read-only source in place", "-i", true, true, 1,
+         named + "Can't open source file \"" + source + "\". (Permission denied)\n"},
+        {"read-only source with a backup", "-b", true, true, 1,
+         named + "Can't open source file \"" + source + "\". (Permission denied)\n"},
+        {"source folder not writable", "-i", false, false, 1, named + "Can't create \"temp file.\" (Permission denied)\n"},
+        {"source folder not writable, backup", "-b", false, false, 1,
+         named + "Can't create \"" + source + "\" (Permission denied)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.situation + " " + c.flag);
@@ -253,7 +259,8 @@ TEST_F(Robustness, FullFileSystemAsTheSourcesHome) {
         test::WriteWholeFile(small.Path("s.txt"), original);
         const auto result = test::RunProcess(Command({flag, small.Path("s.txt")}));
         EXPECT_EQ(result.ExitCode, 1);
-        EXPECT_EQ(result.Err, "Error writing to destination file. Process aborted.\n");
+        EXPECT_EQ(result.Err, "vkt-convert: " + small.Path("s.txt") +
+                                  ": Error writing to destination file. Process aborted. (No space left on device)\n");
         EXPECT_TRUE(test::ReadWholeFile(small.Path("s.txt")) == original);
         EXPECT_EQ(NamesIn(small.Path("")), std::vector<std::string>{"s.txt"});
     }

@@ -1,0 +1,30 @@
+// What the command line asks for, as the option parser leaves it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vkt {
+
+struct CommandOptions {
+    std::string From;
+    std::string To;
+    std::vector<std::string> Names;  // SOURCE [DESTINATION], or the sources of a batch
+    std::string TablesDir;
+    std::string OutputDir;
+    std::string DefaultChar = "?";
+    bool Backup = false;
+    bool InPlace = false;
+    bool Propose = false;
+    bool KeepUnmapped = false;
+    bool Overwrite = false;
+    bool Quiet = false;
+    bool Verbose = false;
+    bool List = false;
+    bool Version = false;
+
+    // One of -b, -i, -d: every name is a source.
+    bool IsBatch() const { return Backup || InPlace || !OutputDir.empty(); }
+};
+
+}  // namespace vkt

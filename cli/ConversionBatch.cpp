@@ -1,0 +1,115 @@
+#include "ConversionBatch.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "CopyUnchanged.h"
+#include "DestinationName.h"
+#include "ExitStatus.h"
+#include "RunConversion.h"
+#include "SignalGuard.h"
+#include "TerminalHost.h"
+
+namespace vkt {
+namespace {
+
+struct Job {
+    std::string Source;
+    std::string Destination;  // empty for the in-place modes
+};
+
+std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+std::string InFolder(const std::string& folder, const std::string& name) {
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+std::string Proposed(const std::string& source, const std::string& toEntry) {
+    return ProposedDestinationName(source, toEntry).value_or(std::string{});
+}
+
+std::vector<Job> PlanJobs(const CommandOptions& options, const std::string& toEntry) {
+    std::vector<Job> jobs;
+    for (const auto& name : options.Names) {
+        if (options.Backup || options.InPlace) {
+            jobs.push_back({name, {}});
+        } else if (!options.OutputDir.empty()) {
+            const std::string base = BaseName(name);
+            jobs.push_back({name, InFolder(options.OutputDir, options.Propose ? Proposed(base, toEntry) : base)});
+        }
+    }
+    if (!options.IsBatch()) {
+        const auto& names = options.Names;
+        jobs.push_back({names[0], names.size() == 2 ? names[1] : Proposed(names[0], toEntry)});
+    }
+    return jobs;
+}
+
+class BatchRunner {
+public:
+    BatchRunner(const CommandOptions& options, const ChosenSets& sets, FileSystem& files, const std::string& tablesDir)
+        : options_(options), sets_(sets), files_(files),
+          host_({options.Overwrite, !options.Quiet && ::isatty(STDERR_FILENO) == 1}, stderr) {
+        settings_.Maps.ProgramDir = tablesDir;
+        settings_.Maps.DefaultChar = static_cast<std::uint8_t>(options.DefaultChar[0]);
+        settings_.Maps.NonUnicode = !options.KeepUnmapped;
+        settings_.Maps.UnpairedThroughUnicode = true;
+    }
+
+    int Run(const Job& job) {
+        // One guard a file: a signal ends the batch, leaving this file as it was.
+        SignalGuard guard(files_);
+        const bool completed = sets_.From == sets_.To ? KeepUnchanged(job, guard) : Convert(job, guard);
+        if (!completed) return kExitFailed;
+        if (options_.Verbose) host_.ShowMessageAbout({job.Source, {}}, texts_.ConvertingComplete);
+        return kExitCompleted;
+    }
+
+private:
+    bool Convert(const Job& job, FileSystem& files) {
+        // An output folder that holds the source would have the output replace it.
+        if (!options_.OutputDir.empty() && files.SameFile(job.Source, job.Destination)) {
+            host_.ShowMessageAbout({job.Destination, {}},
+                                   "Output would replace its source; give -d another folder, or use -i or -b.");
+            return false;
+        }
+        ConversionRequest request;
+        request.SourceName = job.Source;
+        request.DestinationName = job.Destination.empty() ? job.Source : job.Destination;
+        request.SourceCharSet = sets_.From;
+        request.DestinationCharSet = sets_.To;
+        request.SaveOriginal = options_.Backup;
+        ConversionMaps maps;
+        return RunConversion(request, settings_, maps, {files, host_, texts_}) == RunEnd::Completed;
+    }
+
+    // Nothing to convert: in place the source stays as it is, a destination gets a copy.
+    bool KeepUnchanged(const Job& job, FileSystem& files) {
+        if (!job.Destination.empty()) return CopyUnchanged(job.Source, job.Destination, files, host_, texts_);
+        if (files.FileExists(job.Source)) return true;
+        host_.AskQuestionAbout({job.Source, files.FailureReason()}, kSourceMissingText, kSourceMissingCaption,
+                               QuestionButtons::Ok);
+        return false;
+    }
+
+    const CommandOptions& options_;
+    const ChosenSets& sets_;
+    FileSystem& files_;
+    TerminalHost host_;
+    const MessageTexts texts_;
+    ConversionSettings settings_;
+};
+
+}  // namespace
+
+int ConvertEach(const CommandOptions& options, const ChosenSets& sets, FileSystem& files,
+                const std::string& tablesDir) {
+    BatchRunner runner(options, sets, files, tablesDir);
+    int worst = kExitCompleted;
+    for (const auto& job : PlanJobs(options, sets.To)) worst = std::max(worst, runner.Run(job));
+    return worst;
+}
+
+}  // namespace vkt

@@ -1,0 +1,21 @@
+// The files of one command line, converted in turn: one source, a source and its
+// destination, or a batch (-b, -i or -d). A file that fails does not stop the others.
+#pragma once
+
+#include <string>
+
+#include "CommandOptions.h"
+#include "FileSystem.h"
+
+namespace vkt {
+
+struct ChosenSets {
+    std::string From;  // catalogue entries
+    std::string To;
+};
+
+// The exit status: the highest one of all the files.
+int ConvertEach(const CommandOptions& options, const ChosenSets& sets, FileSystem& files,
+                const std::string& tablesDir);
+
+}  // namespace vkt

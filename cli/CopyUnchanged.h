@@ -1,0 +1,17 @@
+// Source and destination in the same character set: there is nothing to convert, so a
+// separate destination receives a byte-for-byte copy, with the run's checks and messages.
+#pragma once
+
+#include <string>
+
+#include "ConversionHost.h"
+#include "FileSystem.h"
+#include "MessageTexts.h"
+
+namespace vkt {
+
+// True when the copy is complete (or the two names lead to one file, which stays as it is).
+bool CopyUnchanged(const std::string& source, const std::string& destination, FileSystem& files,
+                   ConversionHost& host, const MessageTexts& texts);
+
+}  // namespace vkt

@@ -1,0 +1,10 @@
+// The exit statuses of vkt-convert; a batch ends with the highest one seen.
+#pragma once
+
+namespace vkt {
+
+inline constexpr int kExitCompleted = 0;  // every file converted (or copied unchanged) and in place
+inline constexpr int kExitFailed = 1;     // a message of the run ended a file's conversion
+inline constexpr int kExitUsage = 2;      // the command line itself is wrong; nothing was converted
+
+}  // namespace vkt

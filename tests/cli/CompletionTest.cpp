@@ -1,0 +1,45 @@
+// The bash completion script, sourced into bash with the words of a command line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Process.h"
+#include "TempFolder.h"
+
+namespace vkt {
+namespace {
+
+// The words offered for the last of the words, sorted, one a line.
+std::string Offered(const std::vector<std::string>& words) {
+    std::string script = std::string("source '") + VKT_COMPLETION_SCRIPT + "'; COMP_WORDS=('" + VKT_CONVERT_PATH + "'";
+    for (const auto& word : words) script += " '" + word + "'";
+    script += "); COMP_CWORD=" + std::to_string(words.size()) +
+              "; _vkt_convert; [ ${#COMPREPLY[@]} -eq 0 ] || printf '%s\\n' \"${COMPREPLY[@]}\" | sort";
+    const auto result = test::RunProcess({"/bin/bash", "-c", script});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    return result.Out;
+}
+
+TEST(Completion, OffersOptionsSetNamesAndAliasesFolders) {
+    test::TempFolder tables;
+    tables.Write("koi8-r.tab", "#KOI\r\n; aliases: koi8r KOI8\r\n0410 E1\r\n");
+    tables.Write("cp866.tab", "0410 80\r\n");
+    std::filesystem::create_directory(tables.Path("sub"));
+    const std::string t = tables.Path();
+    const struct {
+        std::vector<std::string> words;
+        std::string offered;
+    } cases[] = {
+        {{"--tables", t, "-f", "k"}, "koi8-r\nkoi8r\n"},
+        {{"--tables", t, "-q", "--to", ""}, "KOI8\nUNICODE\nUTF-16\nUTF-16LE\ncp866\nkoi8-r\nkoi8r\n"},
+        {{"-t", "cp125"}, "cp1250\ncp1251\ncp1252\ncp1253\ncp1254\ncp1257\n"},  // the program folder's tables
+        {{"--vers"}, "--version\n"},
+        {{"-f", "a", "--in"}, "--in-place\n"},
+        {{"--tables", t + "s"}, t + "sub\n"},
+        {{"-c", ""}, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Offered(c.words), c.offered) << c.words.back();
+}
+
+}  // namespace
+}  // namespace vkt
