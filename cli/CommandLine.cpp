@@ -23,7 +23,8 @@ constexpr const char* kFooter =
     "Exit status:\n"
     "  0  every file converted (or copied unchanged: both sets are the same)\n"
     "  1  a file was not converted; a message names it\n"
-    "  2  usage error: nothing was converted";
+    "  2  usage error: nothing was converted\n"
+    "  128+N  stopped by the signal N (SIGINT, SIGTERM, SIGHUP); the file at hand is as it was";
 
 constexpr const char* kCopyright = "Copyright (C) 2026 the vkt developers";
 
