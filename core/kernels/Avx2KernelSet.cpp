@@ -4,6 +4,7 @@
 #include <immintrin.h>
 
 #include <array>
+#include <bit>
 #include <utility>
 
 namespace vkt::kernels {
@@ -29,6 +30,7 @@ VKT_KERNEL_TARGET inline Vec AddSaturated(Vec a, Vec b) { return _mm256_adds_epu
 VKT_KERNEL_TARGET inline Vec Shuffle(Vec row, Vec index) { return _mm256_shuffle_epi8(row, index); }
 VKT_KERNEL_TARGET inline Vec HighBitMask(Vec v) { return _mm256_cmpgt_epi8(Zero(), v); }
 VKT_KERNEL_TARGET inline Vec Equal(Vec a, Vec b) { return _mm256_cmpeq_epi8(a, b); }
+VKT_KERNEL_TARGET inline int HighBits(Vec v) { return _mm256_movemask_epi8(v); }
 VKT_KERNEL_TARGET inline bool AnySet(Vec mask) { return _mm256_movemask_epi8(mask) != 0; }
 VKT_KERNEL_TARGET inline bool AllSet(Vec mask) { return _mm256_movemask_epi8(mask) == -1; }
 // Unpacking works within 128-bit lanes: bytes 0-7 and 16-23 go to the first lane beforehand,
@@ -54,7 +56,7 @@ VKT_KERNEL_TARGET inline Vec OrderPacked(Vec v) { return _mm256_permute4x64_epi6
 
 const KernelSet& Avx2KernelSet() {
     static constexpr KernelSet kSet{"avx2", avx2::TranslateBytes, avx2::TranslateToUnits,
-                                       avx2::TranslateFromUnits};
+                                       avx2::TranslateFromUnits, avx2::CountFlagged};
     return kSet;
 }
 

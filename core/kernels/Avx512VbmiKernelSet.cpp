@@ -4,6 +4,7 @@
 #include <immintrin.h>
 
 #include <array>
+#include <bit>
 
 namespace vkt::kernels {
 namespace avx512vbmi {
@@ -104,6 +105,20 @@ VKT_KERNEL_TARGET void TranslateFromUnits(const ReverseLookup& lookup, const std
     ScalarKernelSet().TranslateFromUnits(lookup, input + 2 * k, count - k, output + k);
 }
 
+VKT_KERNEL_TARGET FlagCount CountFlagged(const ByteLookup& flags, const std::uint8_t* input, std::size_t count) {
+    const Table table = LoadTable(flags.Table);
+    FlagCount found;
+    for (std::size_t k = 0; k < count; k += kWidth) {
+        const __mmask64 valid = FirstBytes(count - k);
+        const Vec looked = Lookup(_mm512_maskz_loadu_epi8(valid, input + k), table);
+        const std::uint64_t bits = _mm512_mask_test_epi8_mask(valid, looked, looked);
+        if (bits == 0) continue;
+        if (found.Count == 0) found.First = k + static_cast<std::size_t>(std::countr_zero(bits));
+        found.Count += static_cast<std::size_t>(std::popcount(bits));
+    }
+    return found;
+}
+
 #undef VKT_KERNEL_TARGET
 
 }  // namespace
@@ -111,7 +126,7 @@ VKT_KERNEL_TARGET void TranslateFromUnits(const ReverseLookup& lookup, const std
 
 const KernelSet& Avx512VbmiKernelSet() {
     static constexpr KernelSet kSet{"avx512vbmi", avx512vbmi::TranslateBytes, avx512vbmi::TranslateToUnits,
-                                       avx512vbmi::TranslateFromUnits};
+                                       avx512vbmi::TranslateFromUnits, avx512vbmi::CountFlagged};
     return kSet;
 }
 

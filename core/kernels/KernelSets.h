@@ -11,6 +11,12 @@
 
 namespace vkt::kernels {
 
+// The bytes of a text that a flag table marks (maps to anything but 0).
+struct FlagCount {
+    std::size_t Count = 0;
+    std::size_t First = 0;  // the offset of the first, when Count > 0
+};
+
 struct KernelSet {
     std::string_view Name;
     // count bytes to count bytes; output may be input.
@@ -22,6 +28,8 @@ struct KernelSet {
     // count units (2 * count bytes, in the lookup's order) to count bytes.
     void (*TranslateFromUnits)(const ReverseLookup& lookup, const std::uint8_t* input, std::size_t count,
                                std::uint8_t* output);
+    // The count bytes that flags marks.
+    FlagCount (*CountFlagged)(const ByteLookup& flags, const std::uint8_t* input, std::size_t count);
 };
 
 // The portable reference: one table load per byte or unit.

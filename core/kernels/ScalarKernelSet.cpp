@@ -35,7 +35,16 @@ void TranslateFromUnits(const ReverseLookup& lookup, const std::uint8_t* input, 
     }
 }
 
-constexpr KernelSet kScalar{"scalar", TranslateBytes, TranslateToUnits, TranslateFromUnits};
+FlagCount CountFlagged(const ByteLookup& flags, const std::uint8_t* input, std::size_t count) {
+    FlagCount found;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (flags.Table[input[k]] == 0) continue;
+        if (found.Count++ == 0) found.First = k;
+    }
+    return found;
+}
+
+constexpr KernelSet kScalar{"scalar", TranslateBytes, TranslateToUnits, TranslateFromUnits, CountFlagged};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <immintrin.h>
 
 #include <array>
+#include <bit>
 #include <utility>
 
 namespace vkt::kernels {
@@ -27,6 +28,7 @@ VKT_KERNEL_TARGET inline Vec AddSaturated(Vec a, Vec b) { return _mm_adds_epu8(a
 VKT_KERNEL_TARGET inline Vec Shuffle(Vec row, Vec index) { return _mm_shuffle_epi8(row, index); }
 VKT_KERNEL_TARGET inline Vec HighBitMask(Vec v) { return _mm_cmpgt_epi8(Zero(), v); }
 VKT_KERNEL_TARGET inline Vec Equal(Vec a, Vec b) { return _mm_cmpeq_epi8(a, b); }
+VKT_KERNEL_TARGET inline int HighBits(Vec v) { return _mm_movemask_epi8(v); }
 VKT_KERNEL_TARGET inline bool AnySet(Vec mask) { return _mm_movemask_epi8(mask) != 0; }
 VKT_KERNEL_TARGET inline bool AllSet(Vec mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
 VKT_KERNEL_TARGET inline Vec SpreadForInterleave(Vec v) { return v; }
@@ -47,7 +49,7 @@ VKT_KERNEL_TARGET inline Vec OrderPacked(Vec v) { return v; }
 
 const KernelSet& Ssse3KernelSet() {
     static constexpr KernelSet kSet{"ssse3", ssse3::TranslateBytes, ssse3::TranslateToUnits,
-                                       ssse3::TranslateFromUnits};
+                                       ssse3::TranslateFromUnits, ssse3::CountFlagged};
     return kSet;
 }
 

@@ -1,6 +1,7 @@
 #include "TableLookups.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vkt::kernels {
 namespace {
@@ -42,6 +43,24 @@ ByteTable BytesOfUnits(const std::array<std::uint16_t, 256>& units, unsigned shi
     return bytes;
 }
 
+// Page 0 first, then the two others with the highest weights, if they have any.
+ReverseLookup WithPages(const ReverseIndex& index, const std::array<std::size_t, 256>& weights, bool highByteFirst) {
+    ReverseLookup lookup;
+    lookup.Index = &index;
+    lookup.HighByteFirst = highByteFirst;
+    std::array<std::uint8_t, 256> pages{};
+    for (std::size_t p = 0; p < 256; ++p) pages[p] = static_cast<std::uint8_t>(p);
+    std::stable_sort(pages.begin() + 1, pages.end(), [&](std::uint8_t a, std::uint8_t b) { return weights[a] > weights[b]; });
+    for (std::size_t k = 0; k < ReverseLookup::kMaxPages; ++k) {
+        if (k > 0 && weights[pages[k]] == 0) break;
+        ByteTable page{};
+        std::copy_n(index.begin() + 256 * pages[k], 256, page.begin());
+        lookup.Pages[k] = {pages[k], MakeByteLookup(page)};
+        lookup.PageCount = k + 1;
+    }
+    return lookup;
+}
+
 }  // namespace
 
 ByteLookup MakeByteLookup(const ByteTable& table) {
@@ -62,29 +81,25 @@ UnitLookup MakeUnitLookup(const std::array<std::uint16_t, 256>& units) {
 
 ReverseLookup MakeReverseLookup(const std::array<std::uint16_t, 256>& units, const ByteTable& bytes,
                                 std::uint8_t defaultByte, bool highByteFirst) {
-    ReverseLookup lookup;
-    lookup.HighByteFirst = highByteFirst;
-    lookup.Index = std::make_unique<ReverseIndex>();
-    ReverseIndex& index = *lookup.Index;
-    index.fill(defaultByte);
+    auto index = std::make_unique<ReverseIndex>();
+    index->fill(defaultByte);
     std::array<std::size_t, 256> entriesPerPage{};
     for (std::size_t j = 255; j >= 1; --j) {
-        index[units[j]] = bytes[j];
+        (*index)[units[j]] = bytes[j];
         ++entriesPerPage[units[j] >> 8];
     }
-    std::array<std::uint8_t, 256> pages{};
-    for (std::size_t p = 0; p < 256; ++p) pages[p] = static_cast<std::uint8_t>(p);
-    // Page 0 first, then the others by the number of entries they hold.
-    std::stable_sort(pages.begin() + 1, pages.end(),
-                     [&](std::uint8_t a, std::uint8_t b) { return entriesPerPage[a] > entriesPerPage[b]; });
-    for (std::size_t k = 0; k < ReverseLookup::kMaxPages; ++k) {
-        if (k > 0 && entriesPerPage[pages[k]] == 0) break;
-        ByteTable page{};
-        std::copy_n(index.begin() + 256 * pages[k], 256, page.begin());
-        lookup.Pages[k] = {pages[k], MakeByteLookup(page)};
-        lookup.PageCount = k + 1;
-    }
+    ReverseLookup lookup = WithPages(*index, entriesPerPage, highByteFirst);
+    lookup.Owned = std::move(index);
     return lookup;
+}
+
+ReverseLookup MakeReverseLookup(const ReverseIndex& index, const std::uint8_t* units, std::size_t count,
+                                bool highByteFirst) {
+    constexpr std::size_t kSamples = 256;
+    std::array<std::size_t, 256> unitsPerPage{};
+    const std::size_t step = count / kSamples + 1;
+    for (std::size_t i = 0; i < count; i += step) ++unitsPerPage[units[2 * i + (highByteFirst ? 0 : 1)]];
+    return WithPages(index, unitsPerPage, highByteFirst);
 }
 
 }  // namespace vkt::kernels

@@ -51,7 +51,8 @@ struct ReverseLookup {
         ByteLookup Bytes;
     };
 
-    std::unique_ptr<ReverseIndex> Index;
+    const ReverseIndex* Index = nullptr;
+    std::unique_ptr<ReverseIndex> Owned;  // the index, when the lookup made it
     std::array<Page, kMaxPages> Pages{};
     std::size_t PageCount = 0;
     bool HighByteFirst = false;  // units are read big-endian
@@ -61,5 +62,10 @@ struct ReverseLookup {
 // them; defaultByte for any other unit. Pages: 0 and the two that hold most other entries.
 ReverseLookup MakeReverseLookup(const std::array<std::uint16_t, 256>& units, const ByteTable& bytes,
                                 std::uint8_t defaultByte, bool highByteFirst);
+
+// Over an index made elsewhere, which must outlive the lookup. Pages: 0 and the two that hold
+// most of a sample of the count units of the text.
+ReverseLookup MakeReverseLookup(const ReverseIndex& index, const std::uint8_t* units, std::size_t count,
+                                bool highByteFirst);
 
 }  // namespace vkt::kernels

@@ -165,6 +165,26 @@ TEST_P(KernelSetsTest, TranslateFromUnitsAsTheReferenceInBothByteOrders) {
     }
 }
 
+// Flag tables: none, a few codes (one of them 0, which the widest kernel's tail must not
+// count for the bytes past the text), every code.
+TEST_P(KernelSetsTest, CountFlaggedAsTheReference) {
+    ByteTable none{}, few{}, all{};
+    for (const unsigned code : {0u, 0x41u, 0x98u, 0xFFu}) few[code] = 1;
+    all.fill(0xFF);
+    const Bytes text = ByteText();
+    for (const ByteTable* flags : {&none, &few, &all}) {
+        const ByteLookup lookup = MakeByteLookup(*flags);
+        for (const std::size_t start : kStarts) {
+            for (std::size_t length = 0; length <= kMaxLength; ++length) {
+                const FlagCount expected = ScalarKernelSet().CountFlagged(lookup, text.data() + start, length);
+                const FlagCount actual = GetParam()->CountFlagged(lookup, text.data() + start, length);
+                ASSERT_EQ(actual.Count, expected.Count) << "start " << start << ", length " << length;
+                if (expected.Count > 0) ASSERT_EQ(actual.First, expected.First) << "start " << start << ", length " << length;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKernelSetOfThisProcessor, KernelSetsTest, ::testing::ValuesIn(AvailableKernelSets()),
                          [](const auto& info) { return std::string(info.param->Name); });
 
@@ -198,6 +218,16 @@ TEST(ScalarKernelSet, FollowTheTablesRules) {
             ASSERT_EQ(back[i], byte) << i;
         }
     }
+}
+
+TEST(ScalarKernelSet, CountsTheFlaggedBytesAndFindsTheFirst) {
+    ByteTable flags{};
+    flags['x'] = 1;
+    const std::string text = "abxcxxd";
+    const FlagCount found = ScalarKernelSet().CountFlagged(MakeByteLookup(flags),
+                                                           reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    EXPECT_EQ(found.Count, 3u);
+    EXPECT_EQ(found.First, 2u);
 }
 
 TEST(KernelSetChoice, TheBestSetComesFirstAndTheReferenceLast) {

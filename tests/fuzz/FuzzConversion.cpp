@@ -112,6 +112,15 @@ void CheckKernels(const std::string& text, const vkt::ConversionMaps& maps, std:
     CheckKernels(text, 2 * size, [&](const KernelSet& set, const std::uint8_t* input, std::uint8_t* output) {
         set.TranslateToUnits(units, input, size, output);
     });
+    vkt::kernels::ByteTable marks{};
+    for (std::size_t b = 0; b < 256; ++b) marks[b] = maps.ByteMap[b] == defaultChar ? 1 : 0;
+    const auto flags = vkt::kernels::MakeByteLookup(marks);
+    const auto* textBytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto expected = vkt::kernels::ScalarKernelSet().CountFlagged(flags, textBytes, size);
+    for (const auto* set : vkt::kernels::AvailableKernelSets()) {
+        const auto found = set->CountFlagged(flags, textBytes, size);
+        FUZZ_CHECK(found.Count == expected.Count && (found.Count == 0 || found.First == expected.First));
+    }
     for (const bool highByteFirst : {false, true}) {
         const auto reverse = vkt::kernels::MakeReverseLookup(maps.UnicodeMap, maps.ByteMap, defaultChar, highByteFirst);
         CheckKernels(text, size / 2, [&](const KernelSet& set, const std::uint8_t* input, std::uint8_t* output) {
