@@ -179,7 +179,9 @@ TEST_P(KernelSetsTest, CountFlaggedAsTheReference) {
                 const FlagCount expected = ScalarKernelSet().CountFlagged(lookup, text.data() + start, length);
                 const FlagCount actual = GetParam()->CountFlagged(lookup, text.data() + start, length);
                 ASSERT_EQ(actual.Count, expected.Count) << "start " << start << ", length " << length;
-                if (expected.Count > 0) ASSERT_EQ(actual.First, expected.First) << "start " << start << ", length " << length;
+                if (expected.Count > 0) {
+                    ASSERT_EQ(actual.First, expected.First) << "start " << start << ", length " << length;
+                }
             }
         }
     }
