@@ -1,12 +1,15 @@
 #include "CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <optional>
 
 #include "CharSetNames.h"
 #include "CommandOptions.h"
 #include "ConversionBatch.h"
+#include "DetectSource.h"
 #include "ExitStatus.h"
 #include "TerminalHost.h"
 
@@ -17,13 +20,16 @@ constexpr const char* kDescription =
     "vkt-convert: converts text files between 8-bit code pages and UNICODE (UTF-16LE)\n"
     "  vkt-convert -f SET -t SET [options] SOURCE [DESTINATION]\n"
     "  vkt-convert -f SET -t SET (-b | -i | -d DIR) [options] SOURCE...\n"
-    "  vkt-convert --list [--tables DIR]";
+    "  vkt-convert --detect [--tables DIR] FILE...\n"
+    "  vkt-convert --list [--tables DIR]\n"
+    "-f auto detects each SOURCE's set and names it on standard error";
 
 constexpr const char* kFooter =
     "Exit status:\n"
     "  0  every file converted (or copied unchanged: both sets are the same)\n"
     "  1  a file was not converted; a message names it\n"
     "  2  usage error: nothing was converted\n"
+    "  4  -f auto --strict: two sets that read a SOURCE differently are too close to call\n"
     "  128+N  stopped by the signal N (SIGINT, SIGTERM, SIGHUP); the file at hand is as it was";
 
 constexpr const char* kCopyright = "Copyright (C) 2026 the vkt developers";
@@ -59,6 +65,10 @@ void DefineOptions(CLI::App& app, CommandOptions& options) {
     app.add_flag("-v,--verbose", options.Verbose, "Say \"Converting complete.\" on standard error for each file");
     app.add_flag("-l,--list", options.List, "List the character sets: name, aliases, family, description");
     app.add_flag("--version", options.Version, "Print the version and exit");
+    app.add_flag("--detect", options.Detect,
+                 "For each name, rank the character sets by how plausibly they read the file, the best first");
+    app.add_flag("--strict", options.Strict,
+                 "With -f auto: convert nothing when two sets that read SOURCE differently score too close (exit 4)");
     app.footer(kFooter);
 }
 
@@ -82,10 +92,59 @@ int PrintCharSets(const Catalogue& catalogue, FileSystem& files, const std::stri
     return kExitCompleted;
 }
 
+int DetectFiles(const CommandOptions& options, const Catalogue& catalogue, FileSystem& files,
+                const std::string& tablesDir) {
+    int status = kExitCompleted;
+    for (const auto& path : options.Names) {
+        const auto detection = DetectFileCharSet(files, tablesDir, catalogue, path);
+        if (!detection) {
+            Complain(path + ": cannot be read");
+            status = std::max(status, kExitFailed);
+            continue;
+        }
+        std::printf("%s", DetectionReport(path, *detection).c_str());
+    }
+    return status;
+}
+
+bool IsAuto(const std::string& name) {
+    return name.size() == 4 && std::equal(name.begin(), name.end(), "auto",
+                                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+// -f auto: each source is converted from the set detected for it.
+int ConvertFromDetectedSets(const CommandOptions& options, ChosenSets sets, const Catalogue& catalogue,
+                            FileSystem& files, const std::string& tablesDir) {
+    int status = kExitCompleted;
+    const std::size_t sources = options.IsBatch() ? options.Names.size() : 1;
+    for (std::size_t i = 0; i < sources; ++i) {
+        const std::string& source = options.Names[i];
+        const auto detection = DetectFileCharSet(files, tablesDir, catalogue, source);
+        if (!detection) {
+            Complain(source + ": cannot be read");
+            status = std::max(status, kExitFailed);
+            continue;
+        }
+        const auto choice = ChooseAutoSet(source, *detection, options.Strict);
+        Complain(choice.Message);
+        if (!choice.Entry) {
+            status = std::max(status, choice.TooClose ? kExitTooClose : kExitFailed);
+            continue;
+        }
+        CommandOptions one = options;
+        one.Names = options.IsBatch() ? std::vector<std::string>{source} : options.Names;
+        sets.From = *choice.Entry;
+        status = std::max(status, ConvertEach(one, sets, files, tablesDir));
+    }
+    return status;
+}
+
 int Convert(const CommandOptions& options, const Catalogue& catalogue, FileSystem& files,
             const std::string& tablesDir) {
     ChosenSets sets;
+    const bool detect = IsAuto(options.From) && !CatalogueEntryForName(options.From, catalogue, files, tablesDir);
     for (const auto& [name, entry] : {std::pair{&options.From, &sets.From}, std::pair{&options.To, &sets.To}}) {
+        if (detect && name == &options.From) continue;
         const auto found = CatalogueEntryForName(*name, catalogue, files, tablesDir);
         if (!found) {
             Complain("unknown character set \"" + *name + "\" (see --list)");
@@ -93,6 +152,7 @@ int Convert(const CommandOptions& options, const Catalogue& catalogue, FileSyste
         }
         *entry = *found;
     }
+    if (detect) return ConvertFromDetectedSets(options, sets, catalogue, files, tablesDir);
     return ConvertEach(options, sets, files, tablesDir);
 }
 
@@ -115,7 +175,11 @@ int RunCommandLine(int argc, char** argv) {
         std::printf("vkt-convert %s\n%s\n", VKT_VERSION, kCopyright);
         return kExitCompleted;
     }
-    if (!options.List) {
+    if (options.Detect && options.Names.empty()) {
+        Complain("--detect needs at least one FILE");
+        return kExitUsage;
+    }
+    if (!options.List && !options.Detect) {
         if (const auto problem = UsageProblem(options)) {
             Complain(*problem);
             return kExitUsage;
@@ -130,6 +194,7 @@ int RunCommandLine(int argc, char** argv) {
         return kExitFailed;
     }
     if (options.List) return PrintCharSets(catalogue, *files, tablesDir);
+    if (options.Detect) return DetectFiles(options, catalogue, *files, tablesDir);
     return Convert(options, catalogue, *files, tablesDir);
 }
 

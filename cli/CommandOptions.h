@@ -22,6 +22,8 @@ struct CommandOptions {
     bool Verbose = false;
     bool List = false;
     bool Version = false;
+    bool Detect = false;  // rank the sets for every name instead of converting
+    bool Strict = false;  // -f auto refuses a detection too close to call
 
     // One of -b, -i, -d: every name is a source.
     bool IsBatch() const { return Backup || InPlace || !OutputDir.empty(); }

@@ -1,0 +1,78 @@
+#include "DetectSource.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "CharSet.h"
+#include "DetectableSet.h"
+
+namespace vkt {
+namespace {
+
+std::string Score(double score) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", score);
+    return text;
+}
+
+std::string KindText(SampleKind kind) {
+    switch (kind) {
+        case SampleKind::Empty: return "empty, any set will do";
+        case SampleKind::Ascii: return "ASCII only, any 8-bit set or UTF-8 will do";
+        case SampleKind::NotText: return "not text in any set";
+        case SampleKind::Text: break;
+    }
+    return "text";
+}
+
+}  // namespace
+
+std::optional<Detection> DetectFileCharSet(FileSystem& files, const std::string& tablesDir, const Catalogue& catalogue,
+                                           const std::string& path) {
+    const auto sample = ReadDetectionSample(files, path);
+    if (!sample) return std::nullopt;
+    std::vector<DetectableSet> sets;
+    for (const auto& entry : catalogue.CharSets) {
+        if (auto set = LoadDetectableSet(files, tablesDir, entry)) sets.push_back(std::move(*set));
+    }
+    return CharSetDetector(std::move(sets)).Detect(*sample);
+}
+
+std::string CommandLineSetName(const std::string& entry) {
+    std::string name = EntryFileName(entry);
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower.size() > 4 && lower.ends_with(".tab")) name.resize(name.size() - 4);
+    return name;
+}
+
+std::string DetectionReport(const std::string& path, const Detection& detection) {
+    std::string report = path + ": " + KindText(detection.Kind) + "\n";
+    for (const auto& ranked : detection.Ranked) {
+        report += std::to_string(ranked.Reading + 1) + "\t" + CommandLineSetName(ranked.Name) + "\t" +
+                  Score(ranked.Score) + "\n";
+    }
+    return report;
+}
+
+AutoChoice ChooseAutoSet(const std::string& path, const Detection& detection, bool strict) {
+    if (detection.Ranked.empty()) return {std::nullopt, path + ": no character set to detect", false};
+    if (detection.Kind == SampleKind::NotText) {
+        return {std::nullopt, path + ": does not read as text in any character set; name one with -f", false};
+    }
+    const auto& best = detection.Ranked.front();
+    if (strict && detection.Kind == SampleKind::Text && !HasClearBest(detection)) {
+        for (const auto& other : detection.Ranked) {
+            if (other.Reading == 0) continue;
+            return {std::nullopt,
+                    path + ": " + CommandLineSetName(best.Name) + " (" + Score(best.Score) + ") and " +
+                        CommandLineSetName(other.Name) + " (" + Score(other.Score) +
+                        ") read it differently and are too close to call; name the set with -f",
+                    true};
+        }
+    }
+    return {best.Name, path + ": detected " + CommandLineSetName(best.Name), false};
+}
+
+}  // namespace vkt

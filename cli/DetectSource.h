@@ -1,0 +1,37 @@
+// The command line's detection: which of the tables folder's character sets a file is in, as
+// --detect reports it and as -f auto chooses it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "Catalogue.h"
+#include "Detection.h"
+#include "FileSystem.h"
+
+namespace vkt {
+
+// The catalogue's sets ranked for the file's first bytes, each named by its catalogue entry;
+// nullopt when the file cannot be read.
+std::optional<Detection> DetectFileCharSet(FileSystem& files, const std::string& tablesDir, const Catalogue& catalogue,
+                                           const std::string& path);
+
+// The name the command line gives a catalogue entry: UNICODE, UTF-8, or the table's file name
+// without ".tab".
+std::string CommandLineSetName(const std::string& entry);
+
+// --detect's lines for one file: "FILE: WHAT", then one line per set, the best first:
+// a rank (sets that read the file alike share one), a tab, the name, a tab, the score.
+std::string DetectionReport(const std::string& path, const Detection& detection);
+
+struct AutoChoice {
+    std::optional<std::string> Entry;  // the set to convert from; nullopt: the file is not converted
+    std::string Message;               // for standard error, always
+    bool TooClose = false;             // with strict, the best two readings were too close to call
+};
+
+// -f auto: the best set, unless the file is not text, or (with strict) the best reading is not
+// clearly ahead of a different one.
+AutoChoice ChooseAutoSet(const std::string& path, const Detection& detection, bool strict);
+
+}  // namespace vkt
