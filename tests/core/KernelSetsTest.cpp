@@ -195,7 +195,8 @@ INSTANTIATE_TEST_SUITE_P(EveryKernelSetOfThisProcessor, KernelSetsTest, ::testin
 // default byte.
 TEST(ScalarKernelSet, FollowTheTablesRules) {
     const Bytes text = ByteText();
-    const auto& [name, table] = ByteTables()[2];
+    const auto tables = ByteTables();
+    const ByteTable& table = tables[2].Table;
     Bytes output(text.size());
     ScalarKernelSet().TranslateBytes(MakeByteLookup(table), text.data(), text.size(), output.data());
     for (std::size_t i = 0; i < text.size(); ++i) ASSERT_EQ(output[i], table[text[i]]) << i;
