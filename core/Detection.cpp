@@ -217,7 +217,7 @@ Reading CharSetDetector::Model::ReadUnicodeForm(std::string_view sample, const D
         // Text in UTF-16 has blanks, line ends and Latin letters, whose high bytes are zero.
         std::size_t units = 0;
         std::size_t zeroHighBytes = 0;
-        for (std::size_t at = 1; at < sample.size(); at += 2, ++units) zeroHighBytes += sample[at] == 0 ? 1 : 0;
+        for (std::size_t at = 1; at < sample.size(); at += 2, ++units) zeroHighBytes += sample[at] == 0 ? 1u : 0u;
         if (zeroHighBytes * 8 < units) {
             reading.Penalty = kNoUnicodePattern * static_cast<double>(units);
             reading.Faults = units;
