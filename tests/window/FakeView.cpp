@@ -14,7 +14,7 @@ bool IsBox(Control c) {
 FakeView::FakeView() {
     State(Control::CheckBox2).Checked = true;
     State(Control::CheckBox5).Checked = true;
-    State(Control::Edit1).Text = "?";
+    State(Control::Edit1).Text = std::string(1, '?');  // not = "?": GCC 12 warns falsely (-Wrestrict) there
     State(Control::Button1).Enabled = false;
 }
 
