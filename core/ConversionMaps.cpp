@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-
 namespace vkt {
 namespace {
 
@@ -12,24 +11,33 @@ std::optional<CodeTable> LoadEntryTable(FileSystem& files, std::string_view entr
     return LoadCodeTable(files, options.ProgramDir + EntryFileName(entry));
 }
 
-void FillByteToByte(const CodeTable& source, const CodeTable& destination, const MapOptions& options,
-                    ConversionMaps& maps) {
-    for (unsigned code = 0; code < 256; ++code) {
-        const bool unmappedHigh = code >= 128 && options.NonUnicode;
-        maps.ByteMap[code] = unmappedHigh ? options.DefaultChar : static_cast<std::uint8_t>(code);
-    }
-    const std::size_t pairs = std::min(source.Count, destination.Count);  // equal when the build pairs them
-    for (std::size_t i = 0; i < pairs; ++i) {
-        maps.ByteMap[source.Entries[i].Code] = destination.Entries[i].Code;
-    }
-}
+constexpr std::uint8_t kQuestionMark = 0x3F;
 
 void FillUnicodeMap(const CodeTable& table, const MapOptions& options, ConversionMaps& maps) {
     for (unsigned code = 0; code < 256; ++code) {
         maps.UnicodeMap[code] = code < 128 ? static_cast<std::uint16_t>(code) : options.DefaultChar;
+        maps.Replaced[code] = code >= 128 ? CodeReplacement::LeftOut : CodeReplacement::None;
     }
     for (std::size_t i = 0; i < table.Count; ++i) {
         maps.UnicodeMap[table.Entries[i].Code] = table.Entries[i].Unicode;
+        maps.Replaced[table.Entries[i].Code] = CodeReplacement::None;
+    }
+}
+
+void FillByteToByte(const CodeTable& source, const CodeTable& destination, const MapOptions& options,
+                    ConversionMaps& maps) {
+    FillUnicodeMap(source, options, maps);
+    for (unsigned code = 0; code < 256; ++code) {
+        const bool unmappedHigh = code >= 128 && options.NonUnicode;
+        maps.ByteMap[code] = unmappedHigh ? options.DefaultChar : static_cast<std::uint8_t>(code);
+        maps.Replaced[code] = unmappedHigh ? CodeReplacement::LeftOut : CodeReplacement::None;
+    }
+    const std::size_t pairs = std::min(source.Count, destination.Count);  // equal when the build pairs them
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const CodeTableEntry& paired = destination.Entries[i];
+        maps.ByteMap[source.Entries[i].Code] = paired.Code;
+        const bool lacking = paired.Code == kQuestionMark && paired.Unicode != kQuestionMark;
+        maps.Replaced[source.Entries[i].Code] = lacking ? CodeReplacement::Lacking : CodeReplacement::None;
     }
 }
 
@@ -81,17 +89,15 @@ BuildResult BuildConversionMaps(FileSystem& files, std::string_view sourceEntry,
 
 void FillConversionMaps(ConversionDirection direction, const CodeTable& source, const CodeTable& destination,
                         const MapOptions& options, ConversionMaps& maps) {
-    switch (direction) {
-    case ConversionDirection::ByteToByte:
+    const bool fromBytes = SourceForm(direction) == TextForm::Bytes;
+    const bool toBytes = DestinationForm(direction) == TextForm::Bytes;
+    if (fromBytes && toBytes) {
         FillByteToByte(source, destination, options, maps);
-        break;
-    case ConversionDirection::ByteToUnicode:
+    } else if (fromBytes) {
         FillUnicodeMap(source, options, maps);
-        break;
-    case ConversionDirection::UnicodeToByte:
+    } else if (toBytes) {
         FillIdentityByteMap(maps);
         FillUnicodeMap(destination, options, maps);
-        break;
     }
 }
 

@@ -13,9 +13,20 @@
 
 namespace vkt {
 
+// Why a code of an 8-bit table gives a replacement instead of its character.
+enum class CodeReplacement : std::uint8_t {
+    None,
+    LeftOut,  // the table does not list the code
+    Lacking,  // between two tables: the paired entry maps a character other than "?" to 3F
+};
+
 struct ConversionMaps {
     std::array<std::uint8_t, 256> ByteMap{};
     std::array<std::uint16_t, 256> UnicodeMap{};
+    // For an 8-bit source, the codes that give a replacement (between two tables, unmapped
+    // codes that pass unchanged do not); for an 8-bit destination, the codes its table
+    // leaves out.
+    std::array<CodeReplacement, 256> Replaced{};
 };
 
 enum class BuildResult {
@@ -36,8 +47,9 @@ struct MapOptions {
     bool UnpairedThroughUnicode = false;
 };
 
-// Fills the maps that the direction uses from the two tables (the built-in set's table is
-// empty): first the defaults, then the entries in file order.
+// Fills the maps that the direction uses from the two tables (a built-in set's table is
+// empty): first the defaults, then the entries in file order. Between two tables UnicodeMap
+// holds the source's characters, which name the replaced ones.
 void FillConversionMaps(ConversionDirection direction, const CodeTable& source, const CodeTable& destination,
                         const MapOptions& options, ConversionMaps& maps);
 

@@ -59,14 +59,21 @@ RunEnd EndOf(StreamOutcome outcome) {
 
 // Steps 8 and 9: the stream between the busy state and its message. finish runs on the
 // output after a completed stream and may still turn it into a write failure. A write
-// failure names the file the output is meant for.
+// failure names the file the output is meant for. The replaced characters of the text
+// converted go to replacements.
 template <typename Finish>
 RunEnd ConvertBusy(FileHandle& source, FileHandle& output, const std::string& outputName,
                    const ConversionRequest& request, const ConversionSettings& settings, const ConversionMaps& maps,
-                   const ConversionServices& services, Finish finish) {
+                   const ConversionServices& services, Finish finish, ReplacementReport& replacements) {
     ShowBusy(services.Host);
-    const auto direction = ChooseDirection(request.SourceCharSet, request.DestinationCharSet);
-    StreamOutcome outcome = ConvertStream(source, output, direction, maps, settings.Maps.DefaultChar, services.Host);
+    StreamOptions options;
+    options.Direction = ChooseDirection(request.SourceCharSet, request.DestinationCharSet);
+    options.DefaultChar = settings.Maps.DefaultChar;
+    options.WriteUtf8Mark = settings.WriteUtf8Mark;
+    options.SourceSize = source.Size();
+    const StreamResult converted = ConvertStream(source, output, maps, options, services.Host);
+    replacements = converted.Replacements;
+    StreamOutcome outcome = converted.Outcome;
     std::string writeReason = output.FailureReason();
     if (outcome == StreamOutcome::Completed && !finish()) {
         outcome = StreamOutcome::WriteFailed;
@@ -83,7 +90,8 @@ RunEnd ConvertBusy(FileHandle& source, FileHandle& output, const std::string& ou
 
 // The output goes straight to the destination; the source is only read.
 RunEnd ConvertToSeparateFile(const ConversionRequest& request, const ConversionSettings& settings,
-                             const ConversionMaps& maps, const ConversionServices& services) {
+                             const ConversionMaps& maps, const ConversionServices& services,
+                             ReplacementReport& replacements) {
     if (const RunEnd asked = AskBeforeOverwriting(request, services); asked != RunEnd::Completed) return asked;
     auto source = services.Files.OpenForReading(request.SourceName);
     if (!source) {
@@ -98,7 +106,7 @@ RunEnd ConvertToSeparateFile(const ConversionRequest& request, const ConversionS
         return RunEnd::CreateFailed;
     }
     const RunEnd end = ConvertBusy(*source, *destination, request.DestinationName, request, settings, maps, services,
-                                   [] { return true; });
+                                   [] { return true; }, replacements);
     source.reset();
     destination.reset();
     ResetWindow(services.Host);
@@ -171,7 +179,7 @@ RunEnd PutInPlace(ConversionMode mode, const InPlaceNames& names, const std::str
 // The output goes to a new temporary file beside the target, which is flushed and given the
 // target's permissions; only then does it replace the target. Every failure removes it.
 RunEnd ConvertInPlace(ConversionMode mode, const ConversionRequest& request, const ConversionSettings& settings,
-                      const ConversionMaps& maps, const ConversionServices& services) {
+                      const ConversionMaps& maps, const ConversionServices& services, ReplacementReport& replacements) {
     FileSystem& files = services.Files;
     const InPlaceNames names = InPlaceNamesFor(mode, request, services);
     auto source = files.MayWrite(names.Target) ? files.OpenForReading(request.SourceName) : nullptr;
@@ -189,7 +197,8 @@ RunEnd ConvertInPlace(ConversionMode mode, const ConversionRequest& request, con
     const auto finish = [&] {
         return temporary->Handle->Sync() && files.CopyPermissions(names.Target, temporary->Name);
     };
-    RunEnd end = ConvertBusy(*source, *temporary->Handle, names.Target, request, settings, maps, services, finish);
+    RunEnd end = ConvertBusy(*source, *temporary->Handle, names.Target, request, settings, maps, services, finish,
+                             replacements);
     source.reset();
     temporary->Handle.reset();
 
@@ -213,18 +222,18 @@ ConversionMode ChooseConversionMode(const ConversionRequest& request, FileSystem
     return ConversionMode::SeparateFile;
 }
 
-RunEnd RunConversion(const ConversionRequest& request, const ConversionSettings& settings, ConversionMaps& maps,
-                     const ConversionServices& services) {
+RunResult RunConversion(const ConversionRequest& request, const ConversionSettings& settings, ConversionMaps& maps,
+                        const ConversionServices& services) {
     ConversionHost& host = services.Host;
     const MessageTexts& texts = services.Texts;
     if (request.SourceCharSet == request.DestinationCharSet) {
         host.ShowMessage(texts.SameCharSets);
-        return RunEnd::EqualCharSets;
+        return {RunEnd::EqualCharSets, {}};
     }
     if (!services.Files.FileExists(request.SourceName)) {
         host.AskQuestionAbout({request.SourceName, services.Files.FailureReason()}, kSourceMissingText,
                               kSourceMissingCaption, QuestionButtons::Ok);
-        return RunEnd::SourceMissing;
+        return {RunEnd::SourceMissing, {}};
     }
     const ConversionMode mode = ChooseConversionMode(request, services.Files);
     const BuildResult built =
@@ -235,16 +244,18 @@ RunEnd RunConversion(const ConversionRequest& request, const ConversionSettings&
                                   MapFailureMessage(built, texts));
         }
         ResetWindow(host);
-        return RunEnd::MapsFailed;
+        return {RunEnd::MapsFailed, {}};
     }
-    const RunEnd end = mode == ConversionMode::SeparateFile ? ConvertToSeparateFile(request, settings, maps, services)
-                                                            : ConvertInPlace(mode, request, settings, maps, services);
-    if (end == RunEnd::Completed || end == RunEnd::NotPutInPlace) {
+    RunResult result;
+    result.End = mode == ConversionMode::SeparateFile
+                     ? ConvertToSeparateFile(request, settings, maps, services, result.Replacements)
+                     : ConvertInPlace(mode, request, settings, maps, services, result.Replacements);
+    if (result.End == RunEnd::Completed || result.End == RunEnd::NotPutInPlace) {
         if (request.PromptWhenComplete) {
             host.AskQuestion(texts.ConvertingComplete, texts.CompleteCaption, QuestionButtons::Ok);
         }
     }
-    return end;
+    return result;
 }
 
 }  // namespace vkt

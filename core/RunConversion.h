@@ -8,6 +8,7 @@
 #include "ConversionRequest.h"
 #include "FileSystem.h"
 #include "MessageTexts.h"
+#include "Replacements.h"
 
 namespace vkt {
 
@@ -28,7 +29,13 @@ enum class RunEnd {
 };
 
 struct ConversionSettings {
-    MapOptions Maps;  // ProgramDir, DefaultChar and the non-unicode option
+    MapOptions Maps;             // ProgramDir, DefaultChar and the non-unicode option
+    bool WriteUtf8Mark = false;  // begin UTF-8 output with EF BB BF
+};
+
+struct RunResult {
+    RunEnd End = RunEnd::Completed;
+    ReplacementReport Replacements;  // of the text converted, when the run got that far
 };
 
 // What the run works with; the caller owns all of it.
@@ -40,7 +47,7 @@ struct ConversionServices {
 
 ConversionMode ChooseConversionMode(const ConversionRequest& request, FileSystem& files);
 
-RunEnd RunConversion(const ConversionRequest& request, const ConversionSettings& settings, ConversionMaps& maps,
-                     const ConversionServices& services);
+RunResult RunConversion(const ConversionRequest& request, const ConversionSettings& settings, ConversionMaps& maps,
+                        const ConversionServices& services);
 
 }  // namespace vkt

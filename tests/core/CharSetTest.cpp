@@ -9,6 +9,8 @@ namespace {
 TEST(EntryFileName, TakesTheNameBetweenTheFirstLessThanAndTheLastCharacter) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"UNICODE", "UNICODE"},
+        {"UTF-8", "UTF-8"},
+        {"utf-8", "utf-"},
         {"Cyrillic (Windows-1251)" + std::string(38, ' ') + " <cp1251.tab>", "cp1251.tab"},
         {" <plain.tab>", "plain.tab"},
         {"English (default)", "English (default"},
@@ -28,10 +30,29 @@ TEST(EntryFileName, ReadsAtMost255Characters) {
 }
 
 TEST(ChooseDirection, TestsTheSourceFirstWithLetterCase) {
-    EXPECT_EQ(ChooseDirection("UNICODE", " <a.tab>"), ConversionDirection::UnicodeToByte);
-    EXPECT_EQ(ChooseDirection(" <a.tab>", "UNICODE"), ConversionDirection::ByteToUnicode);
-    EXPECT_EQ(ChooseDirection(" <a.tab>", " <b.tab>"), ConversionDirection::ByteToByte);
-    EXPECT_EQ(ChooseDirection("Unicode", " <b.tab>"), ConversionDirection::ByteToByte);
+    const struct {
+        const char* source;
+        const char* destination;
+        ConversionDirection direction;
+        TextForm from, to;
+    } cases[] = {
+        {"UNICODE", " <a.tab>", ConversionDirection::UnicodeToByte, TextForm::Utf16, TextForm::Bytes},
+        {" <a.tab>", "UNICODE", ConversionDirection::ByteToUnicode, TextForm::Bytes, TextForm::Utf16},
+        {" <a.tab>", " <b.tab>", ConversionDirection::ByteToByte, TextForm::Bytes, TextForm::Bytes},
+        {"Unicode", " <b.tab>", ConversionDirection::ByteToByte, TextForm::Bytes, TextForm::Bytes},
+        {"UTF-8", " <a.tab>", ConversionDirection::Utf8ToByte, TextForm::Utf8, TextForm::Bytes},
+        {" <a.tab>", "UTF-8", ConversionDirection::ByteToUtf8, TextForm::Bytes, TextForm::Utf8},
+        {"UNICODE", "UTF-8", ConversionDirection::UnicodeToUtf8, TextForm::Utf16, TextForm::Utf8},
+        {"UTF-8", "UNICODE", ConversionDirection::Utf8ToUnicode, TextForm::Utf8, TextForm::Utf16},
+        {"utf-8", "UNICODE", ConversionDirection::ByteToUnicode, TextForm::Bytes, TextForm::Utf16},
+    };
+    for (const auto& c : cases) {
+        const ConversionDirection direction = ChooseDirection(c.source, c.destination);
+        EXPECT_EQ(direction, c.direction) << c.source << " to " << c.destination;
+        EXPECT_EQ(SourceForm(direction), c.from) << c.source;
+        EXPECT_EQ(DestinationForm(direction), c.to) << c.destination;
+        EXPECT_EQ(IsBuiltInSet(c.source), c.from != TextForm::Bytes) << c.source;
+    }
 }
 
 TEST(StripQuotes, DropsAtMostOneQuoteAtEachEnd) {

@@ -43,7 +43,7 @@ StreamResult Convert(const std::string& source, ConversionDirection direction, c
     {
         auto in = files.OpenForReading(folder.Path("in"));
         auto out = files.Create(folder.Path("out"));
-        outcome = ConvertStream(*in, *out, direction, maps, defaultChar, host);
+        outcome = ConvertStream(*in, *out, maps, {direction, defaultChar, false, in->Size()}, host).Outcome;
     }
     return {outcome, folder.Read("out").value(), host.Position, host.ProgressMax};
 }
@@ -195,7 +195,7 @@ TEST(ConvertStream, WriteToAFullDeviceFails) {
     auto out = files->Create("/dev/full");
     ASSERT_TRUE(out);
     test::RecordingHost host;
-    EXPECT_EQ(ConvertStream(*in, *out, ConversionDirection::ByteToByte, ShiftedMaps(), '?', host),
+    EXPECT_EQ(ConvertStream(*in, *out, ShiftedMaps(), {ConversionDirection::ByteToByte, '?', false, 70000}, host).Outcome,
               StreamOutcome::WriteFailed);
 }
 
@@ -210,8 +210,8 @@ TEST(ConvertStream, SourceThatChangesSizeDuringTheConversionIsAReadFailure) {
         auto in = files.OpenForReading(folder.Path("in"));
         auto out = files.Create(folder.Path("out"));
         test::RecordingHost host;
-        EXPECT_EQ(ConvertStream(*in, *out, ConversionDirection::ByteToByte, ShiftedMaps(), '?', host),
-                  StreamOutcome::ReadFailed)
+        const StreamOptions options{ConversionDirection::ByteToByte, '?', false, static_cast<std::uint64_t>(before)};
+        EXPECT_EQ(ConvertStream(*in, *out, ShiftedMaps(), options, host).Outcome, StreamOutcome::ReadFailed)
             << before << " to " << after;
     }
 }

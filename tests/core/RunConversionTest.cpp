@@ -30,7 +30,7 @@ protected:
         request.DestinationCharSet = kKoi;
     }
 
-    RunEnd Run() { return RunConversion(request, settings, maps, {files, host, texts}); }
+    RunEnd Run() { return RunConversion(request, settings, maps, {files, host, texts}).End; }
 
     void ExpectWindowUntouched() {
         EXPECT_TRUE(host.Events.empty() || host.Events.front().starts_with("message") ||

@@ -1,6 +1,7 @@
-// Map building and stream conversion on a random table pair and a random text, in all three
-// directions, against a plain reference of the rules (the linear search of the units); and
-// every translation kernel this processor runs against the scalar kernels.
+// Map building and stream conversion on a random table pair and a random text, in every
+// direction, against plain references of the rules: the linear search of the units, and a
+// whole-text conversion that also counts and places the replaced characters; and every
+// translation kernel this processor runs against the scalar kernels.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 #include "ConvertStream.h"
 #include "FuzzCheck.h"
 #include "MemoryFile.h"
+#include "ReferenceConversion.h"
 #include "kernels/KernelSets.h"
 
 namespace {
@@ -36,13 +38,41 @@ vkt::CodeTable TableOf(std::string text) {
     return vkt::ReadCodeTable(file);
 }
 
+vkt::StreamResult ConvertWithReport(std::string source, vkt::ConversionDirection direction,
+                                    const vkt::ConversionMaps& maps, std::uint8_t defaultChar, bool utf8Mark,
+                                    std::string& output) {
+    vkt::test::MemoryFile in(source), out(output);
+    NoProgress progress;
+    const vkt::StreamResult result = vkt::ConvertStream(in, out, maps, {direction, defaultChar, utf8Mark, source.size()}, progress);
+    FUZZ_CHECK(result.Outcome == vkt::StreamOutcome::Completed);
+    return result;
+}
+
 std::string Convert(std::string source, vkt::ConversionDirection direction, const vkt::ConversionMaps& maps,
                     std::uint8_t defaultChar) {
     std::string output;
-    vkt::test::MemoryFile in(source), out(output);
-    NoProgress progress;
-    FUZZ_CHECK(vkt::ConvertStream(in, out, direction, maps, defaultChar, progress) == vkt::StreamOutcome::Completed);
+    ConvertWithReport(std::move(source), direction, maps, defaultChar, false, output);
     return output;
+}
+
+// The stream against the whole-text reference: the same bytes and the same report.
+void CheckAgainstReference(const std::string& text, vkt::ConversionDirection direction, const vkt::CodeTable& first,
+                           const vkt::CodeTable& second, const vkt::MapOptions& options, bool utf8Mark) {
+    vkt::ConversionMaps maps;
+    const bool tableIsDestination = vkt::SourceForm(direction) != vkt::TextForm::Bytes;
+    vkt::FillConversionMaps(direction, tableIsDestination ? second : first, tableIsDestination ? first : second, options,
+                            maps);
+    std::string output;
+    const auto report = ConvertWithReport(text, direction, maps, options.DefaultChar, utf8Mark, output).Replacements;
+    const auto expected = vkt::test::ReferenceConvert(text, direction, maps, options.DefaultChar, utf8Mark);
+    FUZZ_CHECK(output == expected.Output);
+    FUZZ_CHECK(report.Count == expected.Replacements.Count);
+    if (report.Count == 0) return;
+    FUZZ_CHECK(report.Offset == expected.Replacements.Offset);
+    FUZZ_CHECK(report.Line == expected.Replacements.Line);
+    FUZZ_CHECK(report.Column == expected.Replacements.Column);
+    FUZZ_CHECK(report.Kind == expected.Replacements.Kind);
+    FUZZ_CHECK(report.Value == expected.Replacements.Value);
 }
 
 // The rule as written: the lowest code from 1 to 255 that holds the unit, DefaultChar when none does.
@@ -157,6 +187,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto byte = static_cast<unsigned char>(text[i]);
         const bool lowestHolder = byte != 0 && ReferenceByteFor(maps.UnicodeMap[byte], maps, 0) == byte;
         if (lowestHolder) FUZZ_CHECK(static_cast<unsigned char>(back[i]) == byte);
+    }
+
+    const bool utf8Mark = text.size() % 2 == 1;
+    for (const auto direction : {vkt::ConversionDirection::ByteToByte, vkt::ConversionDirection::ByteToUnicode,
+                                 vkt::ConversionDirection::UnicodeToByte, vkt::ConversionDirection::ByteToUtf8,
+                                 vkt::ConversionDirection::Utf8ToByte, vkt::ConversionDirection::UnicodeToUtf8,
+                                 vkt::ConversionDirection::Utf8ToUnicode}) {
+        CheckAgainstReference(text, direction, first, second, options, utf8Mark);
     }
     return 0;
 }

@@ -1,0 +1,22 @@
+// A plain conversion of a whole text by the rules, written apart from the kernels and the
+// stream: the fuzz target and the tests compare the real conversion with it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "CharSet.h"
+#include "ConversionMaps.h"
+#include "Replacements.h"
+
+namespace vkt::test {
+
+struct ReferenceResult {
+    std::string Output;
+    ReplacementReport Replacements;
+};
+
+ReferenceResult ReferenceConvert(const std::string& source, ConversionDirection direction, const ConversionMaps& maps,
+                                 std::uint8_t defaultChar, bool utf8Mark);
+
+}  // namespace vkt::test
