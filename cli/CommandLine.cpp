@@ -17,12 +17,16 @@ namespace vkt {
 namespace {
 
 constexpr const char* kDescription =
-    "vkt-convert: converts text files between 8-bit code pages and UNICODE (UTF-16LE)\n"
+    "vkt-convert: converts text files between 8-bit code pages, UNICODE (UTF-16LE) and UTF-8\n"
     "  vkt-convert -f SET -t SET [options] SOURCE [DESTINATION]\n"
     "  vkt-convert -f SET -t SET (-b | -i | -d DIR) [options] SOURCE...\n"
     "  vkt-convert --detect [--tables DIR] FILE...\n"
     "  vkt-convert --list [--tables DIR]\n"
-    "-f auto detects each SOURCE's set and names it on standard error";
+    "-f auto detects each SOURCE's set and names it on standard error.\n"
+    "UNICODE is written behind the byte-order mark FF FE and read behind FF FE, FE FF or none.\n"
+    "UTF-8 is read with or without the mark EF BB BF and written without it unless --bom.\n"
+    "Characters that cannot be converted become the default character (U+FFFD in UNICODE and\n"
+    "UTF-8); a line on standard error counts them and says where the first one is.";
 
 constexpr const char* kFooter =
     "Exit status:\n"
@@ -43,9 +47,9 @@ std::string WithSeparator(std::string folder) {
 }
 
 void DefineOptions(CLI::App& app, CommandOptions& options) {
-    app.add_option("-f,--from", options.From, "Character set of SOURCE: UNICODE, a code table name or an alias")
+    app.add_option("-f,--from", options.From, "Character set of SOURCE: UNICODE, UTF-8, a code table name or an alias")
         ->type_name("SET");
-    app.add_option("-t,--to", options.To, "Character set of the output: UNICODE, a code table name or an alias")
+    app.add_option("-t,--to", options.To, "Character set of the output: UNICODE, UTF-8, a code table name or an alias")
         ->type_name("SET");
     app.add_option("SOURCE", options.Names, "The file to convert, and DESTINATION; with -b, -i or -d every file")
         ->type_name("");
@@ -60,6 +64,7 @@ void DefineOptions(CLI::App& app, CommandOptions& options) {
     app.add_flag("--propose", options.Propose, "With -d: name each output as the window proposes (letter.cp1251.txt)");
     app.add_flag("--keep-unmapped", options.KeepUnmapped,
                  "Between two code tables, pass codes 128-255 that they leave unmapped unchanged");
+    app.add_flag("--bom", options.Utf8Mark, "Begin UTF-8 output with the byte-order mark EF BB BF");
     app.add_flag("--overwrite", options.Overwrite, "Overwrite an existing DESTINATION");
     app.add_flag("-q,--quiet", options.Quiet, "No progress bar");
     app.add_flag("-v,--verbose", options.Verbose, "Say \"Converting complete.\" on standard error for each file");

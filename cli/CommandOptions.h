@@ -17,6 +17,7 @@ struct CommandOptions {
     bool InPlace = false;
     bool Propose = false;
     bool KeepUnmapped = false;
+    bool Utf8Mark = false;  // --bom
     bool Overwrite = false;
     bool Quiet = false;
     bool Verbose = false;

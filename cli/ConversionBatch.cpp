@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <vector>
+#include <string>
 
 #include "CopyUnchanged.h"
 #include "DestinationName.h"
@@ -56,6 +57,7 @@ public:
         settings_.Maps.DefaultChar = static_cast<std::uint8_t>(options.DefaultChar[0]);
         settings_.Maps.NonUnicode = !options.KeepUnmapped;
         settings_.Maps.UnpairedThroughUnicode = true;
+        settings_.WriteUtf8Mark = options.Utf8Mark;
     }
 
     int Run(const Job& job) {
@@ -82,7 +84,18 @@ private:
         request.DestinationCharSet = sets_.To;
         request.SaveOriginal = options_.Backup;
         ConversionMaps maps;
-        return RunConversion(request, settings_, maps, {files, host_, texts_}) == RunEnd::Completed;
+        const RunResult result = RunConversion(request, settings_, maps, {files, host_, texts_});
+        ReportReplacements(job.Source, result.Replacements);
+        return result.End == RunEnd::Completed;
+    }
+
+    // One line when characters were replaced.
+    void ReportReplacements(const std::string& source, const ReplacementReport& report) {
+        if (report.Count == 0) return;
+        const std::string text = std::to_string(report.Count) + (report.Count == 1 ? " character" : " characters") +
+                                 " could not be converted (first at line " + std::to_string(report.Line) +
+                                 ", column " + std::to_string(report.Column) + ", " + DescribeFirstReplaced(report) + ")";
+        host_.ShowMessageAbout({source, {}}, text);
     }
 
     // Nothing to convert: in place the source stays as it is, a destination gets a copy.

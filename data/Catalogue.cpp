@@ -67,7 +67,10 @@ bool CharSetEntryLess(std::string_view a, std::string_view b) {
 Catalogue BuildCatalogue(FileSystem& files, const std::string& programDir) {
     Catalogue catalogue;
     const auto tables = ListedFiles(files, programDir, ".tab");
-    if (!tables.empty()) catalogue.CharSets.emplace_back(kUnicodeSetName);
+    if (!tables.empty()) {
+        catalogue.CharSets.emplace_back(kUnicodeSetName);
+        catalogue.CharSets.emplace_back(kUtf8SetName);
+    }
     for (const auto& name : tables) {
         catalogue.CharSets.push_back(CodeTableEntryText(ReadFirstLine(files, programDir + name), name));
     }

@@ -1,5 +1,5 @@
-// What the user chooses from: the character sets (the code tables of the program folder and
-// "UNICODE") and the interface languages (the built-in English texts and the language files).
+// What the user chooses from: the character sets (the code tables of the program folder,
+// "UNICODE" and "UTF-8") and the interface languages (the built-in English texts and the language files).
 #pragma once
 
 #include <string>
@@ -15,8 +15,8 @@ inline constexpr std::string_view kBuiltInLanguageEntry = "English (default)";
 inline constexpr std::size_t kMaxListedFiles = 1000;
 
 struct Catalogue {
-    // "UNICODE" and one entry per code table, in the fixed order that both lists keep;
-    // empty when the folder holds no code table.
+    // "UNICODE", "UTF-8" and one entry per code table, in the fixed order that both lists
+    // keep; empty when the folder holds no code table.
     std::vector<std::string> CharSets;
     // "English (default)" first, then one entry per language file.
     std::vector<std::string> Languages;

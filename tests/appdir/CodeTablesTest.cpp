@@ -1,5 +1,5 @@
 // The shipped code tables against glibc's iconv, through the real vkt-convert: every code
-// to and from UNICODE, every pair within a family, and a pair across two families.
+// to and from UNICODE and UTF-8, every pair within a family, and a pair across two families.
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -79,6 +79,21 @@ std::string Convert(const std::string& from, const std::string& to, const std::s
     return folder.Read("out").value_or("");
 }
 
+// The whole input through iconv; nullopt when iconv stops at something it cannot convert.
+std::optional<std::string> IconvText(const std::string& from, const std::string& to, std::string input) {
+    const iconv_t converter = ::iconv_open(to.c_str(), from.c_str());
+    if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::string output(4 * input.size() + 8, '\0');
+    char* inPointer = input.data();
+    char* outPointer = output.data();
+    std::size_t inLeft = input.size(), outLeft = output.size();
+    const std::size_t done = ::iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft);
+    ::iconv_close(converter);
+    if (done == static_cast<std::size_t>(-1)) return std::nullopt;
+    output.resize(output.size() - outLeft);
+    return output;
+}
+
 TEST(CodeTables, EveryShippedTableWasMadeFromIconv) {
     ASSERT_GE(Tables().size(), 25u);
     for (const auto& table : Tables()) {
@@ -136,6 +151,22 @@ void ExpectBytes(const std::string& output, const std::string& expected, const s
     ASSERT_EQ(output.size(), expected.size()) << pair;
     for (std::size_t code = 0; code < expected.size(); ++code) {
         EXPECT_EQ(output[code], expected[code]) << pair << " code " << code;
+    }
+}
+
+TEST(CodeTables, EveryCodeConvertsToAndFromUtf8AsIconvDoes) {
+    for (const auto& table : Tables()) {
+        std::string expected, defined, definedCodes;
+        for (unsigned code = 0; code < 256; ++code) {
+            const std::string byte(1, static_cast<char>(code));
+            const auto text = table.Units.contains(static_cast<std::uint8_t>(code)) ? IconvText(table.Iconv, "UTF-8", byte)
+                                                                                     : std::nullopt;
+            expected += text.value_or("?");
+            if (text) defined += *text, definedCodes += byte;
+        }
+        EXPECT_TRUE(Convert(table.Name, "UTF-8", AllBytes()) == expected) << table.Name;
+        EXPECT_TRUE(Convert("UTF-8", table.Name, defined) == IconvText("UTF-8", table.Iconv, defined)) << table.Name;
+        EXPECT_TRUE(Convert("UTF-8", table.Name, defined) == definedCodes) << table.Name;
     }
 }
 

@@ -70,9 +70,10 @@ TEST(Catalogue, ListsTablesAndLanguagesOfTheFolder) {
         "Cyrillic (DOS)" + kBlanks + " <CP866.TAB>",
         " Cyrillic (KOI8-R)" + kBlanks + " <koi8-r.tab>",
         "UNICODE",
+        "UTF-8",
     };
     // " Cyrillic (KOI8-R)..." starts with a blank, so it sorts before "Cyrillic (DOS)" too.
-    const std::vector<std::string> sorted = {charSets[0], charSets[2], charSets[1], charSets[3]};
+    const std::vector<std::string> sorted = {charSets[0], charSets[2], charSets[1], charSets[3], charSets[4]};
     EXPECT_EQ(catalogue.CharSets, sorted);
     EXPECT_EQ(catalogue.Languages,
               (std::vector<std::string>{"English (default)", "Deutsch <de.lng>", "Russian <ru.lng>"}));
@@ -88,7 +89,7 @@ TEST(Catalogue, UnreadableFilesAreStillListed) {
     if (test::ReadWholeFile(folder.Path("x.tab"))) GTEST_SKIP() << "running with rights that read any file";
     auto files = MakeSystemFileSystem();
     const Catalogue catalogue = BuildCatalogue(*files, folder.Path());
-    EXPECT_EQ(catalogue.CharSets, (std::vector<std::string>{" <x.tab>", "UNICODE"}));
+    EXPECT_EQ(catalogue.CharSets, (std::vector<std::string>{" <x.tab>", "UNICODE", "UTF-8"}));
     EXPECT_EQ(catalogue.Languages, (std::vector<std::string>{"English (default)", " <y.lng>"}));
 }
 
@@ -112,7 +113,7 @@ TEST(Catalogue, ListsAtMost1000FilesOfEachKind) {
     }
     auto files = MakeSystemFileSystem();
     const Catalogue catalogue = BuildCatalogue(*files, folder.Path());
-    EXPECT_EQ(catalogue.CharSets.size(), 1001u);  // 1000 tables and "UNICODE"
+    EXPECT_EQ(catalogue.CharSets.size(), 1002u);  // 1000 tables, "UNICODE" and "UTF-8"
     EXPECT_EQ(catalogue.Languages.size(), 1001u);  // "English (default)" and 1000 files
     EXPECT_EQ(catalogue.Languages.back(), "L <t10999.lng>");
 }
@@ -120,7 +121,8 @@ TEST(Catalogue, ListsAtMost1000FilesOfEachKind) {
 TEST(Catalogue, SortOrderIgnoresCaseAndIsTotal) {
     EXPECT_TRUE(CharSetEntryLess("apple", "Banana"));
     EXPECT_TRUE(CharSetEntryLess("Cyr", "UNICODE"));
-    EXPECT_TRUE(CharSetEntryLess("UNICODE", "Western"));
+    EXPECT_TRUE(CharSetEntryLess("UNICODE", "UTF-8"));
+    EXPECT_TRUE(CharSetEntryLess("UTF-8", "Western"));
     EXPECT_TRUE(CharSetEntryLess("ABC", "abc"));
     EXPECT_FALSE(CharSetEntryLess("abc", "ABC"));
     EXPECT_FALSE(CharSetEntryLess("abc", "abc"));
@@ -147,7 +149,7 @@ TEST(Catalogue, UnusualFilesAreListedAndReadSafely) {
     }
     auto files = MakeSystemFileSystem();
     const Catalogue catalogue = BuildCatalogue(*files, folder.Path());
-    ASSERT_EQ(catalogue.CharSets.size(), 4u);  // three files and "UNICODE"; the folder is not listed
+    ASSERT_EQ(catalogue.CharSets.size(), 5u);  // three files and the two built-in sets; the folder is not listed
     ASSERT_EQ(catalogue.Languages.size(), 4u);
     for (const auto& entry : catalogue.CharSets) EXPECT_LE(entry.size(), 255u);
     EXPECT_NE(std::find(catalogue.CharSets.begin(), catalogue.CharSets.end(), " <empty.tab>"), catalogue.CharSets.end());

@@ -137,9 +137,10 @@ private Q_SLOTS:
         Window window(*programDir);
         QVERIFY(window.interaction.Messages.empty());
         QCOMPARE(window.form->windowTitle(), QStringLiteral("vkt 1.5.8"));
-        QCOMPARE(window.List("ComboBox1")->count(), 3);
+        QCOMPARE(window.List("ComboBox1")->count(), 4);
         QCOMPARE(window.List("ComboBox1")->currentText(), kEntryA);
         QCOMPARE(window.List("ComboBox2")->itemText(2), QStringLiteral("UNICODE"));
+        QCOMPARE(window.List("ComboBox2")->itemText(3), QStringLiteral("UTF-8"));
         QVERIFY(window.Box("CheckBox2")->isChecked());
         QVERIFY(window.Box("CheckBox5")->isChecked());
         QVERIFY(!window.Box("CheckBox7")->isChecked());
@@ -229,20 +230,31 @@ private Q_SLOTS:
     void convertsInEachMode_data() {
         QTest::addColumn<bool>("backup");
         QTest::addColumn<bool>("inPlace");
-        QTest::newRow("separate file") << false << false;
-        QTest::newRow("keep backup") << true << false;
-        QTest::newRow("in place") << false << true;
+        QTest::addColumn<int>("destinationSet");  // its position in the destination list
+        QTest::addColumn<QByteArray>("converted");
+        QTest::addColumn<QString>("separateName");
+        const QByteArray inB = QByteArray::fromStdString(kConverted);
+        const QByteArray inUtf8 = QByteArrayLiteral("\xD0\x90\xD0\x91 ok");
+        QTest::newRow("separate file") << false << false << 1 << inB << QStringLiteral("letter.b.txt");
+        QTest::newRow("keep backup") << true << false << 1 << inB << QString();
+        QTest::newRow("in place") << false << true << 1 << inB << QString();
+        QTest::newRow("UTF-8, separate file") << false << false << 3 << inUtf8 << QStringLiteral("letter.UTF-8.txt");
+        QTest::newRow("UTF-8, keep backup") << true << false << 3 << inUtf8 << QString();
+        QTest::newRow("UTF-8, in place") << false << true << 3 << inUtf8 << QString();
     }
 
     void convertsInEachMode() {
         QFETCH(bool, backup);
         QFETCH(bool, inPlace);
+        QFETCH(int, destinationSet);
+        QFETCH(QByteArray, converted);
+        QFETCH(QString, separateName);
         WriteTables();
         data->Write("letter.txt", kOriginal);
         Window window(*programDir);
         window.Box("CheckBox7")->setChecked(true);
         window.Box("CheckBox2")->setChecked(backup);
-        window.PickNext("ComboBox2");
+        for (int step = 0; step < destinationSet; ++step) window.PickNext("ComboBox2");
         // Convert takes one pair of quotes off the source name, which proposes a new destination.
         const std::string typed = inPlace ? data->Path("letter.txt") : std::string("\"").append(data->Path("letter.txt")).append("\"");
         window.Type("FilenameEdit1", QString::fromStdString(typed));
@@ -254,8 +266,8 @@ private Q_SLOTS:
         QCOMPARE(window.interaction.Questions.size(), std::size_t{1});
         QCOMPARE(window.interaction.Questions[0].Text, std::string("Converting complete."));
         QCOMPARE(window.interaction.Questions[0].Caption, std::string("Complete"));
-        const std::string output = backup || inPlace ? "letter.txt" : "letter.b.txt";
-        QCOMPARE(data->Read(output).value_or(""), kConverted);
+        const std::string output = backup || inPlace ? "letter.txt" : separateName.toStdString();
+        QCOMPARE(data->Read(output).value_or(""), converted.toStdString());
         QCOMPARE(data->Exists("letter.txt.bak"), backup);
         if (backup) QCOMPARE(data->Read("letter.txt.bak").value_or(""), kOriginal);
         QCOMPARE(window.form->windowTitle(), QStringLiteral("vkt 1.5.8"));
