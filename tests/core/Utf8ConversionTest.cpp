@@ -28,7 +28,7 @@ Converted Convert(const std::string& source, ConversionDirection direction, cons
     test::RecordingHost host;
     StreamResult result;
     {
-        auto in = files->OpenExisting(folder.Path("in"));
+        auto in = files->OpenForReading(folder.Path("in"));
         auto out = files->Create(folder.Path("out"));
         result = ConvertStream(*in, *out, maps, {direction, defaultChar, utf8Mark, in->Size()}, host);
     }
