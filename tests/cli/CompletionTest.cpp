@@ -31,7 +31,7 @@ TEST(Completion, OffersOptionsSetNamesAndAliasesFolders) {
         std::string offered;
     } cases[] = {
         {{"--tables", t, "-f", "k"}, "koi8-r\nkoi8r\n"},
-        {{"--tables", t, "-q", "--to", ""}, "KOI8\nUNICODE\nUTF-16\nUTF-16LE\ncp866\nkoi8-r\nkoi8r\n"},
+        {{"--tables", t, "-q", "--to", ""}, "KOI8\nUNICODE\nUTF-16\nUTF-16LE\nUTF-8\nUTF8\ncp866\nkoi8-r\nkoi8r\n"},
         {{"-t", "cp125"}, "cp1250\ncp1251\ncp1252\ncp1253\ncp1254\ncp1257\n"},  // the program folder's tables
         {{"--vers"}, "--version\n"},
         {{"-f", "a", "--in"}, "--in-place\n"},
