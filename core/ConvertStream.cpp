@@ -284,7 +284,7 @@ bool StreamRun::ConvertAndWrite(std::size_t length, bool atEnd) {
     if (!markWritten_) {
         markBytes = transcoder_.Mark.size();
         out -= markBytes;
-        std::memcpy(out, transcoder_.Mark.data(), markBytes);
+        std::copy(transcoder_.Mark.begin(), transcoder_.Mark.end(), out);
         markWritten_ = true;
     }
     const std::size_t total = markBytes + result.Written;
