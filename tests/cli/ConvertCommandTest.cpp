@@ -220,6 +220,11 @@ TEST(ConvertCommand, UnwritableFolderAndUnreadableFileAreNamedWithTheReason) {
     std::filesystem::permissions(data.Path("locked"), perms(0555));
     std::filesystem::permissions(data.Path("secret.txt"), perms::none);
 
+    // The build may lie in a folder that the unprivileged user cannot enter (a private temporary
+    // folder): then the program cannot be started as that user, and there is nothing to test.
+    if (RunUnprivileged({VKT_CONVERT_PATH, "--version"}).ExitCode != 0) {
+        GTEST_SKIP() << "the unprivileged user cannot start " << VKT_CONVERT_PATH;
+    }
     const std::vector<std::string> common = {VKT_CONVERT_PATH, "-q", "--tables", tables.Path(), "-f", "a", "-t", "b"};
     auto intoLocked = common;
     intoLocked.insert(intoLocked.end(), {"-d", data.Path("locked"), data.Path("ok.txt")});
