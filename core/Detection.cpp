@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 #include "LetterFrequencies.h"
 #include "TextCharacters.h"
@@ -297,6 +298,26 @@ bool SameReading(const std::vector<DetectableSet>& sets, std::string_view sample
     return true;
 }
 
+// Sets that read the sample alike are equals, but the costs that belong to a set rather than
+// to the text it reads (say, a set that cannot write the language's letters) can score them
+// apart. Every set of a reading gets that reading's best score; a reading's sets then follow
+// each other in the order the sets were given. ranked follows order, the sets' positions.
+void ShareBestScoreOfEachReading(std::vector<RankedSet>& ranked, const std::vector<std::size_t>& order) {
+    std::vector<double> best;
+    for (const auto& set : ranked) {
+        if (set.Reading == best.size()) best.push_back(set.Score);
+    }
+    std::vector<std::pair<RankedSet, std::size_t>> placed;
+    for (std::size_t place = 0; place < ranked.size(); ++place) {
+        ranked[place].Score = best[ranked[place].Reading];
+        placed.emplace_back(std::move(ranked[place]), order[place]);
+    }
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+        return a.first.Reading != b.first.Reading ? a.first.Reading < b.first.Reading : a.second < b.second;
+    });
+    for (std::size_t place = 0; place < ranked.size(); ++place) ranked[place] = std::move(placed[place].first);
+}
+
 SampleKind KindOf(std::string_view sample, const Plausibility& best, std::size_t bestLength) {
     if (sample.empty()) return SampleKind::Empty;
     const auto length = static_cast<double>(bestLength == 0 ? sample.size() : bestLength);
@@ -336,6 +357,7 @@ Detection CharSetDetector::Detect(std::string_view sample) const {
         if (number == readingsSeen) ++readingsSeen;
         detection.Ranked.push_back(RankedSet{sets_[order[place]].Name, scores[order[place]].Score, number});
     }
+    ShareBestScoreOfEachReading(detection.Ranked, order);
     detection.Kind = KindOf(sample, order.empty() ? Plausibility{} : scores[order.front()],
                             order.empty() ? 0 : texts[order.front()].size());
     return detection;

@@ -37,7 +37,9 @@ struct RankedSet {
 
 struct Detection {
     SampleKind Kind = SampleKind::Empty;
-    std::vector<RankedSet> Ranked;  // the best first; equal scores keep the order of the sets given
+    // The best first; the sets of one reading share its best score and keep the order of the
+    // sets given.
+    std::vector<RankedSet> Ranked;
 };
 
 // Scores closer than this are too close to call between two different readings.

@@ -87,6 +87,23 @@ TEST(Detect, SetsAreEqualWhenTheyDifferOnlyInCodesTheSampleLacks) {
     EXPECT_EQ(with.Ranked[1].Reading, 1u);
 }
 
+TEST(Detect, SetsReadingAlikeShareTheBestScoreAndKeepTheirOrder) {
+    // A table of one entry writes none of any language's letters, which costs it a little;
+    // on text it reads as UTF-8 does, that cost must not set the two apart.
+    const auto oneEntry = EightBitSet("one", TableOf({{0x80, 0x20AC}}));
+    const auto utf8 = BuiltInSet("UTF-8", SetForm::Utf8);
+    for (const std::string sample : {"", "Hello, world.", "Quiet text\r\n"}) {
+        for (const bool tableFirst : {true, false}) {
+            const CharSetDetector detector(tableFirst ? std::vector{oneEntry, utf8} : std::vector{utf8, oneEntry});
+            const auto detection = detector.Detect(sample);
+            ASSERT_EQ(detection.Ranked.size(), 2u);
+            EXPECT_EQ(detection.Ranked[1].Reading, 0u) << sample;
+            EXPECT_EQ(detection.Ranked[0].Score, detection.Ranked[1].Score) << sample;
+            EXPECT_EQ(detection.Ranked[0].Name, tableFirst ? "one" : "UTF-8") << sample;
+        }
+    }
+}
+
 TEST(Detect, AUtf8SequenceCutByTheEndIsMalformedUnlessTheSampleIsFull) {
     const CharSetDetector detector({BuiltInSet("UTF-8", SetForm::Utf8), EightBitSet("latin", kLatin)});
     EXPECT_EQ(detector.Detect("Le caf\xE9").Ranked.front().Name, "latin");
