@@ -1,6 +1,7 @@
 #include "LanguageFile.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace vkt {
 
@@ -49,6 +50,21 @@ std::optional<std::vector<std::string>> ReadLanguageFile(FileSystem& files, cons
 
 void ApplyLanguageTexts(const std::vector<std::string>& texts, InterfaceTexts& target) {
     for (std::size_t k = 1; k <= texts.size() && k <= kInterfaceTextCount; ++k) InterfaceText(target, k) = texts[k - 1];
+}
+
+DetectionTexts LanguageDetectionTexts(const std::vector<std::string>& lines) {
+    DetectionTexts texts;
+    std::string* const inOrder[] = {&texts.Action, &texts.NotText, &texts.Unreadable};
+    for (std::size_t k = 0; k < std::size(inOrder); ++k) {
+        const std::size_t line = kInterfaceTextCount + 1 + k;
+        if (line < lines.size() && !lines[line].empty()) *inOrder[k] = ExpandLineBreaks(lines[line]);
+    }
+    return texts;
+}
+
+DetectionTexts ReadDetectionTexts(FileSystem& files, const std::optional<std::string>& path) {
+    const auto content = path ? ReadWholeFile(files, *path) : std::nullopt;
+    return content ? LanguageDetectionTexts(SplitLanguageLines(*content)) : DetectionTexts{};
 }
 
 }  // namespace vkt

@@ -1,5 +1,6 @@
 // Language files ("*.lng"): line 0 names the language, lines 1 to 40 hold the interface
-// texts in their order; "||" stands for a line break in every line after line 0.
+// texts in their order, lines 41 to 43 the texts of detection; "||" stands for a line break
+// in every line after line 0.
 #pragma once
 
 #include <optional>
@@ -27,5 +28,19 @@ std::optional<std::vector<std::string>> ReadLanguageFile(FileSystem& files, cons
 
 // Puts the 40 texts into the set.
 void ApplyLanguageTexts(const std::vector<std::string>& texts, InterfaceTexts& target);
+
+// The texts of detecting the source's set come after the 40 (lines 41 to 43). Files made
+// before detection existed end at line 40, so a missing line keeps its English text rather
+// than repeating the file's last line.
+struct DetectionTexts {
+    std::string Action = "Detect from the source file";
+    std::string NotText = "The source file does not read as text in any of the character sets.";
+    std::string Unreadable = "The source file cannot be read.";
+};
+
+DetectionTexts LanguageDetectionTexts(const std::vector<std::string>& lines);
+
+// English when there is no language file or it cannot be read.
+DetectionTexts ReadDetectionTexts(FileSystem& files, const std::optional<std::string>& path);
 
 }  // namespace vkt

@@ -17,7 +17,7 @@ std::string Local8Bit(const QString& text) { return text.toLocal8Bit().toStdStri
 SourceDetection::SourceDetection(Controls controls, FileSystem& files, std::string programDir, Reactions reactions)
     : QObject(controls.Window), Controls_(controls), Files(files), ProgramDir(std::move(programDir)),
       Reactions_(std::move(reactions)) {
-    Action = new QAction(QStringLiteral("Detect from the source file"), Controls_.Window);
+    Action = new QAction(QString::fromStdString(Texts.Action), Controls_.Window);
     Action->setObjectName(QStringLiteral("DetectSourceSet"));
     Action->setShortcut(QKeySequence(Qt::Key_F3));
     Action->setShortcutContext(Qt::WindowShortcut);
@@ -35,7 +35,7 @@ void SourceDetection::DetectFromSourceFile() {
     if (!Controls_.SourceList->isEnabled() || Controls_.SourceList->count() == 0) return;
     const auto sample = ReadDetectionSample(Files, SourcePath());
     if (!sample) {
-        Reactions_.ShowMessage("The source file cannot be read.");
+        Reactions_.ShowMessage(Texts.Unreadable);
         return;
     }
     std::vector<DetectableSet> sets;
@@ -46,7 +46,7 @@ void SourceDetection::DetectFromSourceFile() {
     }
     const auto detection = CharSetDetector(std::move(sets)).Detect(*sample);
     if (detection.Kind == SampleKind::NotText) {
-        Reactions_.ShowMessage("The source file does not read as text in any of the character sets.");
+        Reactions_.ShowMessage(Texts.NotText);
         return;
     }
     if (detection.Kind == SampleKind::Empty || detection.Ranked.empty()) return;
@@ -59,6 +59,11 @@ void SourceDetection::DetectFromSourceFile() {
     if (best < 0) return;
     Controls_.SourceList->setCurrentIndex(best);
     Reactions_.SetChosen();
+}
+
+void SourceDetection::LanguageChanged(const std::optional<std::string>& languageFile) {
+    Texts = ReadDetectionTexts(Files, languageFile);
+    Action->setText(QString::fromStdString(Texts.Action));
 }
 
 void SourceDetection::RefreshPreview() {

@@ -10,9 +10,11 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "FileSystem.h"
+#include "LanguageFile.h"
 
 namespace vkt {
 
@@ -32,6 +34,8 @@ public:
 
     void DetectFromSourceFile();
     void RefreshPreview();
+    // The texts follow the window's language file (English without one).
+    void LanguageChanged(const std::optional<std::string>& languageFile);
 
 private:
     std::string SourcePath() const;
@@ -40,6 +44,7 @@ private:
     FileSystem& Files;
     std::string ProgramDir;
     Reactions Reactions_;
+    DetectionTexts Texts;
     QAction* Action = nullptr;
 };
 

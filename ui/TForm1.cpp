@@ -161,6 +161,7 @@ void TForm1::InterfaceLanguageChanged(const std::optional<std::string>& language
     const QLocale language(code);
     const bool named = languageFile && language.language() != QLocale::C && loadFor(language);
     if (named || loadFor(QLocale::system())) QCoreApplication::installTranslator(&QtOwnTexts);
+    SourceDetection_->LanguageChanged(languageFile);
 }
 
 // A drop on the destination field goes there, anywhere else on the window into the source

@@ -1,4 +1,4 @@
-// The shipped language files: 41 lines in the order of the interface texts, access keys
+// The shipped language files: 44 lines (the interface texts, then detection's) in the order of the interface texts, access keys
 // that do not clash on a page, and message texts that still read right where the program
 // puts a file name, a period or a line break around them.
 #include <gtest/gtest.h>
@@ -37,13 +37,13 @@ TEST(LanguageFiles, ShipsRussianUkrainianAndGerman) {
     EXPECT_EQ(names, (std::set<std::string>{"de.lng", "ru.lng", "uk.lng"}));
 }
 
-TEST(LanguageFiles, HaveFortyOneLinesThatFitTheirPlaces) {
+TEST(LanguageFiles, HaveFortyFourLinesThatFitTheirPlaces) {
     for (const auto& path : ShippedLanguageFiles()) {
         SCOPED_TRACE(path.filename().string());
         const std::string content = test::ReadWholeFile(path.string()).value();
         EXPECT_NE(content.find("\r\n"), std::string::npos) << "CR LF line ends, so that the list reads line 0 alone";
         const auto lines = SplitLanguageLines(content);
-        ASSERT_EQ(lines.size(), 41u);
+        ASSERT_EQ(lines.size(), 44u);
         for (const auto& line : lines) EXPECT_FALSE(line.empty());
 
         // The buttons of each page have one access key each, all different.

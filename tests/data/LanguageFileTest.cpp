@@ -67,6 +67,33 @@ TEST(LanguageFile, BuiltInTextsMatchTheirTable) {
     EXPECT_EQ(InterfaceText(texts, 40), "No *.tab files found in");
 }
 
+TEST(LanguageFile, DetectionTextsFollowTheFortyAndKeepEnglishWhereALineIsMissing) {
+    const DetectionTexts english;
+    std::vector<std::string> lines(41, "text");
+    lines[0] = "Language";
+    struct Case {
+        std::vector<std::string> extra;
+        DetectionTexts expected;
+    };
+    const std::vector<Case> cases = {
+        {{}, english},  // a file made before detection: not its last line, English
+        {{"Erkennen"}, {"Erkennen", english.NotText, english.Unreadable}},
+        {{"A", "", "C||D"}, {"A", english.NotText, "C\n\rD"}},
+        {{"A", "B", "C", "ignored"}, {"A", "B", "C"}},
+    };
+    for (const auto& [extra, expected] : cases) {
+        auto file = lines;
+        file.insert(file.end(), extra.begin(), extra.end());
+        const auto texts = LanguageDetectionTexts(file);
+        EXPECT_EQ(texts.Action, expected.Action) << extra.size();
+        EXPECT_EQ(texts.NotText, expected.NotText) << extra.size();
+        EXPECT_EQ(texts.Unreadable, expected.Unreadable) << extra.size();
+    }
+    auto files = MakeSystemFileSystem();
+    EXPECT_EQ(ReadDetectionTexts(*files, std::nullopt).Action, english.Action);
+    EXPECT_EQ(ReadDetectionTexts(*files, "/nonexistent/de.lng").Unreadable, english.Unreadable);
+}
+
 TEST(LanguageFile, UnreadableAndEmptyFiles) {
     test::TempFolder folder;
     folder.Write("empty.lng", "");

@@ -117,6 +117,16 @@ private Q_SLOTS:
         QCOMPARE(Selected(), before);
     }
 
+    void theTextsFollowTheLanguageFile() {
+        programDir->Write("de.lng", vkt::test::ReadWholeFile(std::string(VKT_APPDIR) + "/de.lng").value());
+        programDir->Write("dovo.ini", "[vkt]\r\nLangFile=de.lng\r\n");
+        OpenWindow();
+        QCOMPARE(Sets()->actions().front()->text(), QStringLiteral("Zeichensatz aus der Quelldatei erkennen"));
+        TypeSource(data->Path("missing.txt"));
+        QTest::keyClick(Source(), Qt::Key_F3);
+        QCOMPARE(interaction.Messages, std::vector<std::string>{"Die Quelldatei kann nicht gelesen werden."});
+    }
+
     void thePreviewFollowsTheNameAndShowsMarkupAsText() {
         data->Write("markup.txt", "<b>bold</b> & more\r\nsecond line");
         OpenWindow();
