@@ -43,12 +43,14 @@ struct Transcoder {
 // The tables a direction's kernels read, made once per conversion.
 struct Tables {
     const kernels::KernelSet& Kernels = kernels::BestKernelSet();
-    kernels::CodeFlags ReplacedCodes{};
+    kernels::ByteLookup Flags;  // the codes or translated bytes that may stand for a replacement
     kernels::ByteLookup Bytes;
     kernels::UnitLookup Units;
     kernels::ReverseLookup Reverse;
     std::unique_ptr<kernels::UnitIndex> Index;
     kernels::Utf8Table Utf8{};
+    kernels::Utf8Lookup Utf8Forms;
+    std::unique_ptr<kernels::Utf8ByteLookups> FromUtf8;
 };
 
 struct ReadResult {
@@ -115,9 +117,9 @@ KernelResult Described(KernelResult scan, const std::uint8_t* in, const Conversi
 }
 
 Transcoder FromBytes(ConversionDirection direction, const ConversionMaps& maps, Tables& tables) {
-    tables.ReplacedCodes = ReplacedCodes(maps, direction);
+    tables.Flags = kernels::MakeByteLookup(kernels::FlagBytes(ReplacedCodes(maps, direction)));
     const auto scan = [&maps, &tables](const std::uint8_t* in, std::size_t length, std::size_t written) {
-        KernelResult result = Described(kernels::ScanFlaggedBytes(in, length, tables.ReplacedCodes), in, maps);
+        KernelResult result = Described(kernels::ScanFlaggedBytes(tables.Kernels, tables.Flags, in, length), in, maps);
         result.Read = length;
         result.Written = written;
         return result;
@@ -132,9 +134,11 @@ Transcoder FromBytes(ConversionDirection direction, const ConversionMaps& maps, 
                 }};
     case ConversionDirection::ByteToUtf8:
         tables.Utf8 = BuildUtf8Table(maps);
+        tables.Utf8Forms = kernels::MakeUtf8Lookup(tables.Utf8);
         return {kByteBlockSize, 3, 0, {},
                 [&tables, scan](const std::uint8_t* in, std::size_t length, bool, std::uint8_t* out) {
-                    return scan(in, length, kernels::TranslateToUtf8(in, length, out, tables.Utf8));
+                    return scan(in, length,
+                                kernels::TranslateToUtf8(tables.Kernels, tables.Utf8Forms, in, length, out, tables.Utf8));
                 }};
     default:
         tables.Bytes = kernels::MakeByteLookup(maps.ByteMap);
@@ -150,19 +154,21 @@ Transcoder FromUnits(ConversionDirection direction, UnitOrder order, const Conve
                      std::uint8_t defaultChar, Tables& tables) {
     if (direction == ConversionDirection::UnicodeToUtf8) {
         return {kUnicodeBlockSize, 2, 0, {},
-                [order](const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out) {
-                    return kernels::UnitsToUtf8(in, length, atEnd, out, order);
+                [order, &tables](const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out) {
+                    return kernels::UnitsToUtf8(tables.Kernels, in, length, atEnd, out, order);
                 }};
     }
     tables.Reverse = kernels::MakeReverseLookup(maps.UnicodeMap, maps.ByteMap, defaultChar,
                                                 order == UnitOrder::HighByteFirst);
     tables.Index = BuildUnitIndex(maps, defaultChar, TextForm::Utf16);
+    tables.Flags = kernels::MakeByteLookup(kernels::ReplacementBytes(*tables.Index));
     // Every unit is translated by itself; an odd last byte is dropped.
     return {kUnicodeBlockSize, 1, kUnicodeBlockSize / 2, {},
             [order, &tables](const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out) {
                 const std::size_t whole = length - length % 2;
                 tables.Kernels.TranslateFromUnits(tables.Reverse, in, whole / 2, out);
-                KernelResult result = kernels::ScanReplacedUnits(in, whole, *tables.Index, order);
+                KernelResult result =
+                    kernels::ScanReplacedUnits(tables.Kernels, tables.Flags, in, whole, out, *tables.Index, order);
                 result.Read = whole;
                 result.Written = whole / 2;
                 if (atEnd && whole < length) {
@@ -177,14 +183,16 @@ Transcoder FromUtf8(ConversionDirection direction, const ConversionMaps& maps, s
                     Tables& tables) {
     if (direction == ConversionDirection::Utf8ToUnicode) {
         return {kByteBlockSize, 2, 0, kUtf16Mark,
-                [](const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out) {
-                    return kernels::Utf8ToUnits(in, length, atEnd, out);
+                [&tables](const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out) {
+                    return kernels::Utf8ToUnits(tables.Kernels, in, length, atEnd, out);
                 }};
     }
     tables.Index = BuildUnitIndex(maps, defaultChar, TextForm::Utf8);
+    tables.FromUtf8 = std::make_unique<kernels::Utf8ByteLookups>(kernels::MakeUtf8ByteLookups(*tables.Index, maps.UnicodeMap));
     return {kByteBlockSize, 1, 0, {},
             [&tables, defaultChar](const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out) {
-                return kernels::Utf8ToBytes(in, length, atEnd, out, *tables.Index, defaultChar);
+                return kernels::Utf8ToBytes(tables.Kernels, *tables.FromUtf8, in, length, atEnd, out, *tables.Index,
+                                            defaultChar);
             }};
 }
 

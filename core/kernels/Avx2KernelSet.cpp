@@ -56,7 +56,8 @@ VKT_KERNEL_TARGET inline Vec OrderPacked(Vec v) { return _mm256_permute4x64_epi6
 
 const KernelSet& Avx2KernelSet() {
     static constexpr KernelSet kSet{"avx2", avx2::TranslateBytes, avx2::TranslateToUnits,
-                                       avx2::TranslateFromUnits, avx2::CountFlagged};
+                                       avx2::TranslateFromUnits, avx2::CountFlagged,
+                                       avx2::BytesToUtf8,        avx2::Utf8ToUnits,  avx2::UnitsToUtf8};
     return kSet;
 }
 

@@ -10,7 +10,7 @@ namespace vkt::kernels {
 namespace avx512vbmi {
 namespace {
 
-#define VKT_KERNEL_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+#define VKT_KERNEL_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2")))
 
 using Vec = __m512i;
 constexpr std::size_t kWidth = 64;
@@ -119,6 +119,94 @@ VKT_KERNEL_TARGET FlagCount CountFlagged(const ByteLookup& flags, const std::uin
     return found;
 }
 
+// The UTF-8 kernels take characters of one and two bytes (below 800): ASCII and the alphabets
+// of most code tables. Each character is worked out in its own lane, and the lanes that hold
+// no output are squeezed out with a compress.
+
+VKT_KERNEL_TARGET inline Vec Splat16(std::uint16_t value) { return _mm512_set1_epi16(static_cast<short>(value)); }
+VKT_KERNEL_TARGET inline Vec Splat8(std::uint8_t value) { return _mm512_set1_epi8(static_cast<char>(value)); }
+
+// Bytes 0-31 or 32-63 of v, each widened to 16 bits (a permute: GCC 12 warns falsely about the
+// 256-bit extracts).
+VKT_KERNEL_TARGET inline Vec Widened(Vec v, Vec spread) {
+    return _mm512_maskz_permutexvar_epi8(__mmask64{0x5555555555555555}, spread, v);
+}
+
+// Stores the bytes that keep marks, packed, at output; returns how many.
+VKT_KERNEL_TARGET inline std::size_t StorePacked(std::uint8_t* output, __mmask64 keep, Vec bytes) {
+    _mm512_storeu_si512(output, _mm512_maskz_compress_epi8(keep, bytes));
+    return static_cast<std::size_t>(std::popcount(keep));
+}
+
+VKT_KERNEL_TARGET Progress BytesToUtf8(const Utf8Lookup& lookup, const std::uint8_t* input, std::size_t count,
+                                       std::uint8_t* output) {
+    const Table leads = LoadTable(lookup.Leads.Table), trails = LoadTable(lookup.Trails.Table);
+    const Vec firstHalf = Indexes(0, 0, true), secondHalf = Indexes(32, 0, true);
+    const Vec all = Splat8(0xFF);
+    std::size_t k = 0, o = 0;
+    for (; k + kWidth <= count; k += kWidth) {
+        const Vec bytes = Load(input + k);
+        const Vec firsts = Lookup(bytes, leads);
+        if (_mm512_cmpge_epu8_mask(firsts, Splat8(0xE0)) != 0) break;  // a form of three bytes
+        const Vec seconds = Lookup(bytes, trails);
+        // Both bytes of each code side by side; the second only where the form has two.
+        const Vec twoBytes = _mm512_movm_epi8(_mm512_movepi8_mask(firsts));
+        const __mmask64 keepFirst = _mm512_movepi8_mask(_mm512_permutex2var_epi8(all, firstHalf, twoBytes));
+        const __mmask64 keepSecond = _mm512_movepi8_mask(_mm512_permutex2var_epi8(all, secondHalf, twoBytes));
+        o += StorePacked(output + o, keepFirst, _mm512_permutex2var_epi8(firsts, firstHalf, seconds));
+        o += StorePacked(output + o, keepSecond, _mm512_permutex2var_epi8(firsts, secondHalf, seconds));
+    }
+    return {k, o};
+}
+
+// A vector is taken when it holds only ASCII, leads C2-DF and trails, each trail right after a
+// lead; a lead in its last byte is left to the next vector.
+VKT_KERNEL_TARGET Progress Utf8ToUnits(const std::uint8_t* input, std::size_t count, std::uint8_t* output) {
+    const Vec spreads[2] = {Indexes(0, 0, true), Indexes(32, 0, true)};
+    std::size_t k = 0, o = 0;
+    while (k + kWidth <= count) {
+        const Vec bytes = Load(input + k);
+        const __mmask64 ascii = ~_mm512_movepi8_mask(bytes);
+        const __mmask64 trails = _mm512_cmpeq_epi8_mask(_mm512_and_si512(bytes, Splat8(0xC0)), Splat8(0x80));
+        const __mmask64 leads = _mm512_cmplt_epu8_mask(_mm512_sub_epi8(bytes, Splat8(0xC2)), Splat8(0x1E));
+        if ((ascii | trails | leads) != ~__mmask64{0} || trails != (leads << 1)) break;
+        const std::size_t taken = (leads >> 63) != 0 ? kWidth - 1 : kWidth;
+        const __mmask64 starts = ~trails & FirstBytes(taken);
+        const Vec nexts = _mm512_maskz_loadu_epi8(FirstBytes(count - k - 1), input + k + 1);
+        for (unsigned half = 0; half < 2; ++half) {
+            const Vec units = Widened(bytes, spreads[half]), following = Widened(nexts, spreads[half]);
+            const Vec pairs = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(units, Splat16(0x1F)), 6),
+                                              _mm512_and_si512(following, Splat16(0x3F)));
+            const auto leadLanes = static_cast<__mmask32>(leads >> (32 * half));
+            const auto startLanes = static_cast<__mmask32>(starts >> (32 * half));
+            const Vec characters = _mm512_mask_mov_epi16(units, leadLanes, pairs);
+            _mm512_storeu_si512(output + o, _mm512_maskz_compress_epi16(startLanes, characters));
+            o += 2 * static_cast<std::size_t>(std::popcount(startLanes));
+        }
+        k += taken;
+    }
+    return {k, o};
+}
+
+VKT_KERNEL_TARGET Progress UnitsToUtf8(const std::uint8_t* input, std::size_t count, bool highByteFirst,
+                                       std::uint8_t* output) {
+    constexpr std::size_t kUnits = kWidth / 2;
+    std::size_t k = 0, o = 0;
+    for (; k + kUnits <= count; k += kUnits) {
+        Vec units = Load(input + 2 * k);
+        if (highByteFirst) units = _mm512_or_si512(_mm512_slli_epi16(units, 8), _mm512_srli_epi16(units, 8));
+        if (_mm512_cmpge_epu16_mask(units, Splat16(0x800)) != 0) break;
+        const __mmask32 ascii = _mm512_cmplt_epu16_mask(units, Splat16(0x80));
+        const Vec leads = _mm512_or_si512(Splat16(0xC0), _mm512_srli_epi16(units, 6));
+        const Vec trails = _mm512_or_si512(Splat16(0x80), _mm512_and_si512(units, Splat16(0x3F)));
+        // Each unit's bytes in its lane, in the order written; an ASCII unit keeps its low byte only.
+        const Vec forms = _mm512_mask_mov_epi16(_mm512_or_si512(leads, _mm512_slli_epi16(trails, 8)), ascii, units);
+        const __mmask64 keep = _mm512_movepi8_mask(_mm512_mask_mov_epi16(Splat16(0xFFFF), ascii, Splat16(0x00FF)));
+        o += StorePacked(output + o, keep, forms);
+    }
+    return {2 * k, o};
+}
+
 #undef VKT_KERNEL_TARGET
 
 }  // namespace
@@ -126,7 +214,8 @@ VKT_KERNEL_TARGET FlagCount CountFlagged(const ByteLookup& flags, const std::uin
 
 const KernelSet& Avx512VbmiKernelSet() {
     static constexpr KernelSet kSet{"avx512vbmi", avx512vbmi::TranslateBytes, avx512vbmi::TranslateToUnits,
-                                       avx512vbmi::TranslateFromUnits, avx512vbmi::CountFlagged};
+                                       avx512vbmi::TranslateFromUnits, avx512vbmi::CountFlagged,
+                                       avx512vbmi::BytesToUtf8,        avx512vbmi::Utf8ToUnits,  avx512vbmi::UnitsToUtf8};
     return kSet;
 }
 

@@ -9,7 +9,8 @@ std::vector<const KernelSet*> AvailableKernelSets() {
     std::vector<const KernelSet*> sets;
 #ifdef VKT_X86_KERNELS
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi")) {
+    if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi") &&
+        __builtin_cpu_supports("avx512vbmi2")) {
         sets.push_back(&Avx512VbmiKernelSet());
     }
     if (__builtin_cpu_supports("avx2")) sets.push_back(&Avx2KernelSet());

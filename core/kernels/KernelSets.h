@@ -17,6 +17,18 @@ struct FlagCount {
     std::size_t First = 0;  // the offset of the first, when Count > 0
 };
 
+// How far a kernel got: the bytes it read from the input and wrote to the output.
+struct Progress {
+    std::size_t Read = 0;
+    std::size_t Written = 0;
+};
+
+// The UTF-8 form of each code of an 8-bit table: its first byte (below 80 exactly for a form
+// of one byte, C0 to DF for one of two) and its second byte.
+struct Utf8Lookup {
+    ByteLookup Leads, Trails;
+};
+
 struct KernelSet {
     std::string_view Name;
     // count bytes to count bytes; output may be input.
@@ -30,6 +42,18 @@ struct KernelSet {
                                std::uint8_t* output);
     // The count bytes that flags marks.
     FlagCount (*CountFlagged)(const ByteLookup& flags, const std::uint8_t* input, std::size_t count);
+
+    // The UTF-8 kernels convert the text a vector at a time from its start for as long as it is
+    // plain (ASCII; in some sets two-byte forms too) and stop before the first vector that is
+    // not, or at once (the scalar set): the caller converts the rest. They may store whole
+    // vectors past what they report as written, but never more than 2 * count bytes in all.
+    // count codes to UTF-8.
+    Progress (*BytesToUtf8)(const Utf8Lookup& lookup, const std::uint8_t* input, std::size_t count,
+                            std::uint8_t* output);
+    // count bytes of UTF-8 to UTF-16LE; stops after a whole character.
+    Progress (*Utf8ToUnits)(const std::uint8_t* input, std::size_t count, std::uint8_t* output);
+    // count units (2 * count bytes) to UTF-8.
+    Progress (*UnitsToUtf8)(const std::uint8_t* input, std::size_t count, bool highByteFirst, std::uint8_t* output);
 };
 
 // The portable reference: one table load per byte or unit.

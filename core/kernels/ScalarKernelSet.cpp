@@ -44,7 +44,14 @@ FlagCount CountFlagged(const ByteLookup& flags, const std::uint8_t* input, std::
     return found;
 }
 
-constexpr KernelSet kScalar{"scalar", TranslateBytes, TranslateToUnits, TranslateFromUnits, CountFlagged};
+// The scalar UTF-8 kernels are in ScalarUnicodeKernels.cpp, called by the caller for
+// whatever a set leaves: here nothing is done a vector at a time.
+Progress BytesToUtf8(const Utf8Lookup&, const std::uint8_t*, std::size_t, std::uint8_t*) { return {}; }
+Progress Utf8ToUnits(const std::uint8_t*, std::size_t, std::uint8_t*) { return {}; }
+Progress UnitsToUtf8(const std::uint8_t*, std::size_t, bool, std::uint8_t*) { return {}; }
+
+constexpr KernelSet kScalar{"scalar",     TranslateBytes, TranslateToUnits, TranslateFromUnits, CountFlagged,
+                            BytesToUtf8, Utf8ToUnits,    UnitsToUtf8};
 
 }  // namespace
 

@@ -49,7 +49,8 @@ VKT_KERNEL_TARGET inline Vec OrderPacked(Vec v) { return v; }
 
 const KernelSet& Ssse3KernelSet() {
     static constexpr KernelSet kSet{"ssse3", ssse3::TranslateBytes, ssse3::TranslateToUnits,
-                                       ssse3::TranslateFromUnits, ssse3::CountFlagged};
+                                       ssse3::TranslateFromUnits, ssse3::CountFlagged,
+                                       ssse3::BytesToUtf8,        ssse3::Utf8ToUnits,  ssse3::UnitsToUtf8};
     return kSet;
 }
 

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "KernelSets.h"
 #include "Replacements.h"
 #include "TableLookups.h"
 
@@ -57,26 +58,54 @@ struct Utf8Table {
 
 inline constexpr std::uint32_t kReplacementCharacter = 0xFFFD;
 
+// The UTF-8 form of each code, as the kernel sets read it.
+Utf8Lookup MakeUtf8Lookup(const Utf8Table& table);
+
+// What the kernel from UTF-8 to 8-bit reads besides the index: the index as a reverse lookup
+// (its pages those of the table's units) and the bytes that replaced characters become.
+struct Utf8ByteLookups {
+    ReverseLookup Reverse;
+    ByteLookup Suspects;
+};
+Utf8ByteLookups MakeUtf8ByteLookups(const UnitIndex& index, const std::array<std::uint16_t, 256>& tableUnits);
+
+// The kernels below take a kernel set, which converts what it can a vector at a time; the
+// rest goes through their scalar versions (namespace scalar), which give the same bytes and
+// reports.
+
 // 8-bit to UTF-8; writes at most 3 * length bytes and returns how many. The buffer needs
 // room for one byte more.
-std::size_t TranslateToUtf8(const std::uint8_t* in, std::size_t length, std::uint8_t* out, const Utf8Table& table);
+std::size_t TranslateToUtf8(const KernelSet& set, const Utf8Lookup& lookup, const std::uint8_t* in, std::size_t length,
+                            std::uint8_t* out, const Utf8Table& table);
 
-// The flagged codes of an 8-bit text (Read and Written stay 0; FirstValue is the code).
-KernelResult ScanFlaggedBytes(const std::uint8_t* in, std::size_t length, const CodeFlags& flags);
+// The flagged codes of an 8-bit text (Read and Written stay 0; FirstValue is the code),
+// counted by the set's flag counter over flags, a lookup that maps exactly the flagged codes
+// to non-zero bytes.
+KernelResult ScanFlaggedBytes(const KernelSet& set, const ByteLookup& flags, const std::uint8_t* in, std::size_t length);
 // The units of a UTF-16 text that the index marks as replacements (Read and Written stay 0;
 // FirstValue is the unit: this direction reads unit by unit, the halves of a pair too).
-KernelResult ScanReplacedUnits(const std::uint8_t* in, std::size_t length, const UnitIndex& index, UnitOrder order);
+// translated holds the index's byte for each unit; only pieces whose translation has a byte
+// that suspects flags (see ReplacementBytes) are scanned unit by unit.
+KernelResult ScanReplacedUnits(const KernelSet& set, const ByteLookup& suspects, const std::uint8_t* in,
+                               std::size_t length, const std::uint8_t* translated, const UnitIndex& index,
+                               UnitOrder order);
+// The bytes that the index gives some replaced unit: 1 for those, 0 for the others.
+ByteTable ReplacementBytes(const UnitIndex& index);
+// The flags as a byte table: 1 for a flagged code, 0 for the others.
+ByteTable FlagBytes(const CodeFlags& flags);
 
 // UTF-8 to an 8-bit table: a character outside the index's replacements and each maximal
 // ill-formed subpart become defaultChar; characters above FFFF are unmapped.
-KernelResult Utf8ToBytes(const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out,
-                         const UnitIndex& index, std::uint8_t defaultChar);
+KernelResult Utf8ToBytes(const KernelSet& set, const Utf8ByteLookups& lookups, const std::uint8_t* in,
+                         std::size_t length, bool atEnd, std::uint8_t* out, const UnitIndex& index,
+                         std::uint8_t defaultChar);
 // UTF-8 to UTF-16 little-endian: each maximal ill-formed subpart becomes FFFD; writes at
 // most 2 * length bytes.
-KernelResult Utf8ToUnits(const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out);
+KernelResult Utf8ToUnits(const KernelSet& set, const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out);
 // UTF-16 to UTF-8: a surrogate pair becomes one four-byte sequence, a lone surrogate and an
 // odd last byte become EF BF BD; writes at most 3 * length / 2 + 3 bytes.
-KernelResult UnitsToUtf8(const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out, UnitOrder order);
+KernelResult UnitsToUtf8(const KernelSet& set, const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out,
+                         UnitOrder order);
 
 namespace scalar {
 std::size_t TranslateToUtf8(const std::uint8_t* in, std::size_t length, std::uint8_t* out, const Utf8Table& table);

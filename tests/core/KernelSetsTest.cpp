@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "kernels/KernelSets.h"
+#include "kernels/UnicodeKernels.h"
 
 namespace vkt::kernels {
 namespace {
@@ -182,6 +184,232 @@ TEST_P(KernelSetsTest, CountFlaggedAsTheReference) {
                 if (expected.Count > 0) {
                     ASSERT_EQ(actual.First, expected.First) << "start " << start << ", length " << length;
                 }
+            }
+        }
+    }
+}
+
+void ExpectSameReport(const KernelResult& actual, const KernelResult& expected) {
+    EXPECT_EQ(actual.Replaced, expected.Replaced);
+    EXPECT_EQ(actual.First, expected.First);
+    EXPECT_EQ(actual.FirstKind, expected.FirstKind);
+    EXPECT_EQ(actual.FirstValue, expected.FirstValue);
+}
+
+TEST_P(KernelSetsTest, ScanFlaggedBytesAsTheScalarVersion) {
+    const Bytes text = ByteText();
+    CodeFlags none{}, few{}, many{};
+    for (const unsigned code : {0x41u, 0x98u, 0xFFu}) few[code] = true;
+    for (std::size_t code = 0; code < 256; code += 7) many[code] = true;
+    for (const CodeFlags* flags : {&none, &few, &many}) {
+        const ByteLookup lookup = MakeByteLookup(FlagBytes(*flags));
+        for (const std::size_t start : kStarts) {
+            for (const std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{63}, kMaxLength}) {
+                SCOPED_TRACE("start " + std::to_string(start) + ", length " + std::to_string(length));
+                ExpectSameReport(ScanFlaggedBytes(*GetParam(), lookup, text.data() + start, length),
+                                 scalar::ScanFlaggedBytes(text.data() + start, length, *flags));
+            }
+        }
+    }
+}
+
+// Replaced: the units the table does not hold, and every fifth unit that it does. The texts
+// run over several of the scan's pieces, with replaced units only in a later one too.
+TEST_P(KernelSetsTest, ScanReplacedUnitsAsTheScalarVersion) {
+    for (const auto order : {UnitOrder::LowByteFirst, UnitOrder::HighByteFirst}) {
+        const bool highByteFirst = order == UnitOrder::HighByteFirst;
+        for (const auto& [name, units, bytes] : UnitTables()) {
+            SCOPED_TRACE(name + (highByteFirst ? ", big-endian" : ", little-endian"));
+            const ReverseLookup reverse = MakeReverseLookup(units, bytes, '#', highByteFirst);
+            auto index = std::make_unique<UnitIndex>();
+            index->Byte = *reverse.Owned;
+            for (std::uint32_t unit = 0; unit < 65536; ++unit) {
+                const bool replaced = index->Byte[unit] == '#' || unit % 5 == 0;
+                const std::uint64_t bit = std::uint64_t{1} << (unit & 63);
+                index->Replaced[unit >> 6] = replaced ? index->Replaced[unit >> 6] | bit : index->Replaced[unit >> 6] & ~bit;
+            }
+            const ByteLookup suspects = MakeByteLookup(ReplacementBytes(*index));
+            std::vector<Bytes> texts = UnitTexts(units, highByteFirst);
+            Bytes late;
+            for (std::size_t i = 0; i < 5000; ++i) {
+                const std::uint16_t own = units[1 + i % 255];
+                AppendUnit(late, i == 4500 ? 0xFFFF : own == 0 || own % 5 == 0 ? 'a' : own, highByteFirst);
+            }
+            texts.push_back(late);
+            for (const Bytes& text : texts) {
+                Bytes translated(text.size() / 2);
+                GetParam()->TranslateFromUnits(reverse, text.data(), translated.size(), translated.data());
+                for (const std::size_t start : {std::size_t{0}, std::size_t{2}}) {
+                    const std::size_t length = text.size() - start;
+                    ExpectSameReport(ScanReplacedUnits(*GetParam(), suspects, text.data() + start, length,
+                                                       translated.data() + start / 2, *index, order),
+                                     scalar::ScanReplacedUnits(text.data() + start, length, *index, order));
+                }
+            }
+        }
+    }
+}
+
+// UTF-8 texts: Cyrillic with ASCII between (two-byte forms), ASCII only, a mixture with forms
+// of three and four bytes, ill-formed sequences at the edges of 64-byte vectors (a lone trail,
+// a lead without its trail, C0, an overlong E0 80, a surrogate ED A0), and every byte value.
+std::vector<std::string> Utf8Texts() {
+    std::string cyrillic, ascii, mixed, broken, everyByte;
+    const std::string words[] = {"\xD0\x9F\xD1\x80\xD0\xB8", " ", "\xD1\x91\xD0\xB6", ", ", "abc", "\r\n", "\xD0\xAF"};
+    const std::string wide[] = {"\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xD0\x96", "x", "\xC3\xA9"};
+    for (std::size_t i = 0; cyrillic.size() < 2 * kMaxLength + 64; ++i) {
+        cyrillic += words[(i * 5) % 7];
+        ascii += "The quick brown fox. ";
+        mixed += wide[(i * 3) % 5] + words[i % 7];
+    }
+    broken = cyrillic;
+    for (const auto& [at, bad] : std::vector<std::pair<std::size_t, std::string>>{
+             {63, "\xD0"}, {64, "\x80"}, {127, "\xC0\xAF"}, {190, "\xE0\x80"}, {200, "\xED\xA0\x80"}, {255, "\xD1"}}) {
+        broken.replace(at, bad.size(), bad);
+    }
+    for (unsigned b = 0; b < 256; ++b) everyByte.push_back(static_cast<char>(b));
+    everyByte += cyrillic;
+    return {cyrillic, ascii, mixed, broken, everyByte};
+}
+
+void ExpectSameResult(const KernelResult& actual, const KernelResult& expected, const Bytes& actualOut,
+                      const Bytes& expectedOut, std::size_t bound) {
+    EXPECT_EQ(actual.Read, expected.Read);
+    ASSERT_EQ(actual.Written, expected.Written);
+    ExpectSameReport(actual, expected);
+    EXPECT_EQ(Bytes(actualOut.begin(), actualOut.begin() + static_cast<std::ptrdiff_t>(actual.Written)),
+              Bytes(expectedOut.begin(), expectedOut.begin() + static_cast<std::ptrdiff_t>(expected.Written)));
+    for (std::size_t i = bound; i < actualOut.size(); ++i) ASSERT_EQ(actualOut[i], kUntouched) << "written past the bound at " << i;
+}
+
+using Utf8Kernel = std::function<KernelResult(const std::uint8_t*, std::size_t, bool, std::uint8_t*)>;
+
+// Every start and length of each text, ending the text or not, against the scalar version;
+// bound(length) is the room the kernel may use.
+void ExpectSameAsScalarVersion(const std::vector<std::string>& texts, const Utf8Kernel& kernel, const Utf8Kernel& reference,
+                               const std::function<std::size_t(std::size_t)>& bound) {
+    for (std::size_t t = 0; t < texts.size(); ++t) {
+        const auto* text = reinterpret_cast<const std::uint8_t*>(texts[t].data());
+        for (const std::size_t start : kStarts) {
+            for (std::size_t length = 0; length <= kMaxLength && start + length <= texts[t].size(); ++length) {
+                for (const bool atEnd : {true, false}) {
+                    SCOPED_TRACE("text " + std::to_string(t) + ", start " + std::to_string(start) + ", length " +
+                                 std::to_string(length) + (atEnd ? ", at the end" : ""));
+                    Bytes actualOut(bound(length) + 70, kUntouched), expectedOut = actualOut;
+                    const KernelResult expected = reference(text + start, length, atEnd, expectedOut.data());
+                    const KernelResult actual = kernel(text + start, length, atEnd, actualOut.data());
+                    ExpectSameResult(actual, expected, actualOut, expectedOut, bound(length));
+                    if (::testing::Test::HasFailure()) return;
+                }
+            }
+        }
+    }
+}
+
+TEST_P(KernelSetsTest, Utf8ToUnitsAsTheScalarVersion) {
+    const KernelSet& set = *GetParam();
+    ExpectSameAsScalarVersion(
+        Utf8Texts(), [&](const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out) {
+            return Utf8ToUnits(set, in, length, atEnd, out);
+        },
+        scalar::Utf8ToUnits, [](std::size_t length) { return 2 * length; });
+}
+
+// A Cyrillic table whose default byte is also the byte of a character it holds: only the
+// scalar reading tells those apart from replacements.
+TEST_P(KernelSetsTest, Utf8ToBytesAsTheScalarVersion) {
+    const KernelSet& set = *GetParam();
+    UnitTable units{};
+    auto index = std::make_unique<UnitIndex>();
+    index->Byte.fill('?');
+    index->Replaced.fill(~std::uint64_t{0});
+    for (unsigned code = 0; code < 256; ++code) {
+        units[code] = static_cast<std::uint16_t>(code < 128 ? code : code < 192 ? 0x00A0 + code % 32 : 0x0410 + code - 192);
+        if (code == 0xFE) continue;  // left out: its character is a replacement
+        index->Byte[units[code]] = static_cast<std::uint8_t>(code == 0xC5 ? '?' : code);
+        index->Replaced[units[code] >> 6] &= ~(std::uint64_t{1} << (units[code] & 63));
+    }
+    const Utf8ByteLookups lookups = MakeUtf8ByteLookups(*index, units);
+    ExpectSameAsScalarVersion(
+        Utf8Texts(), [&](const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out) {
+            return Utf8ToBytes(set, lookups, in, length, atEnd, out, *index, '?');
+        },
+        [&](const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out) {
+            return scalar::Utf8ToBytes(in, length, atEnd, out, *index, '?');
+        },
+        [](std::size_t length) { return length; });
+}
+
+// Units below 80, below 800, above, and lone and paired surrogates, in both byte orders; the
+// lengths take in odd ones.
+TEST_P(KernelSetsTest, UnitsToUtf8AsTheScalarVersion) {
+    const KernelSet& set = *GetParam();
+    for (const auto order : {UnitOrder::LowByteFirst, UnitOrder::HighByteFirst}) {
+        const bool highByteFirst = order == UnitOrder::HighByteFirst;
+        std::vector<std::string> texts(4);
+        for (std::size_t i = 0; i < kMaxLength + 40; ++i) {
+            const std::uint16_t ascii = static_cast<std::uint16_t>(' ' + i % 90);
+            const std::uint16_t cyrillic = static_cast<std::uint16_t>(i % 4 == 0 ? ascii : 0x0410 + i % 64);
+            const std::uint16_t any = i % 9 == 8 ? static_cast<std::uint16_t>(0x20AC) : cyrillic;
+            const std::uint16_t surrogates = i % 31 == 30 ? static_cast<std::uint16_t>(0xD83D) : i % 31 == 0 ? 0xDE00 : i == 70 ? 0xDC00 : cyrillic;
+            const std::uint16_t chosen[] = {ascii, cyrillic, any, surrogates};
+            for (std::size_t t = 0; t < 4; ++t) {
+                Bytes unit;
+                AppendUnit(unit, chosen[t], highByteFirst);
+                texts[t].append(unit.begin(), unit.end());
+            }
+        }
+        ExpectSameAsScalarVersion(
+            texts, [&](const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out) {
+                return UnitsToUtf8(set, in, length, atEnd, out, order);
+            },
+            [&](const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out) {
+                return scalar::UnitsToUtf8(in, length, atEnd, out, order);
+            },
+            [](std::size_t length) { return 3 * length / 2 + 3; });
+    }
+}
+
+// Tables as code tables give them: Cyrillic (one- and two-byte forms and a euro sign of three),
+// ASCII only, and the upper half of two-byte forms only.
+TEST_P(KernelSetsTest, TranslateToUtf8AsTheScalarVersion) {
+    const KernelSet& set = *GetParam();
+    std::vector<std::array<std::uint16_t, 256>> tables(3);
+    for (unsigned code = 0; code < 256; ++code) {
+        tables[0][code] = static_cast<std::uint16_t>(code < 128 ? code : code == 0x88 ? 0x20AC : 0x0400 + code % 96);
+        tables[1][code] = static_cast<std::uint16_t>(code % 128);
+        tables[2][code] = static_cast<std::uint16_t>(code < 128 ? 0x0100 + code : 0x07FF - code);
+    }
+    const Bytes text = ByteText();
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        Utf8Table utf8{};
+        for (std::size_t code = 0; code < 256; ++code) {
+            std::uint16_t unit = tables[t][code];
+            std::uint8_t* form = utf8.Bytes[code].data();
+            if (unit < 0x80) {
+                form[0] = static_cast<std::uint8_t>(unit);
+                utf8.Length[code] = 1;
+            } else if (unit < 0x800) {
+                form[0] = static_cast<std::uint8_t>(0xC0 | unit >> 6);
+                form[1] = static_cast<std::uint8_t>(0x80 | (unit & 0x3F));
+                utf8.Length[code] = 2;
+            } else {
+                form[0] = static_cast<std::uint8_t>(0xE0 | unit >> 12);
+                form[1] = static_cast<std::uint8_t>(0x80 | ((unit >> 6) & 0x3F));
+                form[2] = static_cast<std::uint8_t>(0x80 | (unit & 0x3F));
+                utf8.Length[code] = 3;
+            }
+        }
+        const Utf8Lookup lookup = MakeUtf8Lookup(utf8);
+        for (const std::size_t start : kStarts) {
+            for (std::size_t length = 0; length <= kMaxLength; ++length) {
+                SCOPED_TRACE("table " + std::to_string(t) + ", start " + std::to_string(start) + ", length " + std::to_string(length));
+                Bytes actual(3 * length + 70, kUntouched), expected = actual;
+                const std::size_t written = TranslateToUtf8(set, lookup, text.data() + start, length, actual.data(), utf8);
+                ASSERT_EQ(written, scalar::TranslateToUtf8(text.data() + start, length, expected.data(), utf8));
+                ASSERT_EQ(Bytes(actual.begin(), actual.begin() + static_cast<std::ptrdiff_t>(written)),
+                          Bytes(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(written)));
+                for (std::size_t i = 3 * length + 1; i < actual.size(); ++i) ASSERT_EQ(actual[i], kUntouched) << i;
             }
         }
     }

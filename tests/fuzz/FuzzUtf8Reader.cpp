@@ -1,7 +1,9 @@
-// The UTF-8 reading kernels on a random text cut at a random place: the two parts, with the
-// cut sequence carried over, give what the whole gives, and the whole gives what the plain
-// reference gives. The UTF-16 they write reads back into the same text.
+// The UTF-8 reading kernels on a random text cut at a random place, with every kernel set of the
+// processor: the two parts, with the cut sequence carried over, give what the whole gives, and
+// the whole gives what the plain reference gives. The UTF-16 they write reads back into the same
+// text.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -59,17 +61,16 @@ std::unique_ptr<kernels::UnitIndex> Latin1Index() {
     return index;
 }
 
-}  // namespace
+std::array<std::uint16_t, 256> Latin1Units() {
+    std::array<std::uint16_t, 256> units{};
+    for (unsigned code = 0; code < 256; ++code) units[code] = static_cast<std::uint16_t>(code);
+    return units;
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 1) return 0;
-    std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);  // the kernels read text, not marks
-    const std::size_t cut = text.empty() ? 0 : data[0] % (text.size() + 1);
-
+void CheckKernelSet(const kernels::KernelSet& set, const std::string& text, std::size_t cut) {
     // To UTF-16: whole, in two parts, and by the reference.
-    const auto toUnits = [](const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out) {
-        return kernels::Utf8ToUnits(in, length, atEnd, out);
+    const auto toUnits = [&set](const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out) {
+        return kernels::Utf8ToUnits(set, in, length, atEnd, out);
     };
     const Converted units = Whole(text, toUnits);
     const Converted twoParts = InTwoParts(text, cut, 3, toUnits);
@@ -80,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (units.Replaced > 0) FUZZ_CHECK(units.First == expected.Replacements.Offset);
 
     // Back to UTF-8: the text itself when it was well-formed, else its replacements as EF BF BD.
-    const auto toUtf8 = [](const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out) {
-        return kernels::UnitsToUtf8(in, length, atEnd, out, kernels::UnitOrder::LowByteFirst);
+    const auto toUtf8 = [&set](const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out) {
+        return kernels::UnitsToUtf8(set, in, length, atEnd, out, kernels::UnitOrder::LowByteFirst);
     };
     const std::size_t unitsCut = std::min(cut, units.Output.size()) / 2 * 2;
     const Converted back = InTwoParts(units.Output, unitsCut, 2, toUtf8);
@@ -93,12 +94,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // To an 8-bit table.
     const auto index = Latin1Index();
-    const auto toBytes = [&index](const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out) {
-        return kernels::Utf8ToBytes(in, length, atEnd, out, *index, '?');
+    const auto lookups = kernels::MakeUtf8ByteLookups(*index, Latin1Units());
+    const auto toBytes = [&](const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out) {
+        return kernels::Utf8ToBytes(set, lookups, in, length, atEnd, out, *index, '?');
     };
     const Converted bytes = Whole(text, toBytes);
     const Converted bytesCut = InTwoParts(text, cut, 3, toBytes);
     FUZZ_CHECK(bytesCut.Output == bytes.Output && bytesCut.Replaced == bytes.Replaced && bytesCut.First == bytes.First);
     FUZZ_CHECK(bytes.Replaced >= units.Replaced);
+    const Converted plain = Whole(text, [&](const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out) {
+        return kernels::scalar::Utf8ToBytes(in, length, atEnd, out, *index, '?');
+    });
+    FUZZ_CHECK(bytes.Output == plain.Output && bytes.Replaced == plain.Replaced && bytes.First == plain.First);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);  // the kernels read text, not marks
+    const std::size_t cut = text.empty() ? 0 : data[0] % (text.size() + 1);
+    for (const auto* set : kernels::AvailableKernelSets()) CheckKernelSet(*set, text, cut);
     return 0;
 }
