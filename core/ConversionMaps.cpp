@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <optional>
 
+#include "DataFolders.h"
+
 namespace vkt {
 namespace {
 
 std::optional<CodeTable> LoadEntryTable(FileSystem& files, std::string_view entry, const MapOptions& options) {
     if (IsBuiltInSet(entry)) return CodeTable{};
-    return LoadCodeTable(files, options.ProgramDir + EntryFileName(entry));
+    const DataFolders folders{options.ProgramDir, options.UserDir};
+    return LoadCodeTable(files, LocateDataFile(files, folders, EntryFileName(entry)));
 }
 
 constexpr std::uint8_t kQuestionMark = 0x3F;

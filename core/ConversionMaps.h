@@ -45,6 +45,8 @@ struct MapOptions {
     // Two tables that do not pair (different numbers of entry lines) convert through their
     // Unicode values, as a conversion to UNICODE and back gives, instead of being refused.
     bool UnpairedThroughUnicode = false;
+    std::string UserDir = {};      // the user's own code tables, found before the program folder's;
+                                   // empty when the program folder is the user's
 };
 
 // Fills the maps that the direction uses from the two tables (a built-in set's table is

@@ -83,8 +83,13 @@ DetectableSet BuiltInSet(std::string name, SetForm form) { return DetectableSet{
 
 std::optional<DetectableSet> LoadDetectableSet(FileSystem& files, const std::string& programDir,
                                                const std::string& entry) {
+    return LoadDetectableSet(files, DataFolders{programDir, ""}, entry);
+}
+
+std::optional<DetectableSet> LoadDetectableSet(FileSystem& files, const DataFolders& folders,
+                                               const std::string& entry) {
     if (entry == kUnicodeSetName) return BuiltInSet(entry, SetForm::Utf16LittleEndian);
-    const auto table = LoadCodeTable(files, programDir + EntryFileName(entry));
+    const auto table = LoadCodeTable(files, LocateDataFile(files, folders, EntryFileName(entry)));
     if (!table) return std::nullopt;
     return EightBitSet(entry, *table);
 }

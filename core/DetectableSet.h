@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "DataFolders.h"
 #include "CodeTable.h"
 #include "FileSystem.h"
 
@@ -34,8 +35,11 @@ DetectableSet BuiltInSet(std::string name, SetForm form);
 // A file's first bytes; detection and the preview read no more than this.
 inline constexpr std::size_t kDetectionSampleSize = 16384;
 
-// The set a catalogue entry names, its table read from the program folder (ending in the
-// separator); nullopt when the table cannot be read.
+// The set a catalogue entry names, its table found in the folders (the user's first);
+// nullopt when the table cannot be read.
+std::optional<DetectableSet> LoadDetectableSet(FileSystem& files, const DataFolders& folders,
+                                               const std::string& entry);
+// The same with the one program folder, ending in the separator.
 std::optional<DetectableSet> LoadDetectableSet(FileSystem& files, const std::string& programDir,
                                                const std::string& entry);
 

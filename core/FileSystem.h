@@ -96,6 +96,12 @@ std::unique_ptr<FileSystem> MakeSystemFileSystem();
 // The folder of the running program's file, ending in the path separator.
 std::string RunningProgramFolder();
 
+// The running process may create files in the folder.
+bool FolderIsWritable(const std::string& folder);
+
+// Creates the folder and any missing folders above it; true when it exists afterwards.
+bool CreateFolders(const std::string& folder);
+
 }  // namespace vkt
 
 namespace vkt {

@@ -368,4 +368,22 @@ std::string RunningProgramFolder() {
     return path.substr(0, path.find_last_of('/') + 1);
 }
 
+bool FolderIsWritable(const std::string& folder) {
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+bool CreateFolders(const std::string& folder) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+    std::string trimmed = folder;
+    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+    const auto slash = trimmed.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !CreateFolders(trimmed.substr(0, slash))) return false;
+    // Another process may create it at the same moment; then it exists, which is all we need.
+    if (::mkdir(trimmed.c_str(), 0700) == 0 || errno == EEXIST) {
+        return ::stat(trimmed.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    }
+    return false;
+}
+
 }  // namespace vkt

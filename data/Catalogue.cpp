@@ -28,8 +28,15 @@ std::string CutEntry(std::string entry) {
 
 char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-std::vector<std::string> ListedFiles(FileSystem& files, const std::string& programDir, const std::string& extension) {
-    auto names = files.ListFiles(programDir, extension);
+// The names in every folder, each once, sorted.
+std::vector<std::string> ListedFiles(FileSystem& files, const DataFolders& folders, const std::string& extension) {
+    std::vector<std::string> names;
+    for (const auto& folder : folders.SearchOrder()) {
+        const auto found = files.ListFiles(folder, extension);
+        names.insert(names.end(), found.begin(), found.end());
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     if (names.size() > kMaxListedFiles) names.resize(kMaxListedFiles);
     return names;
 }
@@ -65,21 +72,25 @@ bool CharSetEntryLess(std::string_view a, std::string_view b) {
 }
 
 Catalogue BuildCatalogue(FileSystem& files, const std::string& programDir) {
+    return BuildCatalogue(files, DataFolders{programDir, ""});
+}
+
+Catalogue BuildCatalogue(FileSystem& files, const DataFolders& folders) {
     Catalogue catalogue;
-    const auto tables = ListedFiles(files, programDir, ".tab");
+    catalogue.Folders = folders;
+    const auto firstLine = [&](const std::string& name) { return ReadFirstLine(files, LocateDataFile(files, folders, name)); };
+    const auto tables = ListedFiles(files, folders, ".tab");
     if (!tables.empty()) {
         catalogue.CharSets.emplace_back(kUnicodeSetName);
         catalogue.CharSets.emplace_back(kUtf8SetName);
     }
-    for (const auto& name : tables) {
-        catalogue.CharSets.push_back(CodeTableEntryText(ReadFirstLine(files, programDir + name), name));
-    }
+    for (const auto& name : tables) catalogue.CharSets.push_back(CodeTableEntryText(firstLine(name), name));
     std::stable_sort(catalogue.CharSets.begin(), catalogue.CharSets.end(),
                      [](const std::string& a, const std::string& b) { return CharSetEntryLess(a, b); });
 
     catalogue.Languages.emplace_back(kBuiltInLanguageEntry);
-    for (const auto& name : ListedFiles(files, programDir, ".lng")) {
-        catalogue.Languages.push_back(LanguageEntryText(ReadFirstLine(files, programDir + name), name));
+    for (const auto& name : ListedFiles(files, folders, ".lng")) {
+        catalogue.Languages.push_back(LanguageEntryText(firstLine(name), name));
     }
     return catalogue;
 }

@@ -1,11 +1,13 @@
-// What the user chooses from: the character sets (the code tables of the program folder,
-// "UNICODE" and "UTF-8") and the interface languages (the built-in English texts and the language files).
+// What the user chooses from: the character sets (the code tables of the program folder and
+// of the user's own folder, "UNICODE" and "UTF-8") and the interface languages (the built-in
+// English texts and the language files).
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "DataFolders.h"
 #include "FileSystem.h"
 #include "MessageTexts.h"
 
@@ -20,9 +22,15 @@ struct Catalogue {
     std::vector<std::string> CharSets;
     // "English (default)" first, then one entry per language file.
     std::vector<std::string> Languages;
+    // Where the files behind the entries lie.
+    DataFolders Folders;
     bool NoCodeTables() const { return CharSets.empty(); }
 };
 
+// The files of both folders are listed together, sorted by name; a user's file stands in
+// for a shipped file of the same name.
+Catalogue BuildCatalogue(FileSystem& files, const DataFolders& folders);
+// All files in the one folder.
 Catalogue BuildCatalogue(FileSystem& files, const std::string& programDir);
 
 // The entry of a code table file whose first line is given.

@@ -97,6 +97,7 @@ LoadedSettings ParseSettings(const std::string& content) {
 
 bool SaveSettingsFile(FileSystem& files, const std::string& programDir, const Settings& settings) {
     const std::string path = SettingsPath(programDir);
+    if (!CreateFolders(programDir)) return false;  // a user's settings folder is made at the first save
     CSimpleIniA ini;
     PrepareIni(ini);
     if (files.FileExists(path)) {

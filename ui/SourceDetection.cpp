@@ -14,8 +14,8 @@ std::string Local8Bit(const QString& text) { return text.toLocal8Bit().toStdStri
 
 }  // namespace
 
-SourceDetection::SourceDetection(Controls controls, FileSystem& files, std::string programDir, Reactions reactions)
-    : QObject(controls.Window), Controls_(controls), Files(files), ProgramDir(std::move(programDir)),
+SourceDetection::SourceDetection(Controls controls, FileSystem& files, DataFolders tables, Reactions reactions)
+    : QObject(controls.Window), Controls_(controls), Files(files), Tables(std::move(tables)),
       Reactions_(std::move(reactions)) {
     Action = new QAction(QString::fromStdString(Texts.Action), Controls_.Window);
     Action->setObjectName(QStringLiteral("DetectSourceSet"));
@@ -40,7 +40,7 @@ void SourceDetection::DetectFromSourceFile() {
     }
     std::vector<DetectableSet> sets;
     for (int i = 0; i < Controls_.SourceList->count(); ++i) {
-        if (auto set = LoadDetectableSet(Files, ProgramDir, Local8Bit(Controls_.SourceList->itemText(i)))) {
+        if (auto set = LoadDetectableSet(Files, Tables, Local8Bit(Controls_.SourceList->itemText(i)))) {
             sets.push_back(std::move(*set));
         }
     }
@@ -70,7 +70,7 @@ void SourceDetection::RefreshPreview() {
     QString preview;
     const std::string path = SourcePath();
     const auto sample = path.empty() ? std::nullopt : ReadDetectionSample(Files, path);
-    const auto set = sample ? LoadDetectableSet(Files, ProgramDir, Local8Bit(Controls_.SourceList->currentText()))
+    const auto set = sample ? LoadDetectableSet(Files, Tables, Local8Bit(Controls_.SourceList->currentText()))
                             : std::nullopt;
     if (set) {
         // Escaped inside <pre>, the file's text is shown as it stands, never read as markup.

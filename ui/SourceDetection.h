@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "DataFolders.h"
 #include "FileSystem.h"
 #include "LanguageFile.h"
 
@@ -30,7 +31,7 @@ public:
         std::function<void()> SetChosen;  // the user chose a set in the list
     };
 
-    SourceDetection(Controls controls, FileSystem& files, std::string programDir, Reactions reactions);
+    SourceDetection(Controls controls, FileSystem& files, DataFolders tables, Reactions reactions);
 
     void DetectFromSourceFile();
     void RefreshPreview();
@@ -42,7 +43,7 @@ private:
 
     Controls Controls_;
     FileSystem& Files;
-    std::string ProgramDir;
+    DataFolders Tables;
     Reactions Reactions_;
     DetectionTexts Texts;
     QAction* Action = nullptr;

@@ -41,11 +41,11 @@ Key KeyOf(const QKeyEvent* key) {
 
 }  // namespace
 
-TForm1::TForm1(FileSystem& files, UserInteraction& interaction, const std::string& programDir)
-    : Logic(*this, files, interaction, programDir) {
+TForm1::TForm1(FileSystem& files, UserInteraction& interaction, const ProgramFolders& folders)
+    : Logic(*this, files, interaction, folders) {
     RegisterWindowResources();
     CreateControls();
-    SourceDetection_ = new SourceDetection({this, FilenameEdit1, ComboBox1}, files, programDir,
+    SourceDetection_ = new SourceDetection({this, FilenameEdit1, ComboBox1}, files, folders.Data,
                                            {[this](const std::string& text) { Logic.ShowMessage(text); },
                                             [this] { Logic.Chosen(Control::ComboBox1); }});
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

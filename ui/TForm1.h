@@ -33,7 +33,9 @@ class TForm1 : public QWidget, public MainWindowView {
 public:
     // The program folder ends in "/"; it holds the code tables, the language files, the
     // settings file and the help page.
-    TForm1(FileSystem& files, UserInteraction& interaction, const std::string& programDir);
+    TForm1(FileSystem& files, UserInteraction& interaction, const ProgramFolders& folders);
+    TForm1(FileSystem& files, UserInteraction& interaction, const std::string& programDir)
+        : TForm1(files, interaction, FoldersInProgramDir(programDir)) {}
     ~TForm1() override;
 
     // The window's state, for the program entry and the tests.

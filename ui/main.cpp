@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "FileSystem.h"
+#include "ProgramFolders.h"
 #include "QtUserInteraction.h"
 #include "TForm1.h"
 
@@ -8,7 +9,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     auto files = vkt::MakeSystemFileSystem();
     vkt::QtUserInteraction interaction;
-    vkt::TForm1 form(*files, interaction, vkt::RunningProgramFolder());
+    const auto folders = vkt::LocateProgramFolders(*files, vkt::RunningProgramFolder(), vkt::ReadUserEnvironment());
+    vkt::TForm1 form(*files, interaction, folders);
     interaction.SetOwner(&form);
     // "vkt FILE", as a file manager's "Open with" starts it.
     const QStringList arguments = QApplication::arguments();

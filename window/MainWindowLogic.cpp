@@ -14,8 +14,8 @@
 namespace vkt {
 
 MainWindowLogic::MainWindowLogic(MainWindowView& view, FileSystem& files, UserInteraction& interaction,
-                                 std::string programDir)
-    : View(view), Files(files), Interaction(interaction), ProgramDir(std::move(programDir)) {}
+                                 ProgramFolders folders)
+    : View(view), Files(files), Interaction(interaction), Folders_(std::move(folders)) {}
 
 void MainWindowLogic::FormCreate() {
     View.SetCaption(kProgramTitle);
@@ -33,9 +33,9 @@ void MainWindowLogic::FormCreate() {
 }
 
 void MainWindowLogic::FillCatalogue() {
-    Catalogue_ = BuildCatalogue(Files, ProgramDir);
+    Catalogue_ = BuildCatalogue(Files, Folders_.Data);
     if (Catalogue_.NoCodeTables()) {
-        Interaction.ShowMessage(NoCodeTablesMessage(Texts_.Messages, ProgramDir));
+        Interaction.ShowMessage(NoCodeTablesMessage(Texts_.Messages, Folders_.Program()));
         Ending = true;
         Interaction.EndProgram();
     }
@@ -49,7 +49,7 @@ void MainWindowLogic::FillCatalogue() {
 
 // Applying a value runs the control's own handling, as a user's change would.
 bool MainWindowLogic::LoadSettings() {
-    const LoadedSettings loaded = LoadSettingsFile(Files, ProgramDir);
+    const LoadedSettings loaded = LoadSettingsFile(Files, Folders_.Settings);
     if (loaded.Status != SettingsLoad::Loaded) return false;
     const Settings& s = loaded.Values;
     View.SetChecked(Control::CheckBox2, s.SaveBak);
@@ -90,7 +90,7 @@ bool MainWindowLogic::SaveSettings() {
     s.LangFile = EntryFileName(View.Text(Control::ComboBox3));
     s.SrcCharSetName = CharSetName(View.Text(Control::ComboBox1));
     s.DestCharSetName = CharSetName(View.Text(Control::ComboBox2));
-    return SaveSettingsFile(Files, ProgramDir, s);
+    return SaveSettingsFile(Files, Folders_.Settings, s);
 }
 
 void MainWindowLogic::ApplyLanguage(const std::optional<std::string>& path) {
@@ -123,7 +123,7 @@ void MainWindowLogic::ShowTexts() {
 }
 
 void MainWindowLogic::ApplySelectedLanguage() {
-    ApplyLanguage(ProgramDir + EntryFileName(View.Text(Control::ComboBox3)));
+    ApplyLanguage(LocateDataFile(Files, Folders_.Data, EntryFileName(View.Text(Control::ComboBox3))));
 }
 
 void MainWindowLogic::ApplyDestinationRule() {
@@ -190,7 +190,8 @@ void MainWindowLogic::Button1Click() {
     request.SaveOriginal = View.IsChecked(Control::CheckBox2);
     request.PromptWhenComplete = View.IsChecked(Control::CheckBox7);
     ConversionSettings settings;
-    settings.Maps = {ProgramDir, DefaultChar, View.IsChecked(Control::CheckBox5)};
+    settings.Maps = {Folders_.Program(), DefaultChar, View.IsChecked(Control::CheckBox5)};
+    settings.Maps.UserDir = Folders_.Data.User;
     RunConversion(request, settings, Maps, {Files, *this, Texts_.Messages});
 }
 
@@ -204,7 +205,7 @@ void MainWindowLogic::EndProgram() {
     Interaction.EndProgram();
 }
 
-void MainWindowLogic::Button4Click() { Interaction.OpenDocument(ProgramDir + "vkt.html"); }
+void MainWindowLogic::Button4Click() { Interaction.OpenDocument(Folders_.Program() + "vkt.html"); }
 
 void MainWindowLogic::Button6Click() {
     const auto start = OpenDialogStart(View.Text(Control::FilenameEdit1), Files.CurrentDirectory());

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "ProgramFolders.h"
 #include "Catalogue.h"
 #include "ConversionHost.h"
 #include "ConversionMaps.h"
@@ -23,9 +24,14 @@ enum class Key { Escape, F1, Enter, Other };
 
 class MainWindowLogic : public ConversionHost {
 public:
-    // The program folder ends in its separator; it holds the code tables, the language files,
-    // the settings file and the help page.
-    MainWindowLogic(MainWindowView& view, FileSystem& files, UserInteraction& interaction, std::string programDir);
+    // The program folder holds the shipped code tables and language files and the help page;
+    // the user's own tables and language files and the settings file are where the folders say.
+    MainWindowLogic(MainWindowView& view, FileSystem& files, UserInteraction& interaction, ProgramFolders folders);
+    // Everything in the one program folder, ending in its separator.
+    MainWindowLogic(MainWindowView& view, FileSystem& files, UserInteraction& interaction, const std::string& programDir)
+        : MainWindowLogic(view, files, interaction, FoldersInProgramDir(programDir)) {}
+
+    const ProgramFolders& Folders() const { return Folders_; }
 
     // Start-up, once the view has built its controls and reports their events.
     void FormCreate();
@@ -109,7 +115,7 @@ private:
 
     ConversionMaps Maps;
     std::uint8_t DefaultChar = '?';
-    std::string ProgramDir;
+    ProgramFolders Folders_;
     bool OptionsShown = false;
     bool SettingsChanged = false;
     long SavedLanguageIndex = 0;

@@ -185,5 +185,16 @@ TEST_F(ConversionMapsTest, TableWithLfLineEndsConvertsLikeCrLf) {
     }
 }
 
+TEST_F(ConversionMapsTest, UsersOwnTableIsFoundBeforeTheShippedOne) {
+    test::TempFolder mine;
+    folder.Write("a.tab", TableText({{0x0410, 0xC0}}));
+    folder.Write("b.tab", TableText({{0x0410, 0xE1}}));
+    mine.Write("a.tab", TableText({{0x0410, 0xD5}}));
+    options.UserDir = mine.Path();
+    ASSERT_EQ(Build(" <a.tab>", " <b.tab>"), BuildResult::MapsReady);
+    EXPECT_EQ(maps.ByteMap[0xD5], 0xE1);
+    EXPECT_EQ(maps.ByteMap[0xC0], '?');
+}
+
 }  // namespace
 }  // namespace vkt

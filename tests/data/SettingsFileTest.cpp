@@ -108,7 +108,18 @@ TEST_F(SettingsFileTest, ReadOnlyFileKeepsItsContent) {
 }
 
 TEST_F(SettingsFileTest, UnwritableFolderFailsQuietly) {
-    EXPECT_FALSE(SaveSettingsFile(*files, folder.Path("no/such/folder/"), Settings{}));
+    folder.Write("plain", "a file, not a folder");
+    EXPECT_FALSE(SaveSettingsFile(*files, folder.Path("plain/vkt/"), Settings{}));
+}
+
+TEST_F(SettingsFileTest, FirstSaveMakesAMissingSettingsFolder) {
+    const std::string settingsFolder = folder.Path("config/vkt/");
+    Settings changed;
+    changed.DefDest = "out.txt";
+    ASSERT_TRUE(SaveSettingsFile(*files, settingsFolder, changed));
+    const LoadedSettings loaded = LoadSettingsFile(*files, settingsFolder);
+    EXPECT_EQ(loaded.Status, SettingsLoad::Loaded);
+    EXPECT_EQ(loaded.Values.DefDest, "out.txt");
 }
 
 TEST_F(SettingsFileTest, SettingsFileThatIsAFolderCannotBeRead) {
