@@ -52,10 +52,10 @@ std::vector<std::string> NamesOf(const std::string& entry) {
     return {fileName, WithoutTableExtension(fileName)};
 }
 
-TableNames TableNamesOf(const std::string& entry, FileSystem& files, const std::string& tablesDir) {
+TableNames TableNamesOf(const std::string& entry, FileSystem& files, const DataFolders& folders) {
     if (const auto* builtIn = BuiltInNamesOf(entry)) return {builtIn->Aliases, {}};
     if (IsBuiltInSet(entry)) return {};
-    return ReadTableNames(files, tablesDir + EntryFileName(entry));
+    return ReadTableNames(files, LocateDataFile(files, folders, EntryFileName(entry)));
 }
 
 std::string LineCountFamily(std::uint64_t lines) {
@@ -73,7 +73,7 @@ std::optional<std::string> FirstEntry(const Catalogue& catalogue, Matches matche
 }  // namespace
 
 std::optional<std::string> CatalogueEntryForName(const std::string& name, const Catalogue& catalogue,
-                                                 FileSystem& files, const std::string& tablesDir) {
+                                                 FileSystem& files, const DataFolders& folders) {
     const auto namedExactly = [&](const std::string& entry) {
         const auto names = NamesOf(entry);
         return std::find(names.begin(), names.end(), name) != names.end();
@@ -83,7 +83,7 @@ std::optional<std::string> CatalogueEntryForName(const std::string& name, const 
         return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return EqualFolded(n, name); });
     };
     const auto aliased = [&](const std::string& entry) {
-        const auto aliases = TableNamesOf(entry, files, tablesDir).Aliases;
+        const auto aliases = TableNamesOf(entry, files, folders).Aliases;
         return std::any_of(aliases.begin(), aliases.end(), [&](const std::string& a) { return EqualFolded(a, name); });
     };
     if (auto entry = FirstEntry(catalogue, namedExactly)) return entry;
@@ -91,20 +91,20 @@ std::optional<std::string> CatalogueEntryForName(const std::string& name, const 
     return FirstEntry(catalogue, aliased);
 }
 
-std::vector<CharSetListing> ListCharSets(FileSystem& files, const std::string& tablesDir,
+std::vector<CharSetListing> ListCharSets(FileSystem& files, const DataFolders& folders,
                                          const Catalogue& catalogue) {
     std::vector<CharSetListing> listings;
     std::vector<std::optional<std::uint64_t>> entryLines;
     std::map<std::uint64_t, std::string> familyOfLineCount;
     for (const auto& entry : catalogue.CharSets) {
-        const TableNames names = TableNamesOf(entry, files, tablesDir);
+        const TableNames names = TableNamesOf(entry, files, folders);
         const std::string fileName = EntryFileName(entry);
         if (const auto* builtIn = BuiltInNamesOf(entry); builtIn || IsBuiltInSet(entry)) {
             listings.push_back({fileName, names.Aliases, {}, builtIn ? builtIn->Description : ""});
             entryLines.emplace_back();
             continue;
         }
-        const std::string path = tablesDir + fileName;
+        const std::string path = LocateDataFile(files, folders, fileName);
         listings.push_back({WithoutTableExtension(fileName), names.Aliases, names.Family, TableDescription(files, path)});
         const auto table = LoadCodeTable(files, path);
         entryLines.push_back(table ? std::optional(table->EntryLines) : std::nullopt);

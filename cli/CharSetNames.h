@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Catalogue.h"
+#include "DataFolders.h"
 #include "FileSystem.h"
 
 namespace vkt {
@@ -16,7 +17,7 @@ namespace vkt {
 // tables folder has no such set. Names come before aliases, exact names before those that
 // differ in letter case.
 std::optional<std::string> CatalogueEntryForName(const std::string& name, const Catalogue& catalogue,
-                                                 FileSystem& files, const std::string& tablesDir);
+                                                 FileSystem& files, const DataFolders& folders);
 
 struct CharSetListing {
     std::string Name;                  // the name to give to -f and -t
@@ -27,7 +28,7 @@ struct CharSetListing {
 
 // One listing per character set, in the catalogue's order. Tables that name no family share
 // one by their number of entry lines ("223 entry lines"), since that is what pairs them.
-std::vector<CharSetListing> ListCharSets(FileSystem& files, const std::string& tablesDir,
+std::vector<CharSetListing> ListCharSets(FileSystem& files, const DataFolders& folders,
                                          const Catalogue& catalogue);
 
 // Name, aliases (separated by blanks), family and description, separated by tabs.

@@ -11,6 +11,7 @@
 #include "ConversionBatch.h"
 #include "DetectSource.h"
 #include "ExitStatus.h"
+#include "ProgramFolders.h"
 #include "TerminalHost.h"
 
 namespace vkt {
@@ -90,18 +91,18 @@ std::optional<std::string> UsageProblem(const CommandOptions& options) {
     return std::nullopt;
 }
 
-int PrintCharSets(const Catalogue& catalogue, FileSystem& files, const std::string& tablesDir) {
-    for (const auto& listing : ListCharSets(files, tablesDir, catalogue)) {
+int PrintCharSets(const Catalogue& catalogue, FileSystem& files, const DataFolders& folders) {
+    for (const auto& listing : ListCharSets(files, folders, catalogue)) {
         std::printf("%s\n", ListingLine(listing).c_str());
     }
     return kExitCompleted;
 }
 
 int DetectFiles(const CommandOptions& options, const Catalogue& catalogue, FileSystem& files,
-                const std::string& tablesDir) {
+                const DataFolders& folders) {
     int status = kExitCompleted;
     for (const auto& path : options.Names) {
-        const auto detection = DetectFileCharSet(files, tablesDir, catalogue, path);
+        const auto detection = DetectFileCharSet(files, folders, catalogue, path);
         if (!detection) {
             Complain(path + ": cannot be read");
             status = std::max(status, kExitFailed);
@@ -119,12 +120,12 @@ bool IsAuto(const std::string& name) {
 
 // -f auto: each source is converted from the set detected for it.
 int ConvertFromDetectedSets(const CommandOptions& options, ChosenSets sets, const Catalogue& catalogue,
-                            FileSystem& files, const std::string& tablesDir) {
+                            FileSystem& files, const DataFolders& folders) {
     int status = kExitCompleted;
     const std::size_t sources = options.IsBatch() ? options.Names.size() : 1;
     for (std::size_t i = 0; i < sources; ++i) {
         const std::string& source = options.Names[i];
-        const auto detection = DetectFileCharSet(files, tablesDir, catalogue, source);
+        const auto detection = DetectFileCharSet(files, folders, catalogue, source);
         if (!detection) {
             Complain(source + ": cannot be read");
             status = std::max(status, kExitFailed);
@@ -139,26 +140,26 @@ int ConvertFromDetectedSets(const CommandOptions& options, ChosenSets sets, cons
         CommandOptions one = options;
         one.Names = options.IsBatch() ? std::vector<std::string>{source} : options.Names;
         sets.From = *choice.Entry;
-        status = std::max(status, ConvertEach(one, sets, files, tablesDir));
+        status = std::max(status, ConvertEach(one, sets, files, folders));
     }
     return status;
 }
 
 int Convert(const CommandOptions& options, const Catalogue& catalogue, FileSystem& files,
-            const std::string& tablesDir) {
+            const DataFolders& folders) {
     ChosenSets sets;
-    const bool detect = IsAuto(options.From) && !CatalogueEntryForName(options.From, catalogue, files, tablesDir);
+    const bool detect = IsAuto(options.From) && !CatalogueEntryForName(options.From, catalogue, files, folders);
     for (const auto& [name, entry] : {std::pair{&options.From, &sets.From}, std::pair{&options.To, &sets.To}}) {
         if (detect && name == &options.From) continue;
-        const auto found = CatalogueEntryForName(*name, catalogue, files, tablesDir);
+        const auto found = CatalogueEntryForName(*name, catalogue, files, folders);
         if (!found) {
             Complain("unknown character set \"" + *name + "\" (see --list)");
             return kExitUsage;
         }
         *entry = *found;
     }
-    if (detect) return ConvertFromDetectedSets(options, sets, catalogue, files, tablesDir);
-    return ConvertEach(options, sets, files, tablesDir);
+    if (detect) return ConvertFromDetectedSets(options, sets, catalogue, files, folders);
+    return ConvertEach(options, sets, files, folders);
 }
 
 }  // namespace
@@ -192,15 +193,17 @@ int RunCommandLine(int argc, char** argv) {
     }
 
     auto files = MakeSystemFileSystem();
-    const std::string tablesDir = options.TablesDir.empty() ? RunningProgramFolder() : WithSeparator(options.TablesDir);
-    const Catalogue catalogue = BuildCatalogue(*files, tablesDir);
+    const DataFolders folders = options.TablesDir.empty()
+        ? LocateProgramFolders(*files, RunningProgramFolder(), ReadUserEnvironment()).Data
+        : DataFolders{WithSeparator(options.TablesDir), ""};
+    const Catalogue catalogue = BuildCatalogue(*files, folders);
     if (catalogue.NoCodeTables()) {
-        Complain(NoCodeTablesMessage(MessageTexts{}, tablesDir));
+        Complain(NoCodeTablesMessage(MessageTexts{}, folders.Program));
         return kExitFailed;
     }
-    if (options.List) return PrintCharSets(catalogue, *files, tablesDir);
-    if (options.Detect) return DetectFiles(options, catalogue, *files, tablesDir);
-    return Convert(options, catalogue, *files, tablesDir);
+    if (options.List) return PrintCharSets(catalogue, *files, folders);
+    if (options.Detect) return DetectFiles(options, catalogue, *files, folders);
+    return Convert(options, catalogue, *files, folders);
 }
 
 }  // namespace vkt

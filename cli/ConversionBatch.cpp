@@ -50,10 +50,11 @@ std::vector<Job> PlanJobs(const CommandOptions& options, const std::string& toEn
 
 class BatchRunner {
 public:
-    BatchRunner(const CommandOptions& options, const ChosenSets& sets, FileSystem& files, const std::string& tablesDir)
+    BatchRunner(const CommandOptions& options, const ChosenSets& sets, FileSystem& files, const DataFolders& folders)
         : options_(options), sets_(sets), files_(files),
           host_({options.Overwrite, !options.Quiet && ::isatty(STDERR_FILENO) == 1}, stderr) {
-        settings_.Maps.ProgramDir = tablesDir;
+        settings_.Maps.ProgramDir = folders.Program;
+        settings_.Maps.UserDir = folders.User;
         settings_.Maps.DefaultChar = static_cast<std::uint8_t>(options.DefaultChar[0]);
         settings_.Maps.NonUnicode = !options.KeepUnmapped;
         settings_.Maps.UnpairedThroughUnicode = true;
@@ -118,8 +119,8 @@ private:
 }  // namespace
 
 int ConvertEach(const CommandOptions& options, const ChosenSets& sets, FileSystem& files,
-                const std::string& tablesDir) {
-    BatchRunner runner(options, sets, files, tablesDir);
+                const DataFolders& folders) {
+    BatchRunner runner(options, sets, files, folders);
     int worst = kExitCompleted;
     for (const auto& job : PlanJobs(options, sets.To)) worst = std::max(worst, runner.Run(job));
     return worst;

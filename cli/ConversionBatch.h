@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CommandOptions.h"
+#include "DataFolders.h"
 #include "FileSystem.h"
 
 namespace vkt {
@@ -16,6 +17,6 @@ struct ChosenSets {
 
 // The exit status: the highest one of all the files.
 int ConvertEach(const CommandOptions& options, const ChosenSets& sets, FileSystem& files,
-                const std::string& tablesDir);
+                const DataFolders& folders);
 
 }  // namespace vkt

@@ -28,13 +28,13 @@ std::string KindText(SampleKind kind) {
 
 }  // namespace
 
-std::optional<Detection> DetectFileCharSet(FileSystem& files, const std::string& tablesDir, const Catalogue& catalogue,
+std::optional<Detection> DetectFileCharSet(FileSystem& files, const DataFolders& folders, const Catalogue& catalogue,
                                            const std::string& path) {
     const auto sample = ReadDetectionSample(files, path);
     if (!sample) return std::nullopt;
     std::vector<DetectableSet> sets;
     for (const auto& entry : catalogue.CharSets) {
-        if (auto set = LoadDetectableSet(files, tablesDir, entry)) sets.push_back(std::move(*set));
+        if (auto set = LoadDetectableSet(files, folders, entry)) sets.push_back(std::move(*set));
     }
     return CharSetDetector(std::move(sets)).Detect(*sample);
 }

@@ -7,13 +7,14 @@
 
 #include "Catalogue.h"
 #include "Detection.h"
+#include "DataFolders.h"
 #include "FileSystem.h"
 
 namespace vkt {
 
 // The catalogue's sets ranked for the file's first bytes, each named by its catalogue entry;
 // nullopt when the file cannot be read.
-std::optional<Detection> DetectFileCharSet(FileSystem& files, const std::string& tablesDir, const Catalogue& catalogue,
+std::optional<Detection> DetectFileCharSet(FileSystem& files, const DataFolders& folders, const Catalogue& catalogue,
                                            const std::string& path);
 
 // The name the command line gives a catalogue entry: UNICODE, UTF-8, or the table's file name

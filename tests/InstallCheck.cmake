@@ -15,6 +15,16 @@ list(LENGTH lines count)
 if(count LESS 26 OR NOT listing MATCHES "cp1251\twindows-1251 cp-1251\tCyrillic\tCyrillic \\(Windows-1251\\)\n")
   message(FATAL_ERROR "the installed catalogue is not full:\n${listing}")
 endif()
+# Installed for all users, vkt-convert adds the user's own tables from $XDG_DATA_HOME/vkt/, and
+# one of them takes the place of the shipped table of the same name.
+set(user_data ${PREFIX}/user-data)
+file(WRITE ${user_data}/vkt/mine.tab "#My own table\n0410 C0\n")
+file(WRITE ${user_data}/vkt/koi8-u.tab "#My KOI8-U\n0410 E1\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${user_data} ${PREFIX}/bin/vkt-convert --list
+                OUTPUT_VARIABLE listing RESULT_VARIABLE listed)
+if(NOT listed EQUAL 0 OR NOT listing MATCHES "\nmine\t\t[^\n]*\tMy own table\n" OR NOT listing MATCHES "\nkoi8-u\t[^\n]*\tMy KOI8-U\n")
+  message(FATAL_ERROR "the user's own tables are not in the installed catalogue:\n${listing}")
+endif()
 foreach(file vkt.html de.lng ru.lng uk.lng installed-for-all-users)
   if(NOT EXISTS ${PREFIX}/lib/vkt/${file})
     message(FATAL_ERROR "${file} is not installed")
