@@ -113,7 +113,9 @@ void CheckKernelSet(const kernels::KernelSet& set, const std::string& text, std:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);  // the kernels read text, not marks
+    // The kernels read text, not marks; a mark behind the mark would be text to them and
+    // skipped by the reference, which reads a file.
+    while (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
     const std::size_t cut = text.empty() ? 0 : data[0] % (text.size() + 1);
     for (const auto* set : kernels::AvailableKernelSets()) CheckKernelSet(*set, text, cut);
     return 0;
