@@ -10,8 +10,10 @@
 #include "CommandOptions.h"
 #include "ConversionBatch.h"
 #include "DetectSource.h"
+#include "DetectableSet.h"
 #include "ExitStatus.h"
 #include "ProgramFolders.h"
+#include "StandardStreams.h"
 #include "TerminalHost.h"
 
 namespace vkt {
@@ -23,17 +25,23 @@ constexpr const char* kDescription =
     "  vkt-convert -f SET -t SET (-b | -i | -d DIR) [options] SOURCE...\n"
     "  vkt-convert --detect [--tables DIR] FILE...\n"
     "  vkt-convert --list [--tables DIR]\n"
+    "SOURCE - reads standard input; DESTINATION - or -o - writes standard output, and so does\n"
+    "standard input given no DESTINATION.\n"
     "-f auto detects each SOURCE's set and names it on standard error.\n"
     "UNICODE is written behind the byte-order mark FF FE and read behind FF FE, FE FF or none.\n"
     "UTF-8 is read with or without the mark EF BB BF and written without it unless --bom.\n"
     "Characters that cannot be converted become the default character (U+FFFD in UNICODE and\n"
-    "UTF-8); a line on standard error counts them and says where the first one is.";
+    "UTF-8); a line on standard error counts them and says where the first one is. With\n"
+    "--strict such a file is not converted: a destination file or the output in place is not\n"
+    "kept, the source stays as it was, and the exit status is 3 (what went to standard output\n"
+    "stays written).";
 
 constexpr const char* kFooter =
     "Exit status:\n"
     "  0  every file converted (or copied unchanged: both sets are the same)\n"
     "  1  a file was not converted; a message names it\n"
     "  2  usage error: nothing was converted\n"
+    "  3  --strict: a file held characters that would have been replaced; it was not converted\n"
     "  4  -f auto --strict: two sets that read a SOURCE differently are too close to call\n"
     "  128+N  stopped by the signal N (SIGINT, SIGTERM, SIGHUP); the file at hand is as it was";
 
@@ -54,6 +62,8 @@ void DefineOptions(CLI::App& app, CommandOptions& options) {
         ->type_name("SET");
     app.add_option("SOURCE", options.Names, "The file to convert, and DESTINATION; with -b, -i or -d every file")
         ->type_name("");
+    app.add_option("-o,--output", options.Output, "Write the output to FILE (- for standard output)")
+        ->type_name("FILE");
     app.add_option("--tables", options.TablesDir, "Folder of the code tables (default: the program's folder)")
         ->type_name("DIR");
     app.add_option("-c,--default-char", options.DefaultChar, "Byte for characters the output set lacks (default ?)")
@@ -74,19 +84,37 @@ void DefineOptions(CLI::App& app, CommandOptions& options) {
     app.add_flag("--detect", options.Detect,
                  "For each name, rank the character sets by how plausibly they read the file, the best first");
     app.add_flag("--strict", options.Strict,
-                 "With -f auto: convert nothing when two sets that read SOURCE differently score too close (exit 4)");
+                 "Do not convert a file with characters that would be replaced (exit 3); with -f auto also convert "
+                 "nothing when two sets that read SOURCE differently score too close (exit 4)");
     app.footer(kFooter);
+}
+
+// Where -o and the standard streams (-) may stand.
+std::optional<std::string> StreamUsageProblem(const CommandOptions& options) {
+    const bool stream = std::any_of(options.Names.begin(), options.Names.end(), IsStandardStream);
+    if (!options.Output.empty() && options.IsBatch()) {
+        return "-o names the one DESTINATION: with -b, -i or -d each SOURCE has its own";
+    }
+    if (!options.Output.empty() && options.Names.size() > 1) return "DESTINATION given twice: as a name and with -o";
+    if (stream && (options.Backup || options.InPlace)) {
+        return "standard input (-) cannot be converted in place: -b and -i take files";
+    }
+    if (stream && !options.OutputDir.empty()) {
+        return "-d names each output after its SOURCE, and standard input (-) has no name: use -o FILE";
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> UsageProblem(const CommandOptions& options) {
     if (options.From.empty() || options.To.empty()) return "both --from and --to are required";
-    if (options.Names.empty()) return "SOURCE is required";
+    if (options.Names.empty()) return "SOURCE is required (- for standard input)";
     const int modes = int{options.Backup} + int{options.InPlace} + int{!options.OutputDir.empty()};
     if (modes > 1) return "--backup, --in-place and --output-dir exclude each other";
     if (options.Propose && options.OutputDir.empty()) return "--propose goes with --output-dir";
     if (!options.IsBatch() && options.Names.size() > 2) {
         return "more than SOURCE and DESTINATION: convert several files with -b, -i or -d DIR";
     }
+    if (const auto problem = StreamUsageProblem(options)) return problem;
     if (options.DefaultChar.size() != 1) return "--default-char takes exactly one byte";
     return std::nullopt;
 }
@@ -102,13 +130,14 @@ int DetectFiles(const CommandOptions& options, const Catalogue& catalogue, FileS
                 const DataFolders& folders) {
     int status = kExitCompleted;
     for (const auto& path : options.Names) {
-        const auto detection = DetectFileCharSet(files, folders, catalogue, path);
+        const std::string name = SourceNameOf(path);
+        const auto detection = DetectFileCharSet(files, folders, catalogue, name);
         if (!detection) {
-            Complain(path + ": cannot be read");
+            Complain(name + ": cannot be read");
             status = std::max(status, kExitFailed);
             continue;
         }
-        std::printf("%s", DetectionReport(path, *detection).c_str());
+        std::printf("%s", DetectionReport(name, *detection).c_str());
     }
     return status;
 }
@@ -124,7 +153,7 @@ int ConvertFromDetectedSets(const CommandOptions& options, ChosenSets sets, cons
     int status = kExitCompleted;
     const std::size_t sources = options.IsBatch() ? options.Names.size() : 1;
     for (std::size_t i = 0; i < sources; ++i) {
-        const std::string& source = options.Names[i];
+        const std::string source = SourceNameOf(options.Names[i]);
         const auto detection = DetectFileCharSet(files, folders, catalogue, source);
         if (!detection) {
             Complain(source + ": cannot be read");
@@ -138,7 +167,7 @@ int ConvertFromDetectedSets(const CommandOptions& options, ChosenSets sets, cons
             continue;
         }
         CommandOptions one = options;
-        one.Names = options.IsBatch() ? std::vector<std::string>{source} : options.Names;
+        one.Names = options.IsBatch() ? std::vector<std::string>{options.Names[i]} : options.Names;
         sets.From = *choice.Entry;
         status = std::max(status, ConvertEach(one, sets, files, folders));
     }
@@ -192,18 +221,19 @@ int RunCommandLine(int argc, char** argv) {
         }
     }
 
-    auto files = MakeSystemFileSystem();
+    auto system = MakeSystemFileSystem();
+    StandardStreams files(*system, kDetectionSampleSize);
     const DataFolders folders = options.TablesDir.empty()
-        ? LocateProgramFolders(*files, RunningProgramFolder(), ReadUserEnvironment()).Data
+        ? LocateProgramFolders(files, RunningProgramFolder(), ReadUserEnvironment()).Data
         : DataFolders{WithSeparator(options.TablesDir), ""};
-    const Catalogue catalogue = BuildCatalogue(*files, folders);
+    const Catalogue catalogue = BuildCatalogue(files, folders);
     if (catalogue.NoCodeTables()) {
         Complain(NoCodeTablesMessage(MessageTexts{}, folders.Program));
         return kExitFailed;
     }
-    if (options.List) return PrintCharSets(catalogue, *files, folders);
-    if (options.Detect) return DetectFiles(options, catalogue, *files, folders);
-    return Convert(options, catalogue, *files, folders);
+    if (options.List) return PrintCharSets(catalogue, files, folders);
+    if (options.Detect) return DetectFiles(options, catalogue, files, folders);
+    return Convert(options, catalogue, files, folders);
 }
 
 }  // namespace vkt

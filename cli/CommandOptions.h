@@ -9,7 +9,8 @@ namespace vkt {
 struct CommandOptions {
     std::string From;
     std::string To;
-    std::vector<std::string> Names;  // SOURCE [DESTINATION], or the sources of a batch
+    std::vector<std::string> Names;  // SOURCE [DESTINATION], or the sources of a batch; "-" a standard stream
+    std::string Output;              // -o: the DESTINATION
     std::string TablesDir;
     std::string OutputDir;
     std::string DefaultChar = "?";
@@ -24,7 +25,7 @@ struct CommandOptions {
     bool List = false;
     bool Version = false;
     bool Detect = false;  // rank the sets for every name instead of converting
-    bool Strict = false;  // -f auto refuses a detection too close to call
+    bool Strict = false;  // no file with replaced characters; -f auto refuses a detection too close to call
 
     // One of -b, -i, -d: every name is a source.
     bool IsBatch() const { return Backup || InPlace || !OutputDir.empty(); }

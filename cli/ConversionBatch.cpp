@@ -11,6 +11,7 @@
 #include "ExitStatus.h"
 #include "RunConversion.h"
 #include "SignalGuard.h"
+#include "StandardStreams.h"
 #include "TerminalHost.h"
 
 namespace vkt {
@@ -31,6 +32,17 @@ std::string Proposed(const std::string& source, const std::string& toEntry) {
     return ProposedDestinationName(source, toEntry).value_or(std::string{});
 }
 
+// SOURCE [DESTINATION]: the destination given, else standard output for standard input, else
+// the name the window would propose.
+Job SingleJob(const CommandOptions& options, const std::string& toEntry) {
+    const auto& names = options.Names;
+    const std::string source = SourceNameOf(names[0]);
+    const std::string given = names.size() == 2 ? names[1] : options.Output;
+    if (!given.empty()) return {source, DestinationNameOf(given)};
+    if (IsStandardStream(names[0])) return {source, kStandardOutputName};
+    return {source, Proposed(source, toEntry)};
+}
+
 std::vector<Job> PlanJobs(const CommandOptions& options, const std::string& toEntry) {
     std::vector<Job> jobs;
     for (const auto& name : options.Names) {
@@ -41,42 +53,50 @@ std::vector<Job> PlanJobs(const CommandOptions& options, const std::string& toEn
             jobs.push_back({name, InFolder(options.OutputDir, options.Propose ? Proposed(base, toEntry) : base)});
         }
     }
-    if (!options.IsBatch()) {
-        const auto& names = options.Names;
-        jobs.push_back({names[0], names.size() == 2 ? names[1] : Proposed(names[0], toEntry)});
-    }
+    if (!options.IsBatch()) jobs.push_back(SingleJob(options, toEntry));
     return jobs;
+}
+
+// A bar on standard error when that is a terminal, unless the output goes to the same screen.
+bool ShowProgress(const CommandOptions& options, const std::vector<Job>& jobs) {
+    const bool toScreen = ::isatty(STDOUT_FILENO) == 1 &&
+                          std::any_of(jobs.begin(), jobs.end(), [](const Job& job) { return job.Destination == kStandardOutputName; });
+    return !options.Quiet && ::isatty(STDERR_FILENO) == 1 && !toScreen;
 }
 
 class BatchRunner {
 public:
-    BatchRunner(const CommandOptions& options, const ChosenSets& sets, FileSystem& files, const DataFolders& folders)
-        : options_(options), sets_(sets), files_(files),
-          host_({options.Overwrite, !options.Quiet && ::isatty(STDERR_FILENO) == 1}, stderr) {
+    BatchRunner(const CommandOptions& options, const ChosenSets& sets, FileSystem& files, const DataFolders& folders,
+                bool showProgress)
+        : options_(options), sets_(sets), files_(files), host_({options.Overwrite, showProgress}, stderr) {
         settings_.Maps.ProgramDir = folders.Program;
         settings_.Maps.UserDir = folders.User;
         settings_.Maps.DefaultChar = static_cast<std::uint8_t>(options.DefaultChar[0]);
         settings_.Maps.NonUnicode = !options.KeepUnmapped;
         settings_.Maps.UnpairedThroughUnicode = true;
         settings_.WriteUtf8Mark = options.Utf8Mark;
+        settings_.RefuseReplacements = options.Strict;
+        settings_.Maps.LackingAsDefaultChar = true;
     }
 
     int Run(const Job& job) {
         // One guard a file: a signal ends the batch, leaving this file as it was.
         SignalGuard guard(files_);
-        const bool completed = sets_.From == sets_.To ? KeepUnchanged(job, guard) : Convert(job, guard);
-        if (!completed) return kExitFailed;
+        if (sets_.From == sets_.To && !KeepUnchanged(job, guard)) return kExitFailed;
+        if (sets_.From != sets_.To) {
+            if (const int status = Convert(job, guard); status != kExitCompleted) return status;
+        }
         if (options_.Verbose) host_.ShowMessageAbout({job.Source, {}}, texts_.ConvertingComplete);
         return kExitCompleted;
     }
 
 private:
-    bool Convert(const Job& job, FileSystem& files) {
+    int Convert(const Job& job, FileSystem& files) {
         // An output folder that holds the source would have the output replace it.
         if (!options_.OutputDir.empty() && files.SameFile(job.Source, job.Destination)) {
             host_.ShowMessageAbout({job.Destination, {}},
                                    "Output would replace its source; give -d another folder, or use -i or -b.");
-            return false;
+            return kExitFailed;
         }
         ConversionRequest request;
         request.SourceName = job.Source;
@@ -86,16 +106,19 @@ private:
         request.SaveOriginal = options_.Backup;
         ConversionMaps maps;
         const RunResult result = RunConversion(request, settings_, maps, {files, host_, texts_});
-        ReportReplacements(job.Source, result.Replacements);
-        return result.End == RunEnd::Completed;
+        const bool refused = result.End == RunEnd::ReplacementsRefused;
+        ReportReplacements(job.Source, result.Replacements, refused);
+        if (refused) return kExitReplaced;
+        return result.End == RunEnd::Completed ? kExitCompleted : kExitFailed;
     }
 
-    // One line when characters were replaced.
-    void ReportReplacements(const std::string& source, const ReplacementReport& report) {
+    // One line when characters were replaced; with --strict it says that the file was not converted.
+    void ReportReplacements(const std::string& source, const ReplacementReport& report, bool refused) {
         if (report.Count == 0) return;
         const std::string text = std::to_string(report.Count) + (report.Count == 1 ? " character" : " characters") +
                                  " could not be converted (first at line " + std::to_string(report.Line) +
-                                 ", column " + std::to_string(report.Column) + ", " + DescribeFirstReplaced(report) + ")";
+                                 ", column " + std::to_string(report.Column) + ", " + DescribeFirstReplaced(report) +
+                                 ")" + (refused ? "; not converted (--strict)" : "");
         host_.ShowMessageAbout({source, {}}, text);
     }
 
@@ -120,9 +143,10 @@ private:
 
 int ConvertEach(const CommandOptions& options, const ChosenSets& sets, FileSystem& files,
                 const DataFolders& folders) {
-    BatchRunner runner(options, sets, files, folders);
+    const auto jobs = PlanJobs(options, sets.To);
+    BatchRunner runner(options, sets, files, folders, ShowProgress(options, jobs));
     int worst = kExitCompleted;
-    for (const auto& job : PlanJobs(options, sets.To)) worst = std::max(worst, runner.Run(job));
+    for (const auto& job : jobs) worst = std::max(worst, runner.Run(job));
     return worst;
 }
 

@@ -6,6 +6,7 @@ namespace vkt {
 inline constexpr int kExitCompleted = 0;  // every file converted (or copied unchanged) and in place
 inline constexpr int kExitFailed = 1;     // a message of the run ended a file's conversion
 inline constexpr int kExitUsage = 2;      // the command line itself is wrong; nothing was converted
+inline constexpr int kExitReplaced = 3;   // --strict: characters would have been replaced; not converted
 inline constexpr int kExitTooClose = 4;   // -f auto --strict: two readings too close to call; not converted
 
 }  // namespace vkt

@@ -1,6 +1,7 @@
 #include "TerminalHost.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace vkt {
@@ -42,6 +43,7 @@ TerminalHost::TerminalHost(TerminalOptions options, std::FILE* err) : options_(o
 
 void TerminalHost::SetProgressMax(std::uint64_t maximum) {
     maximum_ = maximum;
+    knownMaximum_ = true;
     DrawBar();
 }
 
@@ -53,6 +55,7 @@ void TerminalHost::AdvanceProgress(std::uint64_t step) {
 void TerminalHost::ResetProgress() {
     FinishBar();
     position_ = 0;
+    knownMaximum_ = false;
 }
 
 void TerminalHost::FinishBar() {
@@ -62,6 +65,7 @@ void TerminalHost::FinishBar() {
 
 void TerminalHost::DrawBar() {
     if (!options_.ShowProgress) return;
+    if (!knownMaximum_) return DrawCount();
     const std::uint64_t position = std::min(position_, maximum_);
     const int percent = maximum_ == 0 ? 100 : static_cast<int>(position * 100 / maximum_);
     if (percent == shownPercent_) return;
@@ -69,6 +73,15 @@ void TerminalHost::DrawBar() {
     const int filled = percent * kBarWidth / 100;
     std::fprintf(err_, "\r[%s%s] %3d%%", std::string(static_cast<std::size_t>(filled), '#').c_str(),
                  std::string(static_cast<std::size_t>(kBarWidth - filled), ' ').c_str(), percent);
+    std::fflush(err_);
+}
+
+// A source without a size (a pipe): how much of it was read, in whole MiB.
+void TerminalHost::DrawCount() {
+    const auto mebibytes = static_cast<int>(std::min<std::uint64_t>(position_ >> 20, INT32_MAX));
+    if (mebibytes == shownPercent_) return;
+    shownPercent_ = mebibytes;
+    std::fprintf(err_, "\r%d MiB read", mebibytes);
     std::fflush(err_);
 }
 

@@ -34,6 +34,7 @@ public:
 
 private:
     void DrawBar();
+    void DrawCount();
     // Ends the bar's line, so that the next text starts a line of its own.
     void FinishBar();
 
@@ -41,7 +42,8 @@ private:
     std::FILE* err_;
     std::uint64_t maximum_ = 0;
     std::uint64_t position_ = 0;
-    int shownPercent_ = -1;
+    bool knownMaximum_ = false;
+    int shownPercent_ = -1;  // or the MiB shown without a maximum
 };
 
 // A message as the lines of standard error: each line of the text (LF CR ends a line)

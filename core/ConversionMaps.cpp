@@ -38,8 +38,8 @@ void FillByteToByte(const CodeTable& source, const CodeTable& destination, const
     const std::size_t pairs = std::min(source.Count, destination.Count);  // equal when the build pairs them
     for (std::size_t i = 0; i < pairs; ++i) {
         const CodeTableEntry& paired = destination.Entries[i];
-        maps.ByteMap[source.Entries[i].Code] = paired.Code;
         const bool lacking = paired.Code == kQuestionMark && paired.Unicode != kQuestionMark;
+        maps.ByteMap[source.Entries[i].Code] = lacking && options.LackingAsDefaultChar ? options.DefaultChar : paired.Code;
         maps.Replaced[source.Entries[i].Code] = lacking ? CodeReplacement::Lacking : CodeReplacement::None;
     }
 }
@@ -49,23 +49,36 @@ void FillIdentityByteMap(ConversionMaps& maps) {
 }
 
 // The byte a conversion from UTF-16 writes for a unit: the ByteMap entry of the lowest code
-// from 1 to 255 whose UnicodeMap entry holds it, DefaultChar when none does.
-std::uint8_t ByteForUnit(const ConversionMaps& maps, std::uint16_t unit, std::uint8_t defaultChar) {
+// from 1 to 255 whose UnicodeMap entry holds it; nullopt when none does (DefaultChar is written).
+std::optional<std::uint8_t> ByteForUnit(const ConversionMaps& maps, std::uint16_t unit) {
     for (std::size_t code = 1; code < 256; ++code) {
         if (maps.UnicodeMap[code] == unit) return maps.ByteMap[code];
     }
-    return defaultChar;
+    return std::nullopt;
 }
 
-// Each source code becomes what the two steps through UTF-16 make of it.
+// Entry lines that pair a character with 3F say that the table lacks it; in a table used on
+// its own they would only hide the question mark's own code.
+CodeTable WithoutLackingEntries(const CodeTable& table) {
+    CodeTable kept = table;
+    std::erase_if(kept.Entries, [](const CodeTableEntry& entry) {
+        return entry.Code == kQuestionMark && entry.Unicode != kQuestionMark;
+    });
+    kept.Count = static_cast<std::uint8_t>(kept.Entries.size());
+    return kept;
+}
+
+// Each source code becomes what the two steps through UTF-16 make of it. UnicodeMap holds the
+// source's characters and Replaced the codes that the first step leaves out or the second lacks.
 void FillThroughUnicode(const CodeTable& source, const CodeTable& destination, const MapOptions& options,
                         ConversionMaps& maps) {
-    ConversionMaps toUnicode;
-    FillConversionMaps(ConversionDirection::ByteToUnicode, source, {}, options, toUnicode);
+    FillConversionMaps(ConversionDirection::ByteToUnicode, source, {}, options, maps);
     ConversionMaps fromUnicode;
-    FillConversionMaps(ConversionDirection::UnicodeToByte, {}, destination, options, fromUnicode);
+    FillConversionMaps(ConversionDirection::UnicodeToByte, {}, WithoutLackingEntries(destination), options, fromUnicode);
     for (std::size_t code = 0; code < 256; ++code) {
-        maps.ByteMap[code] = ByteForUnit(fromUnicode, toUnicode.UnicodeMap[code], options.DefaultChar);
+        const auto byte = ByteForUnit(fromUnicode, maps.UnicodeMap[code]);
+        maps.ByteMap[code] = byte.value_or(options.DefaultChar);
+        if (!byte && maps.Replaced[code] == CodeReplacement::None) maps.Replaced[code] = CodeReplacement::Lacking;
     }
 }
 

@@ -47,6 +47,9 @@ struct MapOptions {
     bool UnpairedThroughUnicode = false;
     std::string UserDir = {};      // the user's own code tables, found before the program folder's;
                                    // empty when the program folder is the user's
+    // Between two tables, a character the destination lacks (its paired entry maps a
+    // character other than "?" to 3F) becomes DefaultChar instead of 3F.
+    bool LackingAsDefaultChar = false;
 };
 
 // Fills the maps that the direction uses from the two tables (a built-in set's table is

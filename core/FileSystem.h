@@ -93,6 +93,11 @@ public:
 // The platform's file system.
 std::unique_ptr<FileSystem> MakeSystemFileSystem();
 
+// The process's standard input and output as files that are read or written forward only:
+// they have no size, cannot be sought, and stay open when the handle goes.
+FileHandlePtr StandardInput();
+FileHandlePtr StandardOutput();
+
 // The folder of the running program's file, ending in the path separator.
 std::string RunningProgramFolder();
 

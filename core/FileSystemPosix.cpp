@@ -33,22 +33,30 @@ private:
     int error_ = 0;
 };
 
+// A file opened by name, or one of the process's standard streams, which is only read or
+// written forward: it is never sized, sought, flushed to the disk or closed here.
+enum class FileKind { Named, Stream };
+
 class PosixFile final : public FileHandle {
 public:
-    explicit PosixFile(int fd) : fd_(fd) {}
-    ~PosixFile() override { ::close(fd_); }
+    explicit PosixFile(int fd, FileKind kind = FileKind::Named) : fd_(fd), kind_(kind) {}
+    ~PosixFile() override {
+        if (kind_ == FileKind::Named) ::close(fd_);
+    }
     PosixFile(const PosixFile&) = delete;
     PosixFile& operator=(const PosixFile&) = delete;
 
     std::optional<std::uint64_t> Size() override {
+        errno = ESPIPE;
+        if (kind_ == FileKind::Stream) return last_.Judge(std::optional<std::uint64_t>{});
         struct stat info {};
         if (::fstat(fd_, &info) != 0 || info.st_size < 0) return last_.Judge(std::optional<std::uint64_t>{});
         return last_.Judge(std::optional{static_cast<std::uint64_t>(info.st_size)});
     }
 
     bool Seek(std::uint64_t offset) override {
-        errno = EINVAL;
-        if (offset > static_cast<std::uint64_t>(INT64_MAX)) return last_.Judge(false);
+        errno = kind_ == FileKind::Stream ? ESPIPE : EINVAL;
+        if (kind_ == FileKind::Stream || offset > static_cast<std::uint64_t>(INT64_MAX)) return last_.Judge(false);
         return last_.Judge(::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0);
     }
 
@@ -70,12 +78,13 @@ public:
         }
     }
 
-    bool Sync() override { return last_.Judge(::fsync(fd_) == 0); }
+    bool Sync() override { return last_.Judge(kind_ == FileKind::Stream || ::fsync(fd_) == 0); }
 
     std::string FailureReason() const override { return last_.Reason(); }
 
 private:
     int fd_;
+    FileKind kind_;
     LastError last_;
 };
 
@@ -359,6 +368,10 @@ private:
 }  // namespace
 
 std::unique_ptr<FileSystem> MakeSystemFileSystem() { return std::make_unique<PosixFileSystem>(); }
+
+FileHandlePtr StandardInput() { return std::make_unique<PosixFile>(STDIN_FILENO, FileKind::Stream); }
+
+FileHandlePtr StandardOutput() { return std::make_unique<PosixFile>(STDOUT_FILENO, FileKind::Stream); }
 
 std::string RunningProgramFolder() {
     std::array<char, PATH_MAX> buffer{};

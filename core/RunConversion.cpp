@@ -88,6 +88,10 @@ RunEnd ConvertBusy(FileHandle& source, FileHandle& output, const std::string& ou
     return EndOf(outcome);
 }
 
+bool Refused(const ConversionSettings& settings, const ReplacementReport& replacements) {
+    return settings.RefuseReplacements && replacements.Count > 0;
+}
+
 // The output goes straight to the destination; the source is only read.
 RunEnd ConvertToSeparateFile(const ConversionRequest& request, const ConversionSettings& settings,
                              const ConversionMaps& maps, const ConversionServices& services,
@@ -105,10 +109,14 @@ RunEnd ConvertToSeparateFile(const ConversionRequest& request, const ConversionS
                                        CreationFailureMessage(services.Texts, request.DestinationName));
         return RunEnd::CreateFailed;
     }
-    const RunEnd end = ConvertBusy(*source, *destination, request.DestinationName, request, settings, maps, services,
-                                   [] { return true; }, replacements);
+    RunEnd end = ConvertBusy(*source, *destination, request.DestinationName, request, settings, maps, services,
+                             [] { return true; }, replacements);
     source.reset();
     destination.reset();
+    if (end == RunEnd::Completed && Refused(settings, replacements)) {
+        services.Files.DeleteFile(request.DestinationName);
+        end = RunEnd::ReplacementsRefused;
+    }
     ResetWindow(services.Host);
     return end;
 }
@@ -202,6 +210,7 @@ RunEnd ConvertInPlace(ConversionMode mode, const ConversionRequest& request, con
     source.reset();
     temporary->Handle.reset();
 
+    if (end == RunEnd::Completed && Refused(settings, replacements)) end = RunEnd::ReplacementsRefused;
     if (end == RunEnd::Completed && mode == ConversionMode::KeepBackup) end = SaveOriginal(names, services);
     if (end == RunEnd::Completed) {
         end = PutInPlace(mode, names, temporary->Name, request, services);

@@ -26,11 +26,14 @@ enum class RunEnd {
     ReadFailed,
     WriteFailed,
     NotPutInPlace,       // converted, but the user cancelled replacing the source
+    ReplacementsRefused, // characters were replaced and the settings refuse that: the output
+                         // is removed and the source stays as it was; no message is shown
 };
 
 struct ConversionSettings {
     MapOptions Maps;             // ProgramDir, DefaultChar and the non-unicode option
     bool WriteUtf8Mark = false;  // begin UTF-8 output with EF BB BF
+    bool RefuseReplacements = false;  // a text with any replaced character is not kept
 };
 
 struct RunResult {

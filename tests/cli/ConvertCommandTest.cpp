@@ -16,6 +16,8 @@ const std::string kInB = "\xE1\xE2 ok?";  // 0xFF is unmapped: the default chara
 // The report of kOriginal's last code, which table a leaves out.
 const std::string kFFReplaced = "vkt-convert: letter.txt: 1 character could not be converted (first at line 1, column 6, code FF)\n";
 const std::string kAsUnicode = std::string("\xFF\xFE\x10\x04\x11\x04 \0o\0k\0?\0", 14);
+const std::string kAsUtf8 = "\xD0\x90\xD0\x91 ok?";
+const std::string kStrictFF = "vkt-convert: letter.txt: 1 character could not be converted (first at line 1, column 6, code FF); not converted (--strict)\n";
 
 struct CommandCase {
     const char* Name;
@@ -67,6 +69,7 @@ TEST_P(ConvertCommand, RunsAsDocumented) {
     tables.Write("a.tab", "#Test A\r\n0410 C0\r\n0411 C1\r\n");
     tables.Write("b.tab", "#Test B\r\n; aliases: Bee, b-alias\r\n; family: Pair\r\n0410 E1\r\n0411 E2\r\n");
     tables.Write("c.tab", "0410 E1\r\n");
+    tables.Write("d.tab", "0410 E1\r\n0411 3F\r\n");  // pairs with a, lacks its C1
     MakeFiles(data, c.Before);
     std::vector<std::string> argv = {VKT_CONVERT_PATH};
     for (const auto& arg : c.Args) argv.push_back(Expand(arg, tables, data));
@@ -126,7 +129,56 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"SameSetMissingSource", {"--tables", "{T}", "-f", "b", "-t", "b", "-i", "none.txt"}, {}, 1, "",
                     "vkt-convert: none.txt: Source file not exist. (No such file or directory)\n", {}},
         CommandCase{"UnpairedTablesConvertThroughUnicode", {"--tables", "{T}", "-f", "a", "-t", "c", "letter.txt", "o"},
-                    kSource, 0, "", "", {{"letter.txt", kOriginal}, {"o", "\xE1? ok?"}}},
+                    kSource, 0, "", "vkt-convert: letter.txt: 2 characters could not be converted (first at line 1, column 2, U+0411)\n",
+                    {{"letter.txt", kOriginal}, {"o", "\xE1? ok?"}}},
+        CommandCase{"UnpairedTablesTakeTheDefaultChar", {"--tables", "{T}", "-f", "a", "-t", "c", "-c", "*", "letter.txt", "o"},
+                    kSource, 0, "", "vkt-convert: letter.txt: 2 characters could not be converted (first at line 1, column 2, U+0411)\n",
+                    {{"letter.txt", kOriginal}, {"o", "\xE1* ok*"}}},
+        CommandCase{"LackingCharacterBetweenTables", {"--tables", "{T}", "-f", "a", "-t", "d", "letter.txt", "o"},
+                    kSource, 0, "", "vkt-convert: letter.txt: 2 characters could not be converted (first at line 1, column 2, U+0411)\n",
+                    {{"letter.txt", kOriginal}, {"o", "\xE1? ok?"}}},
+        CommandCase{"LackingCharacterTakesTheDefaultChar", {"--tables", "{T}", "-f", "a", "-t", "d", "-c", "#", "letter.txt", "o"},
+                    kSource, 0, "", "vkt-convert: letter.txt: 2 characters could not be converted (first at line 1, column 2, U+0411)\n",
+                    {{"letter.txt", kOriginal}, {"o", "\xE1# ok#"}}},
+        CommandCase{"StrictSeparateFile", {"--tables", "{T}", "--strict", "-f", "a", "-t", "b", "letter.txt", "o"}, kSource, 3,
+                    "", kStrictFF, kSource},
+        CommandCase{"StrictRemovesAnOverwrittenDestination", {"--tables", "{T}", "--strict", "--overwrite", "-f", "a", "-t", "b", "letter.txt", "o"},
+                    {{"letter.txt", kOriginal}, {"o", "mine"}}, 3, "", kStrictFF, kSource},
+        CommandCase{"StrictInPlace", {"--tables", "{T}", "--strict", "-i", "-f", "a", "-t", "b", "letter.txt"}, kSource, 3,
+                    "", kStrictFF, kSource},
+        CommandCase{"StrictBackup", {"--tables", "{T}", "--strict", "-b", "-f", "a", "-t", "UTF-8", "letter.txt"},
+                    {{"letter.txt", kOriginal}, {"letter.txt.bak", "old"}}, 3, "", kStrictFF,
+                    {{"letter.txt", kOriginal}, {"letter.txt.bak", "old"}}},
+        CommandCase{"StrictOutputDir", {"--tables", "{T}", "--strict", "-d", "out", "-f", "a", "-t", "UNICODE", "letter.txt"},
+                    {{"letter.txt", kOriginal}, {"out/", ""}}, 3, "", kStrictFF, {{"letter.txt", kOriginal}, {"out/", ""}}},
+        CommandCase{"StrictIllFormed", {"--tables", "{T}", "--strict", "-f", "UTF-8", "-t", "UNICODE", "u.txt", "o"},
+                    {{"u.txt", "a\n\xC3("}}, 3, "",
+                    "vkt-convert: u.txt: 1 character could not be converted (first at line 2, column 1, ill-formed byte C3); not converted (--strict)\n",
+                    {{"u.txt", "a\n\xC3("}}},
+        CommandCase{"StrictBatchEachFileOnItsOwnWorstWins", {"--tables", "{T}", "--strict", "-i", "-f", "a", "-t", "b", "1", "letter.txt", "none"},
+                    {{"1", "\xC1\xC0"}, {"letter.txt", kOriginal}}, 3, "",
+                    kStrictFF + "vkt-convert: none: Source file not exist. (No such file or directory)\n",
+                    {{"1", "\xE2\xE1"}, {"letter.txt", kOriginal}}},
+        CommandCase{"StrictWithNothingReplaced", {"--tables", "{T}", "--strict", "-f", "a", "-t", "b", "1", "o"},
+                    {{"1", "\xC1\xC0"}}, 0, "", "", {{"1", "\xC1\xC0"}, {"o", "\xE2\xE1"}}},
+        CommandCase{"OutputOption", {"--tables", "{T}", "-f", "a", "-t", "b", "-o", "out.txt", "letter.txt"}, kSource, 0,
+                    "", kFFReplaced, {{"letter.txt", kOriginal}, {"out.txt", kInB}}},
+        CommandCase{"DashDestinationIsStandardOutput", {"--tables", "{T}", "-q", "-f", "a", "-t", "UTF-8", "letter.txt", "-"},
+                    kSource, 0, kAsUtf8, kFFReplaced, kSource},
+        CommandCase{"OutputOptionDashIsStandardOutput", {"--tables", "{T}", "-f", "a", "-t", "b", "-o", "-", "letter.txt"},
+                    kSource, 0, kInB, kFFReplaced, kSource},
+        CommandCase{"StandardInputInPlace", {"--tables", "{T}", "-f", "a", "-t", "b", "-i", "-"}, {}, 2, "",
+                    "vkt-convert: standard input (-) cannot be converted in place: -b and -i take files\n", {}},
+        CommandCase{"StandardInputWithBackup", {"--tables", "{T}", "-f", "a", "-t", "b", "-b", "letter.txt", "-"}, kSource, 2, "",
+                    "vkt-convert: standard input (-) cannot be converted in place: -b and -i take files\n", kSource},
+        CommandCase{"StandardInputToOutputDir", {"--tables", "{T}", "-f", "a", "-t", "b", "-d", "out", "-"}, {}, 2, "",
+                    "vkt-convert: -d names each output after its SOURCE, and standard input (-) has no name: use -o FILE\n", {}},
+        CommandCase{"OutputOptionInABatch", {"--tables", "{T}", "-f", "a", "-t", "b", "-i", "-o", "x", "letter.txt"}, kSource, 2, "",
+                    "vkt-convert: -o names the one DESTINATION: with -b, -i or -d each SOURCE has its own\n", kSource},
+        CommandCase{"DestinationGivenTwice", {"--tables", "{T}", "-f", "a", "-t", "b", "-o", "x", "letter.txt", "y"}, kSource, 2, "",
+                    "vkt-convert: DESTINATION given twice: as a name and with -o\n", kSource},
+        CommandCase{"NoSource", {"--tables", "{T}", "-f", "a", "-t", "b"}, {}, 2, "",
+                    "vkt-convert: SOURCE is required (- for standard input)\n", {}},
         CommandCase{"NamesIgnoreLetterCase", {"--tables", "{T}", "-f", "A", "-t", "B.TAB", "letter.txt", "o"}, kSource,
                     0, "", kFFReplaced, {{"letter.txt", kOriginal}, {"o", kInB}}},
         CommandCase{"TableAliases", {"--tables", "{T}", "-f", "a", "-t", "bEE", "letter.txt", "o"}, kSource, 0, "", kFFReplaced,
@@ -178,6 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"-letter.txt", kOriginal}}, 0, "", "vkt-convert: -letter.txt: 1 character could not be converted (first at line 1, column 6, code FF)\n", {{"-letter.txt", kOriginal}, {"o", kInB}}},
         CommandCase{"List", {"-l", "--tables", "{T}"}, {}, 0,
                     "c\t\t1 entry line\t\n"
+                    "d\t\tPair\t\n"
                     "a\t\tPair\tTest A\n"
                     "b\tBee b-alias\tPair\tTest B\n"
                     "UNICODE\tUTF-16LE UTF-16\t\tUnicode (UTF-16 little-endian, byte-order mark FF FE)\n"
@@ -200,6 +253,87 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"NoTablesToConvertWith", {"--tables", "{D}", "-f", "a", "-t", "b", "letter.txt"}, kSource, 1, "",
                     "vkt-convert: No *.tab files found in {D}\n", kSource}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// Standard input and output are pipes: the text goes in through the one and comes out of the other.
+struct PipeCase {
+    const char* Name;
+    std::vector<std::string> Args;  // after the tables folder
+    std::string Input;
+    int ExitCode;
+    std::string Out;
+    std::string Err;
+    std::map<std::string, std::string> After;  // the data folder held letter.txt before the run
+};
+
+void PrintTo(const PipeCase& c, std::ostream* out) { *out << c.Name; }
+
+class PipeCommand : public ::testing::TestWithParam<PipeCase> {};
+
+TEST_P(PipeCommand, ConvertsFromStandardInputToStandardOutput) {
+    const PipeCase& c = GetParam();
+    test::TempFolder tables, data;
+    tables.Write("a.tab", "0410 C0\r\n0411 C1\r\n");
+    tables.Write("b.tab", "0410 E1\r\n0411 E2\r\n");
+    MakeFiles(data, kSource);
+    std::vector<std::string> argv = {VKT_CONVERT_PATH, "--tables", tables.Path()};
+    argv.insert(argv.end(), c.Args.begin(), c.Args.end());
+
+    const auto result = test::RunProcess(argv, data.Path(), {.Input = c.Input, .OutputFile = {}});
+    EXPECT_EQ(result.ExitCode, c.ExitCode);
+    EXPECT_EQ(result.Out, c.Out);
+    EXPECT_EQ(result.Err, c.Err);
+    EXPECT_TRUE(FilesOf(data) == c.After) << "files differ";
+}
+
+const std::string kFFFromInput =
+    "vkt-convert: (standard input): 1 character could not be converted (first at line 1, column 6, code FF)\n";
+const std::string kUnicodeNoMark = kAsUnicode.substr(2);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PipeCommand,
+    ::testing::Values(
+        PipeCase{"ByteToByte", {"-f", "a", "-t", "b", "-"}, kOriginal, 0, kInB, kFFFromInput, kSource},
+        PipeCase{"ByteToUnicode", {"-f", "a", "-t", "UNICODE", "-", "-"}, kOriginal, 0, kAsUnicode, kFFFromInput, kSource},
+        PipeCase{"ByteToUtf8", {"-f", "a", "-t", "UTF-8", "-o", "-", "-"}, kOriginal, 0, kAsUtf8, kFFFromInput, kSource},
+        PipeCase{"UnicodeWithMarkToByte", {"-f", "UNICODE", "-t", "b", "-"}, kAsUnicode, 0, kInB, "", kSource},
+        PipeCase{"UnicodeWithoutMarkToByte", {"-f", "UNICODE", "-t", "b", "-"}, kUnicodeNoMark, 0, kInB, "", kSource},
+        PipeCase{"BigEndianUnicodeToByte", {"-f", "UNICODE", "-t", "b", "-"}, "\xFE\xFF\x04\x10\x04\x11", 0, "\xE1\xE2",
+                 "", kSource},
+        PipeCase{"UnicodeToUtf8", {"-f", "UNICODE", "-t", "UTF-8", "-"}, kAsUnicode, 0, kAsUtf8, "", kSource},
+        PipeCase{"UnicodeWithoutMarkToUtf8", {"-f", "UNICODE", "-t", "UTF-8", "-"}, kUnicodeNoMark, 0, kAsUtf8, "", kSource},
+        PipeCase{"Utf8ToByte", {"-f", "UTF-8", "-t", "b", "-"}, "\xEF\xBB\xBF" + kAsUtf8, 0, kInB, "", kSource},
+        PipeCase{"Utf8ToUnicode", {"-f", "UTF-8", "-t", "UNICODE", "-"}, kAsUtf8, 0, kAsUnicode, "", kSource},
+        PipeCase{"SameSetCopies", {"-f", "a", "-t", "A", "-"}, kOriginal, 0, kOriginal, "", kSource},
+        PipeCase{"EmptyInput", {"-f", "a", "-t", "UNICODE", "-"}, "", 0, "", "", kSource},
+        PipeCase{"LargerThanTheBlocks", {"-f", "a", "-t", "b", "-"}, std::string(300000, '\xC1'), 0,
+                 std::string(300000, '\xE2'), "", kSource},
+        PipeCase{"IntoAFile", {"-f", "a", "-t", "b", "-", "out.txt"}, kOriginal, 0, "", kFFFromInput,
+                 {{"letter.txt", kOriginal}, {"out.txt", kInB}}},
+        PipeCase{"IntoAFileNamedByOption", {"-f", "a", "-t", "b", "-o", "out.txt", "-"}, kOriginal, 0, "", kFFFromInput,
+                 {{"letter.txt", kOriginal}, {"out.txt", kInB}}},
+        PipeCase{"FromAFile", {"-q", "-f", "a", "-t", "b", "letter.txt", "-"}, "", 0, kInB, kFFReplaced, kSource},
+        PipeCase{"VerboseKeepsStandardOutputClean", {"-v", "-f", "a", "-t", "b", "-"}, kOriginal, 0, kInB,
+                 kFFFromInput + "vkt-convert: (standard input): Converting complete.\n", kSource},
+        PipeCase{"Strict", {"--strict", "-f", "a", "-t", "b", "-"}, kOriginal, 3, kInB,
+                 "vkt-convert: (standard input): 1 character could not be converted (first at line 1, column 6, code FF); "
+                 "not converted (--strict)\n",
+                 kSource},
+        PipeCase{"StrictIntoAFile", {"--strict", "-f", "a", "-t", "b", "-", "out.txt"}, kOriginal, 3, "",
+                 "vkt-convert: (standard input): 1 character could not be converted (first at line 1, column 6, code FF); "
+                 "not converted (--strict)\n",
+                 kSource}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(ConvertCommand, FullStandardOutputIsNamedWithTheReason) {
+    test::TempFolder tables;
+    tables.Write("a.tab", "0410 C0\r\n");
+    tables.Write("b.tab", "0410 E1\r\n");
+    const auto result = test::RunProcess({VKT_CONVERT_PATH, "--tables", tables.Path(), "-f", "a", "-t", "b", "-"}, {},
+                                         {.Input = "\xC0", .OutputFile = "/dev/full"});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Err,
+              "vkt-convert: (standard output): Error writing to destination file. Process aborted. (No space left on device)\n");
+}
 
 // Permissions do not bind root: as root, the program runs as the user "nobody".
 test::ProcessResult RunUnprivileged(const std::vector<std::string>& argv) {

@@ -85,6 +85,23 @@ TEST_F(DetectCommand, AutoConvertsFromTheBestSetAndSaysWhichOnStandardError) {
     EXPECT_EQ(data.Read("out.txt"), kGreetingAsUnicode);
 }
 
+// The sample that detection reads from standard input is read again by the conversion, and the
+// text beyond it follows.
+TEST_F(DetectCommand, AutoOnStandardInputConvertsTheSampleAndTheRest) {
+    std::string text, unicode = "\xFF\xFE";
+    for (int i = 0; i < 1000; ++i) text += kKoi8Greeting, unicode += kGreetingAsUnicode.substr(2);
+    ASSERT_GT(text.size(), 16384u);
+    const auto result = test::RunProcess({VKT_CONVERT_PATH, "--tables", tables.Path(), "-f", "auto", "-t", "UNICODE", "-"},
+                                         data.Path(), {.Input = text, .OutputFile = {}});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Err, "vkt-convert: (standard input): detected koi8-r\n");
+    EXPECT_TRUE(result.Out == unicode) << result.Out.size() << " bytes";
+
+    const auto ranked = test::RunProcess({VKT_CONVERT_PATH, "--tables", tables.Path(), "--detect", "-"}, data.Path(),
+                                         {.Input = kKoi8Greeting, .OutputFile = {}});
+    EXPECT_TRUE(ranked.Out.starts_with("(standard input): text\n1\tkoi8-r\t")) << ranked.Out;
+}
+
 TEST_F(DetectCommand, StrictAutoRefusesReadingsTooCloseToCall) {
     data.Write("cafe.txt", "Le caf\xE9 est ici.\r\n");
     const auto strict = Run({"-f", "auto", "--strict", "-t", "UNICODE", "cafe.txt", "out.txt"});

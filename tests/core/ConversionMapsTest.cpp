@@ -120,6 +120,42 @@ TEST_F(ConversionMapsTest, UnpairedTablesConvertThroughUnicodeWhenAsked) {
         {0x00, '*'},   // the unit 0000 has no way back
     };
     for (const auto& [code, byte] : expected) EXPECT_EQ(maps.ByteMap[code], byte) << code;
+    // What the report counts: codes the source leaves out, and characters the destination lacks.
+    const std::pair<unsigned, CodeReplacement> replaced[] = {
+        {0xC0, CodeReplacement::None}, {0xD0, CodeReplacement::Lacking}, {0xC2, CodeReplacement::LeftOut},
+        {0x41, CodeReplacement::None}, {0x00, CodeReplacement::Lacking},
+    };
+    for (const auto& [code, kind] : replaced) EXPECT_EQ(maps.Replaced[code], kind) << code;
+    EXPECT_EQ(maps.UnicodeMap[0xD0], 0x00E9);  // names the character in the report
+}
+
+// A destination's lines that pair a character with 3F do not take the question mark's code.
+TEST_F(ConversionMapsTest, UnpairedTablesKeepTheQuestionMarkWhateverTheDefaultChar) {
+    folder.Write("a.tab", TableText({{0x0410, 0xC0}}));
+    folder.Write("b.tab", TableText({{0x0411, 0x3F}, {0x0412, 0x3F}}));
+    options.UnpairedThroughUnicode = true;
+    options.DefaultChar = '*';
+    ASSERT_EQ(Build(" <a.tab>", " <b.tab>"), BuildResult::MapsReady);
+    EXPECT_EQ(maps.ByteMap['?'], '?');
+    EXPECT_EQ(maps.Replaced['?'], CodeReplacement::None);
+    EXPECT_EQ(maps.ByteMap[0xC0], '*');
+}
+
+// Between paired tables a character the destination lacks is paired with 3F; asked to, the
+// default character takes its place. A real question mark stays.
+TEST_F(ConversionMapsTest, LackingCharactersTakeTheDefaultCharWhenAsked) {
+    folder.Write("src.tab", TableText({{0x0410, 0xC0}, {0x0411, 0xC1}, {0x003F, 0x3F}}));
+    folder.Write("dst.tab", TableText({{0x0410, 0xE1}, {0x0411, 0x3F}, {0x003F, 0x3F}}));
+    options.DefaultChar = '*';
+    for (const bool asked : {false, true}) {
+        options.LackingAsDefaultChar = asked;
+        ASSERT_EQ(Build(" <src.tab>", " <dst.tab>"), BuildResult::MapsReady);
+        EXPECT_EQ(maps.ByteMap[0xC1], asked ? '*' : 0x3F);
+        EXPECT_EQ(maps.Replaced[0xC1], CodeReplacement::Lacking);
+        EXPECT_EQ(maps.ByteMap[0x3F], 0x3F);
+        EXPECT_EQ(maps.Replaced[0x3F], CodeReplacement::None);
+        EXPECT_EQ(maps.ByteMap[0xC0], 0xE1);
+    }
 }
 
 TEST_F(ConversionMapsTest, TablesOverTheEntryLimitPairOnlyWithTheSameLineCount) {

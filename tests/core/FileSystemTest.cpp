@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,21 @@
 
 namespace vkt {
 namespace {
+
+// Standard input and output may be pipes or terminals: they are never sized or sought, and
+// the handles leave them open.
+TEST(FileSystem, StandardStreamsAreReadAndWrittenForwardOnly) {
+    for (auto make : {&StandardInput, &StandardOutput}) {
+        auto stream = make();
+        ASSERT_NE(stream, nullptr);
+        EXPECT_EQ(stream->Size(), std::nullopt);
+        EXPECT_EQ(stream->FailureReason(), "Illegal seek");
+        EXPECT_FALSE(stream->Seek(0));
+        EXPECT_TRUE(stream->Sync());
+    }
+    EXPECT_NE(::fcntl(STDIN_FILENO, F_GETFD), -1);
+    EXPECT_NE(::fcntl(STDOUT_FILENO, F_GETFD), -1);
+}
 
 TEST(FileSystem, RenameNeverReplacesAFile) {
     test::TempFolder folder;

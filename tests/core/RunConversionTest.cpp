@@ -165,6 +165,36 @@ TEST_F(RunConversionTest, SeparateFileConvertsInEveryDirection) {
     ExpectWindowReset();
 }
 
+// A text with a replaced character is not kept when the settings refuse that: no output, the
+// source as it was, no temporary or backup file left, the window reset and no completion box.
+TEST_F(RunConversionTest, RefusedReplacementsLeaveEverythingAsItWas) {
+    const std::string withUnmapped = kOriginal + "\xFF";
+    settings.RefuseReplacements = true;
+    request.PromptWhenComplete = true;
+    const struct {
+        bool saveOriginal;
+        std::string destination;
+    } modes[] = {{false, "b.txt"}, {false, "a.txt"}, {true, "b.txt"}};
+    for (const auto& mode : modes) {
+        data.Write("a.txt", withUnmapped);
+        request.SaveOriginal = mode.saveOriginal;
+        request.DestinationName = data.Path(mode.destination);
+        const RunResult result = RunConversion(request, settings, maps, {files, host, texts});
+        EXPECT_EQ(result.End, RunEnd::ReplacementsRefused);
+        EXPECT_EQ(result.Replacements.Count, 1u);
+        EXPECT_EQ(result.Replacements.Column, 6u);
+        EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
+        EXPECT_EQ(data.Read("a.txt"), withUnmapped);
+        ExpectWindowReset();
+    }
+    EXPECT_TRUE(host.Questions.empty());
+    EXPECT_TRUE(host.Messages.empty());
+
+    data.Write("a.txt", kOriginal);  // nothing replaced: converted as always
+    EXPECT_EQ(Run(), RunEnd::Completed);
+    EXPECT_EQ(data.Read("a.txt"), kConverted);
+}
+
 TEST_F(RunConversionTest, BusyStateWrapsTheStreamAndCompletionIsReported) {
     request.PromptWhenComplete = true;
     EXPECT_EQ(Run(), RunEnd::Completed);

@@ -1,0 +1,123 @@
+#include "StandardStreams.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vkt {
+namespace {
+
+// Standard input read from the start: first what was kept, then, while there is room, bytes
+// read and kept, then the rest straight from the stream.
+class ReplayedInput final : public FileHandle {
+public:
+    explicit ReplayedInput(InputReplay& replay) : replay_(replay) {}
+
+    std::optional<std::uint64_t> Size() override { return replay_.Input->Size(); }
+    bool Seek(std::uint64_t) override { return false; }
+    std::optional<std::size_t> ReadSome(void* buffer, std::size_t count) override {
+        if (offset_ < replay_.Kept.size()) return Replay(buffer, count);
+        if (replay_.Ended) return 0;
+        const bool keep = offset_ < replay_.Limit;
+        if (keep) count = std::min(count, replay_.Limit - offset_);
+        const auto got = replay_.Input->ReadSome(buffer, count);
+        if (!got) return got;
+        if (*got == 0) replay_.Ended = true;
+        if (keep) replay_.Kept.append(static_cast<const char*>(buffer), *got);
+        offset_ += *got;
+        return got;
+    }
+    std::optional<std::size_t> WriteSome(const void*, std::size_t) override { return std::nullopt; }
+    bool Sync() override { return true; }
+    std::string FailureReason() const override { return replay_.Input->FailureReason(); }
+
+private:
+    std::size_t Replay(void* buffer, std::size_t count) {
+        const std::size_t length = std::min(count, replay_.Kept.size() - offset_);
+        std::memcpy(buffer, replay_.Kept.data() + offset_, length);
+        offset_ += length;
+        return length;
+    }
+
+    InputReplay& replay_;
+    std::size_t offset_ = 0;
+};
+
+}  // namespace
+
+bool IsStandardStream(const std::string& argument) { return argument == "-"; }
+
+std::string SourceNameOf(const std::string& argument) {
+    return IsStandardStream(argument) ? kStandardInputName : argument;
+}
+
+std::string DestinationNameOf(const std::string& argument) {
+    return IsStandardStream(argument) ? kStandardOutputName : argument;
+}
+
+StandardStreams::StandardStreams(FileSystem& files, std::size_t replayLimit) : files_(files) {
+    input_.Input = StandardInput();
+    input_.Limit = replayLimit;
+}
+
+bool StandardStreams::IsStream(const std::string& path) {
+    lastOnStream_ = path == kStandardInputName || path == kStandardOutputName;
+    return lastOnStream_;
+}
+
+bool StandardStreams::FileExists(const std::string& path) {
+    return IsStream(path) ? path == kStandardInputName : files_.FileExists(path);
+}
+
+bool StandardStreams::DeleteFile(const std::string& path) { return !IsStream(path) && files_.DeleteFile(path); }
+
+bool StandardStreams::RenameFile(const std::string& from, const std::string& to) {
+    return !IsStream(from) && !IsStream(to) && files_.RenameFile(from, to);
+}
+
+FileHandlePtr StandardStreams::OpenForReading(const std::string& path) {
+    if (!IsStream(path)) return files_.OpenForReading(path);
+    if (path != kStandardInputName) return nullptr;
+    return std::make_unique<ReplayedInput>(input_);
+}
+
+FileHandlePtr StandardStreams::Create(const std::string& path) {
+    if (!IsStream(path)) return files_.Create(path);
+    return path == kStandardOutputName ? StandardOutput() : nullptr;
+}
+
+bool StandardStreams::MayWrite(const std::string& path) { return !IsStream(path) && files_.MayWrite(path); }
+
+std::optional<TemporaryFile> StandardStreams::CreateTemporaryBeside(const std::string& path) {
+    if (IsStream(path)) return std::nullopt;
+    return files_.CreateTemporaryBeside(path);
+}
+
+bool StandardStreams::CopyPermissions(const std::string& model, const std::string& file) {
+    return !IsStream(model) && !IsStream(file) && files_.CopyPermissions(model, file);
+}
+
+bool StandardStreams::ReplaceFile(const std::string& from, const std::string& to) {
+    return !IsStream(from) && !IsStream(to) && files_.ReplaceFile(from, to);
+}
+
+bool StandardStreams::LinkOrMove(const std::string& path, const std::string& to) {
+    return !IsStream(path) && !IsStream(to) && files_.LinkOrMove(path, to);
+}
+
+std::string StandardStreams::ResolveLink(const std::string& path) {
+    return IsStream(path) ? path : files_.ResolveLink(path);
+}
+
+bool StandardStreams::SameFile(const std::string& a, const std::string& b) {
+    return !IsStream(a) && !IsStream(b) && files_.SameFile(a, b);
+}
+
+bool StandardStreams::WriteFileAtomically(const std::string& path, const std::string& content) {
+    return !IsStream(path) && files_.WriteFileAtomically(path, content);
+}
+
+std::string StandardStreams::FailureReason() const {
+    return lastOnStream_ ? std::string{} : files_.FailureReason();
+}
+
+}  // namespace vkt

@@ -1,0 +1,63 @@
+// Standard input and output as two files of the run's file system, so that a pipe goes
+// through the same conversion run as a file. Two names stand for them; every other name is
+// passed to the file system below.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "FileSystem.h"
+
+namespace vkt {
+
+inline constexpr const char* kStandardInputName = "(standard input)";
+inline constexpr const char* kStandardOutputName = "(standard output)";
+
+// "-" on the command line.
+bool IsStandardStream(const std::string& argument);
+std::string SourceNameOf(const std::string& argument);
+std::string DestinationNameOf(const std::string& argument);
+
+// What standard input gave so far, up to a limit, so that a handle opened later reads the
+// same text again: a detection reads its sample, and the conversion then reads it whole.
+struct InputReplay {
+    FileHandlePtr Input;
+    std::string Kept;  // the first bytes read, at most the limit
+    std::size_t Limit = 0;
+    bool Ended = false;
+};
+
+class StandardStreams final : public FileSystem {
+public:
+    // replayLimit: how many of the first bytes of standard input can be read again.
+    StandardStreams(FileSystem& files, std::size_t replayLimit);
+
+    bool FileExists(const std::string& path) override;
+    bool DeleteFile(const std::string& path) override;
+    bool RenameFile(const std::string& from, const std::string& to) override;
+    FileHandlePtr OpenForReading(const std::string& path) override;
+    FileHandlePtr Create(const std::string& path) override;
+    bool MayWrite(const std::string& path) override;
+    std::optional<TemporaryFile> CreateTemporaryBeside(const std::string& path) override;
+    bool CopyPermissions(const std::string& model, const std::string& file) override;
+    bool ReplaceFile(const std::string& from, const std::string& to) override;
+    bool LinkOrMove(const std::string& path, const std::string& to) override;
+    std::string ResolveLink(const std::string& path) override;
+    bool SameFile(const std::string& a, const std::string& b) override;
+    std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension) override {
+        return files_.ListFiles(folder, extension);
+    }
+    bool WriteFileAtomically(const std::string& path, const std::string& content) override;
+    std::string CurrentDirectory() override { return files_.CurrentDirectory(); }
+    std::string FailureReason() const override;
+
+private:
+    // True for a name of a stream, and notes that this operation concerned one.
+    bool IsStream(const std::string& path);
+
+    FileSystem& files_;
+    InputReplay input_;
+    bool lastOnStream_ = false;
+};
+
+}  // namespace vkt
