@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "Process.h"
 #include "TempFolder.h"
@@ -39,6 +40,24 @@ TEST(Completion, OffersOptionsSetNamesAndAliasesFolders) {
         {{"-c", ""}, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(Offered(c.words), c.offered) << c.words.back();
+}
+
+// The completion keeps in step with --help: every option the help lists ("  -o,--output FILE")
+// is offered.
+TEST(Completion, OffersEveryOptionOfTheHelp) {
+    const auto help = test::RunProcess({VKT_CONVERT_PATH, "--help"});
+    const std::string offered = "\n" + Offered({"-"});
+    std::istringstream lines(help.Out);
+    std::size_t checked = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("  -")) continue;
+        std::istringstream names(line.substr(2, line.find(' ', 2) - 2));
+        for (std::string name; std::getline(names, name, ',');) {
+            EXPECT_NE(offered.find("\n" + name + "\n"), std::string::npos) << name;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 20u) << help.Out;
 }
 
 }  // namespace
