@@ -1,14 +1,18 @@
 // Times each translation kernel set of this processor on a mostly Cyrillic text in memory,
-// without any I/O: the best of many passes, in nanoseconds per input byte. With a set's name
+// without any I/O: the best of many passes, in nanoseconds per character; the UTF-8 directions
+// go through the conversion's kernels, which leave to the scalar code what a set does not take. With a set's name
 // (vkt-kernel-bench avx2) only that set runs, one pass, so that an instruction counter such as
 // valgrind --tool=callgrind can compare the sets.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "kernels/KernelSets.h"
+#include "kernels/Unicode.h"
+#include "kernels/UnicodeKernels.h"
 
 namespace {
 
@@ -51,6 +55,24 @@ double BestNanosecondsPerByte(std::size_t passes, Pass pass) {
     return best;
 }
 
+vkt::kernels::Utf8Table Utf8Forms(const std::array<std::uint16_t, 256>& units) {
+    vkt::kernels::Utf8Table table{};
+    for (std::size_t b = 0; b < 256; ++b) {
+        table.Length[b] = static_cast<std::uint8_t>(vkt::kernels::PutUtf8(table.Bytes[b].data(), units[b]));
+    }
+    return table;
+}
+
+// The units the table holds map to their bytes; every other unit is replaced by '?'.
+std::unique_ptr<vkt::kernels::UnitIndex> IndexOf(const vkt::kernels::ReverseIndex& bytes,
+                                                  const std::array<std::uint16_t, 256>& units) {
+    auto index = std::make_unique<vkt::kernels::UnitIndex>();
+    index->Byte = bytes;
+    index->Replaced.fill(~std::uint64_t{0});
+    for (const std::uint16_t unit : units) index->Replaced[unit >> 6] &= ~(std::uint64_t{1} << (unit & 63));
+    return index;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,8 +87,18 @@ int main(int argc, char** argv) {
     const auto text = CyrillicText();
     std::vector<std::uint8_t> unitText(2 * kTextSize), output(2 * kTextSize);
     vkt::kernels::ScalarKernelSet().TranslateToUnits(unitLookup, text.data(), kTextSize, unitText.data());
+    const auto utf8 = Utf8Forms(units);
+    const auto utf8Lookup = vkt::kernels::MakeUtf8Lookup(utf8);
+    std::vector<std::uint8_t> utf8Text(3 * kTextSize + 1), wide(3 * kTextSize + 8);
+    utf8Text.resize(vkt::kernels::scalar::TranslateToUtf8(text.data(), kTextSize, utf8Text.data(), utf8));
+    const auto index = IndexOf(*reverseLookup.Owned, units);
+    const auto fromUtf8 = vkt::kernels::MakeUtf8ByteLookups(*index, units);
+    std::array<std::uint8_t, 256> flags{};
+    flags[0x98] = 1;
+    const auto flagLookup = vkt::kernels::MakeByteLookup(flags);
 
-    std::printf("%-12s %16s %16s %16s\n", "kernels", "8-bit>8-bit", "8-bit>UTF-16", "UTF-16>8-bit");
+    std::printf("%-12s %13s %13s %13s %13s %13s %13s %13s %13s\n", "kernels", "8-bit>8-bit", "8-bit>UTF-16",
+                "UTF-16>8-bit", "flag count", "8-bit>UTF-8", "UTF-8>8-bit", "UTF-16>UTF-8", "UTF-8>UTF-16");
     for (const KernelSet* set : vkt::kernels::AvailableKernelSets()) {
         if (!only.empty() && set->Name != only) continue;
         const double toBytes = BestNanosecondsPerByte(passes, [&] {
@@ -78,8 +110,25 @@ int main(int argc, char** argv) {
         const double fromUnits = BestNanosecondsPerByte(passes, [&] {
             set->TranslateFromUnits(reverseLookup, unitText.data(), kTextSize, output.data());
         });
-        std::printf("%-12.*s %13.3f ns %13.3f ns %13.3f ns\n", static_cast<int>(set->Name.size()), set->Name.data(),
-                    toBytes, toUnits, fromUnits);
+        const double flagged = BestNanosecondsPerByte(passes, [&] {
+            (void)set->CountFlagged(flagLookup, text.data(), kTextSize);
+        });
+        const double toUtf8 = BestNanosecondsPerByte(passes, [&] {
+            (void)vkt::kernels::TranslateToUtf8(*set, utf8Lookup, text.data(), kTextSize, wide.data(), utf8);
+        });
+        const double utf8ToBytes = BestNanosecondsPerByte(passes, [&] {
+            (void)vkt::kernels::Utf8ToBytes(*set, fromUtf8, utf8Text.data(), utf8Text.size(), true, output.data(), *index, '?');
+        });
+        const double unitsToUtf8 = BestNanosecondsPerByte(passes, [&] {
+            (void)vkt::kernels::UnitsToUtf8(*set, unitText.data(), unitText.size(), true, wide.data(),
+                                            vkt::kernels::UnitOrder::LowByteFirst);
+        });
+        const double utf8ToUnits = BestNanosecondsPerByte(passes, [&] {
+            (void)vkt::kernels::Utf8ToUnits(*set, utf8Text.data(), utf8Text.size(), true, wide.data());
+        });
+        std::printf("%-12.*s %10.3f ns %10.3f ns %10.3f ns %10.3f ns %10.3f ns %10.3f ns %10.3f ns %10.3f ns\n",
+                    static_cast<int>(set->Name.size()), set->Name.data(), toBytes, toUnits, fromUnits, flagged, toUtf8,
+                    utf8ToBytes, unitsToUtf8, utf8ToUnits);
     }
     std::printf("(nanoseconds per character, best of %zu passes over %zu characters)\n", passes, kTextSize);
     return 0;
