@@ -67,7 +67,8 @@ std::array<std::uint16_t, 256> Latin1Units() {
     return units;
 }
 
-void CheckKernelSet(const kernels::KernelSet& set, const std::string& text, std::size_t cut) {
+void CheckKernelSet(const kernels::KernelSet& set, const std::string& text, std::size_t cut, const kernels::UnitIndex& index,
+                    const kernels::Utf8ByteLookups& lookups) {
     // To UTF-16: whole, in two parts, and by the reference.
     const auto toUnits = [&set](const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out) {
         return kernels::Utf8ToUnits(set, in, length, atEnd, out);
@@ -93,17 +94,15 @@ void CheckKernelSet(const kernels::KernelSet& set, const std::string& text, std:
     FUZZ_CHECK(back.Output == reference.Output);
 
     // To an 8-bit table.
-    const auto index = Latin1Index();
-    const auto lookups = kernels::MakeUtf8ByteLookups(*index, Latin1Units());
     const auto toBytes = [&](const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out) {
-        return kernels::Utf8ToBytes(set, lookups, in, length, atEnd, out, *index, '?');
+        return kernels::Utf8ToBytes(set, lookups, in, length, atEnd, out, index, '?');
     };
     const Converted bytes = Whole(text, toBytes);
     const Converted bytesCut = InTwoParts(text, cut, 3, toBytes);
     FUZZ_CHECK(bytesCut.Output == bytes.Output && bytesCut.Replaced == bytes.Replaced && bytesCut.First == bytes.First);
     FUZZ_CHECK(bytes.Replaced >= units.Replaced);
     const Converted plain = Whole(text, [&](const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out) {
-        return kernels::scalar::Utf8ToBytes(in, length, atEnd, out, *index, '?');
+        return kernels::scalar::Utf8ToBytes(in, length, atEnd, out, index, '?');
     });
     FUZZ_CHECK(bytes.Output == plain.Output && bytes.Replaced == plain.Replaced && bytes.First == plain.First);
 }
@@ -116,7 +115,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The kernels read text, not marks; a mark behind the mark would be text to them and
     // skipped by the reference, which reads a file.
     while (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    // Repeated to a few vectors' length, so that the kernel sets' vector paths and their edges
+    // are reached by short inputs too, at shifting places.
+    const std::string once = text;
+    while (!once.empty() && text.size() < 200) text += once;
     const std::size_t cut = text.empty() ? 0 : data[0] % (text.size() + 1);
-    for (const auto* set : kernels::AvailableKernelSets()) CheckKernelSet(*set, text, cut);
+    // Made once: the tables are the same for every input.
+    static const auto index = Latin1Index();
+    static const auto lookups = kernels::MakeUtf8ByteLookups(*index, Latin1Units());
+    for (const auto* set : kernels::AvailableKernelSets()) CheckKernelSet(*set, text, cut, *index, lookups);
     return 0;
 }
