@@ -1,4 +1,5 @@
 #include "LevelKernelSets.h"
+#include "SqueezeTable.h"
 
 #ifdef VKT_X86_KERNELS
 #include <immintrin.h>
@@ -47,6 +48,28 @@ VKT_KERNEL_TARGET inline Vec PackHighBytes(Vec a, Vec b) {
     return _mm256_packus_epi16(_mm256_srli_epi16(a, 8), _mm256_srli_epi16(b, 8));
 }
 VKT_KERNEL_TARGET inline Vec OrderPacked(Vec v) { return _mm256_permute4x64_epi64(v, 0xD8); }
+
+VKT_KERNEL_TARGET inline Vec SubtractSaturated(Vec a, Vec b) { return _mm256_subs_epu8(a, b); }
+VKT_KERNEL_TARGET inline Vec Splat16Bits(std::uint16_t value) { return _mm256_set1_epi16(static_cast<short>(value)); }
+VKT_KERNEL_TARGET inline Vec Equal16(Vec a, Vec b) { return _mm256_cmpeq_epi16(a, b); }
+VKT_KERNEL_TARGET inline Vec ShiftRight6(Vec v) { return _mm256_srli_epi16(v, 6); }
+VKT_KERNEL_TARGET inline Vec ShiftLeft8(Vec v) { return _mm256_slli_epi16(v, 8); }
+VKT_KERNEL_TARGET inline Vec SwapUnitBytes(Vec v) { return _mm256_or_si256(_mm256_slli_epi16(v, 8), _mm256_srli_epi16(v, 8)); }
+// One bit per 16-bit lane of a lane mask: bits 0-7 for the first eight lanes, 16-23 for the others.
+VKT_KERNEL_TARGET inline unsigned LaneBits(Vec lanes) {
+    return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_packs_epi16(lanes, _mm256_setzero_si256())));
+}
+// Stores the kept bytes of sixteen lanes, eight per half (drops: the lanes without a second
+// byte, as LaneBits gives them); returns how many.
+VKT_KERNEL_TARGET inline std::size_t Squeeze(std::uint8_t* at, Vec pairs, unsigned drops) {
+    const unsigned first = drops & 0xFF, second = (drops >> 16) & 0xFF;
+    const Vec rows = _mm256_setr_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kSqueezeTable.Rows[first].data())),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(kSqueezeTable.Rows[second].data())));
+    const Vec squeezed = _mm256_shuffle_epi8(pairs, rows);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm256_castsi256_si128(squeezed));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + kSqueezeTable.Kept[first]), _mm256_extracti128_si256(squeezed, 1));
+    return std::size_t{kSqueezeTable.Kept[first]} + kSqueezeTable.Kept[second];
+}
 
 #include "NibbleKernelSet.inc"
 

@@ -1,4 +1,5 @@
 #include "LevelKernelSets.h"
+#include "SqueezeTable.h"
 
 #ifdef VKT_X86_KERNELS
 #include <immintrin.h>
@@ -40,6 +41,22 @@ VKT_KERNEL_TARGET inline Vec PackLowBytes(Vec a, Vec b) {
 }
 VKT_KERNEL_TARGET inline Vec PackHighBytes(Vec a, Vec b) { return _mm_packus_epi16(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8)); }
 VKT_KERNEL_TARGET inline Vec OrderPacked(Vec v) { return v; }
+
+VKT_KERNEL_TARGET inline Vec SubtractSaturated(Vec a, Vec b) { return _mm_subs_epu8(a, b); }
+VKT_KERNEL_TARGET inline Vec Splat16Bits(std::uint16_t value) { return _mm_set1_epi16(static_cast<short>(value)); }
+VKT_KERNEL_TARGET inline Vec Equal16(Vec a, Vec b) { return _mm_cmpeq_epi16(a, b); }
+VKT_KERNEL_TARGET inline Vec ShiftRight6(Vec v) { return _mm_srli_epi16(v, 6); }
+VKT_KERNEL_TARGET inline Vec ShiftLeft8(Vec v) { return _mm_slli_epi16(v, 8); }
+VKT_KERNEL_TARGET inline Vec SwapUnitBytes(Vec v) { return _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8)); }
+// One bit per 16-bit lane of a lane mask (bits 0-7).
+VKT_KERNEL_TARGET inline unsigned LaneBits(Vec lanes) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(lanes, _mm_setzero_si128())));
+}
+// Stores the kept bytes of eight lanes (drops: the lanes without a second byte); returns how many.
+VKT_KERNEL_TARGET inline std::size_t Squeeze(std::uint8_t* at, Vec pairs, unsigned drops) {
+    Store(at, _mm_shuffle_epi8(pairs, Load(kSqueezeTable.Rows[drops].data())));
+    return kSqueezeTable.Kept[drops];
+}
 
 #include "NibbleKernelSet.inc"
 
