@@ -70,6 +70,26 @@ VKT_KERNEL_TARGET inline std::size_t Squeeze(std::uint8_t* at, Vec pairs, unsign
     _mm_storeu_si128(reinterpret_cast<__m128i*>(at + kSqueezeTable.Kept[first]), _mm256_extracti128_si256(squeezed, 1));
     return std::size_t{kSqueezeTable.Kept[first]} + kSqueezeTable.Kept[second];
 }
+// Sixteen bytes widened to 16-bit lanes.
+VKT_KERNEL_TARGET inline Vec WidenBytes(const std::uint8_t* at) {
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+}
+VKT_KERNEL_TARGET inline Vec ShiftLeft6(Vec v) { return _mm256_slli_epi16(v, 6); }
+// One bit per 16-bit lane, in lane order.
+VKT_KERNEL_TARGET inline unsigned LaneMask(Vec lanes) {
+    const unsigned bits = LaneBits(lanes);
+    return (bits & 0xFF) | ((bits >> 8) & 0xFF00);
+}
+// Stores the lanes that drops does not mark, packed, eight lanes per half; returns how many bytes.
+VKT_KERNEL_TARGET inline std::size_t SqueezeLanes(std::uint8_t* at, Vec lanes, unsigned drops) {
+    const unsigned first = drops & 0xFF, second = (drops >> 8) & 0xFF;
+    const Vec rows = _mm256_setr_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kLaneSqueezeTable.Rows[first].data())),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLaneSqueezeTable.Rows[second].data())));
+    const Vec squeezed = _mm256_shuffle_epi8(lanes, rows);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm256_castsi256_si128(squeezed));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + kLaneSqueezeTable.Kept[first]), _mm256_extracti128_si256(squeezed, 1));
+    return std::size_t{kLaneSqueezeTable.Kept[first]} + kLaneSqueezeTable.Kept[second];
+}
 
 #include "NibbleKernelSet.inc"
 

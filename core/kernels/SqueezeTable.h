@@ -1,5 +1,6 @@
-// For sets that shuffle 16 bytes at a time: how to squeeze eight two-byte lanes whose second
-// byte is dropped in some lanes (a character of one byte in UTF-8) into the bytes kept.
+// For sets that shuffle 16 bytes at a time: how to squeeze eight two-byte lanes into the bytes
+// kept, where some lanes drop their second byte (a character of one byte in UTF-8), or where
+// some lanes drop out whole (a lane that held the trail of a UTF-8 sequence).
 #pragma once
 
 #include <array>
@@ -30,5 +31,23 @@ constexpr SqueezeTable MakeSqueezeTable() {
 }
 
 inline constexpr SqueezeTable kSqueezeTable = MakeSqueezeTable();
+
+// The same for whole lanes: for each set of lanes that drop out, the kept lanes' bytes in order.
+constexpr SqueezeTable MakeLaneSqueezeTable() {
+    SqueezeTable table;
+    for (std::size_t drops = 0; drops < 256; ++drops) {
+        std::size_t kept = 0;
+        for (std::size_t lane = 0; lane < 8; ++lane) {
+            if (((drops >> lane) & 1) != 0) continue;
+            table.Rows[drops][kept++] = static_cast<std::uint8_t>(2 * lane);
+            table.Rows[drops][kept++] = static_cast<std::uint8_t>(2 * lane + 1);
+        }
+        table.Kept[drops] = static_cast<std::uint8_t>(kept);
+        for (; kept < 16; ++kept) table.Rows[drops][kept] = 0x80;
+    }
+    return table;
+}
+
+inline constexpr SqueezeTable kLaneSqueezeTable = MakeLaneSqueezeTable();
 
 }  // namespace vkt::kernels

@@ -57,6 +57,18 @@ VKT_KERNEL_TARGET inline std::size_t Squeeze(std::uint8_t* at, Vec pairs, unsign
     Store(at, _mm_shuffle_epi8(pairs, Load(kSqueezeTable.Rows[drops].data())));
     return kSqueezeTable.Kept[drops];
 }
+// Eight bytes widened to 16-bit lanes.
+VKT_KERNEL_TARGET inline Vec WidenBytes(const std::uint8_t* at) {
+    return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)), _mm_setzero_si128());
+}
+VKT_KERNEL_TARGET inline Vec ShiftLeft6(Vec v) { return _mm_slli_epi16(v, 6); }
+// One bit per 16-bit lane, in lane order.
+VKT_KERNEL_TARGET inline unsigned LaneMask(Vec lanes) { return LaneBits(lanes); }
+// Stores the lanes that drops does not mark, packed; returns how many bytes.
+VKT_KERNEL_TARGET inline std::size_t SqueezeLanes(std::uint8_t* at, Vec lanes, unsigned drops) {
+    Store(at, _mm_shuffle_epi8(lanes, Load(kLaneSqueezeTable.Rows[drops].data())));
+    return kLaneSqueezeTable.Kept[drops];
+}
 
 #include "NibbleKernelSet.inc"
 

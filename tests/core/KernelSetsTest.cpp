@@ -252,7 +252,8 @@ TEST_P(KernelSetsTest, ScanReplacedUnitsAsTheScalarVersion) {
 
 // UTF-8 texts: Cyrillic with ASCII between (two-byte forms), ASCII only, a mixture with forms
 // of three and four bytes, ill-formed sequences at the edges of 64-byte vectors (a lone trail,
-// a lead without its trail, C0, an overlong E0 80, a surrogate ED A0), and every byte value.
+// a lead without its trail, C0, an overlong E0 80, a surrogate ED A0), overlong two-byte forms
+// (C0, C1) in plain text, and every byte value.
 std::vector<std::string> Utf8Texts() {
     std::string cyrillic, ascii, mixed, broken, everyByte;
     const std::string words[] = {"\xD0\x9F\xD1\x80\xD0\xB8", " ", "\xD1\x91\xD0\xB6", ", ", "abc", "\r\n", "\xD0\xAF"};
@@ -267,9 +268,12 @@ std::vector<std::string> Utf8Texts() {
              {63, "\xD0"}, {64, "\x80"}, {127, "\xC0\xAF"}, {190, "\xE0\x80"}, {200, "\xED\xA0\x80"}, {255, "\xD1"}}) {
         broken.replace(at, bad.size(), bad);
     }
+    // Overlong forms whose leads look like those of two bytes, in text that is plain around them.
+    std::string overlong = ascii;
+    for (const std::size_t at : {10u, 70u, 141u}) overlong.replace(at, 2, at % 2 == 0 ? "\xC1\xBF" : "\xC0\x80");
     for (unsigned b = 0; b < 256; ++b) everyByte.push_back(static_cast<char>(b));
     everyByte += cyrillic;
-    return {cyrillic, ascii, mixed, broken, everyByte};
+    return {cyrillic, ascii, mixed, broken, overlong, everyByte};
 }
 
 void ExpectSameResult(const KernelResult& actual, const KernelResult& expected, const Bytes& actualOut,
