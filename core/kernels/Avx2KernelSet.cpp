@@ -59,16 +59,20 @@ VKT_KERNEL_TARGET inline Vec SwapUnitBytes(Vec v) { return _mm256_or_si256(_mm25
 VKT_KERNEL_TARGET inline unsigned LaneBits(Vec lanes) {
     return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_packs_epi16(lanes, _mm256_setzero_si256())));
 }
+// Squeezes each half of v by the table's row for its drops, and stores the kept bytes; returns how many.
+VKT_KERNEL_TARGET inline std::size_t SqueezeHalves(const SqueezeTable& table, std::uint8_t* at, Vec v, unsigned first,
+                                                   unsigned second) {
+    const Vec rows = _mm256_setr_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table.Rows[first].data())),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(table.Rows[second].data())));
+    const Vec squeezed = _mm256_shuffle_epi8(v, rows);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm256_castsi256_si128(squeezed));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + table.Kept[first]), _mm256_extracti128_si256(squeezed, 1));
+    return std::size_t{table.Kept[first]} + table.Kept[second];
+}
 // Stores the kept bytes of sixteen lanes, eight per half (drops: the lanes without a second
 // byte, as LaneBits gives them); returns how many.
 VKT_KERNEL_TARGET inline std::size_t Squeeze(std::uint8_t* at, Vec pairs, unsigned drops) {
-    const unsigned first = drops & 0xFF, second = (drops >> 16) & 0xFF;
-    const Vec rows = _mm256_setr_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kSqueezeTable.Rows[first].data())),
-                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(kSqueezeTable.Rows[second].data())));
-    const Vec squeezed = _mm256_shuffle_epi8(pairs, rows);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm256_castsi256_si128(squeezed));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + kSqueezeTable.Kept[first]), _mm256_extracti128_si256(squeezed, 1));
-    return std::size_t{kSqueezeTable.Kept[first]} + kSqueezeTable.Kept[second];
+    return SqueezeHalves(kSqueezeTable, at, pairs, drops & 0xFF, (drops >> 16) & 0xFF);
 }
 // Sixteen bytes widened to 16-bit lanes.
 VKT_KERNEL_TARGET inline Vec WidenBytes(const std::uint8_t* at) {
@@ -82,13 +86,7 @@ VKT_KERNEL_TARGET inline unsigned LaneMask(Vec lanes) {
 }
 // Stores the lanes that drops does not mark, packed, eight lanes per half; returns how many bytes.
 VKT_KERNEL_TARGET inline std::size_t SqueezeLanes(std::uint8_t* at, Vec lanes, unsigned drops) {
-    const unsigned first = drops & 0xFF, second = (drops >> 8) & 0xFF;
-    const Vec rows = _mm256_setr_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kLaneSqueezeTable.Rows[first].data())),
-                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLaneSqueezeTable.Rows[second].data())));
-    const Vec squeezed = _mm256_shuffle_epi8(lanes, rows);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm256_castsi256_si128(squeezed));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + kLaneSqueezeTable.Kept[first]), _mm256_extracti128_si256(squeezed, 1));
-    return std::size_t{kLaneSqueezeTable.Kept[first]} + kLaneSqueezeTable.Kept[second];
+    return SqueezeHalves(kLaneSqueezeTable, at, lanes, drops & 0xFF, (drops >> 8) & 0xFF);
 }
 
 #include "NibbleKernelSet.inc"

@@ -52,10 +52,14 @@ VKT_KERNEL_TARGET inline Vec SwapUnitBytes(Vec v) { return _mm_or_si128(_mm_slli
 VKT_KERNEL_TARGET inline unsigned LaneBits(Vec lanes) {
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(lanes, _mm_setzero_si128())));
 }
+// Squeezes v by the table's row for drops and stores the kept bytes; returns how many.
+VKT_KERNEL_TARGET inline std::size_t SqueezeWith(const SqueezeTable& table, std::uint8_t* at, Vec v, unsigned drops) {
+    Store(at, _mm_shuffle_epi8(v, Load(table.Rows[drops].data())));
+    return table.Kept[drops];
+}
 // Stores the kept bytes of eight lanes (drops: the lanes without a second byte); returns how many.
 VKT_KERNEL_TARGET inline std::size_t Squeeze(std::uint8_t* at, Vec pairs, unsigned drops) {
-    Store(at, _mm_shuffle_epi8(pairs, Load(kSqueezeTable.Rows[drops].data())));
-    return kSqueezeTable.Kept[drops];
+    return SqueezeWith(kSqueezeTable, at, pairs, drops);
 }
 // Eight bytes widened to 16-bit lanes.
 VKT_KERNEL_TARGET inline Vec WidenBytes(const std::uint8_t* at) {
@@ -66,8 +70,7 @@ VKT_KERNEL_TARGET inline Vec ShiftLeft6(Vec v) { return _mm_slli_epi16(v, 6); }
 VKT_KERNEL_TARGET inline unsigned LaneMask(Vec lanes) { return LaneBits(lanes); }
 // Stores the lanes that drops does not mark, packed; returns how many bytes.
 VKT_KERNEL_TARGET inline std::size_t SqueezeLanes(std::uint8_t* at, Vec lanes, unsigned drops) {
-    Store(at, _mm_shuffle_epi8(lanes, Load(kLaneSqueezeTable.Rows[drops].data())));
-    return kLaneSqueezeTable.Kept[drops];
+    return SqueezeWith(kLaneSqueezeTable, at, lanes, drops);
 }
 
 #include "NibbleKernelSet.inc"
