@@ -37,14 +37,6 @@ bool EqualFolded(const std::string& a, const std::string& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return FoldCase(x) == FoldCase(y); });
 }
 
-// The file name without an extension ".tab" in any letter case.
-std::string WithoutTableExtension(const std::string& fileName) {
-    const std::string extension = ".tab";
-    if (fileName.size() <= extension.size()) return fileName;
-    const std::string tail = fileName.substr(fileName.size() - extension.size());
-    return EqualFolded(tail, extension) ? fileName.substr(0, fileName.size() - extension.size()) : fileName;
-}
-
 // The names an entry answers to besides its aliases.
 std::vector<std::string> NamesOf(const std::string& entry) {
     const std::string fileName = EntryFileName(entry);
@@ -71,6 +63,13 @@ std::optional<std::string> FirstEntry(const Catalogue& catalogue, Matches matche
 }
 
 }  // namespace
+
+std::string WithoutTableExtension(const std::string& fileName) {
+    const std::string extension = ".tab";
+    if (fileName.size() <= extension.size()) return fileName;
+    const std::string tail = fileName.substr(fileName.size() - extension.size());
+    return EqualFolded(tail, extension) ? fileName.substr(0, fileName.size() - extension.size()) : fileName;
+}
 
 std::optional<std::string> CatalogueEntryForName(const std::string& name, const Catalogue& catalogue,
                                                  FileSystem& files, const DataFolders& folders) {

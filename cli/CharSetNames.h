@@ -19,6 +19,9 @@ namespace vkt {
 std::optional<std::string> CatalogueEntryForName(const std::string& name, const Catalogue& catalogue,
                                                  FileSystem& files, const DataFolders& folders);
 
+// The file name without an extension ".tab" in any letter case: the name -f and -t take.
+std::string WithoutTableExtension(const std::string& fileName);
+
 struct CharSetListing {
     std::string Name;                  // the name to give to -f and -t
     std::vector<std::string> Aliases;

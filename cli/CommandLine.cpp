@@ -14,6 +14,7 @@
 #include "ExitStatus.h"
 #include "ProgramFolders.h"
 #include "StandardStreams.h"
+#include "TableCheckReport.h"
 #include "TerminalHost.h"
 
 namespace vkt {
@@ -25,6 +26,7 @@ constexpr const char* kDescription =
     "  vkt-convert -f SET -t SET (-b | -i | -d DIR) [options] SOURCE...\n"
     "  vkt-convert --detect [--tables DIR] FILE...\n"
     "  vkt-convert --list [--tables DIR]\n"
+    "  vkt-convert --check [--tables DIR] TABLE...\n"
     "SOURCE - reads standard input; DESTINATION - or -o - writes standard output, and so does\n"
     "standard input given no DESTINATION.\n"
     "-f auto detects each SOURCE's set and names it on standard error.\n"
@@ -39,7 +41,7 @@ constexpr const char* kDescription =
 constexpr const char* kFooter =
     "Exit status:\n"
     "  0  every file converted (or copied unchanged: both sets are the same)\n"
-    "  1  a file was not converted; a message names it\n"
+    "  1  a file was not converted; a message names it (--check: a table has a fault)\n"
     "  2  usage error: nothing was converted\n"
     "  3  --strict: a file held characters that would have been replaced; it was not converted\n"
     "  4  -f auto --strict: two sets that read a SOURCE differently are too close to call\n"
@@ -86,6 +88,8 @@ void DefineOptions(CLI::App& app, CommandOptions& options) {
     app.add_flag("--strict", options.Strict,
                  "Do not convert a file with characters that would be replaced (exit 3); with -f auto also convert "
                  "nothing when two sets that read SOURCE differently score too close (exit 4)");
+    app.add_flag("--check", options.Check,
+                 "Check each TABLE (a file, or an installed set's name) the way a conversion reads it (exit 1 on a fault)");
     app.footer(kFooter);
 }
 
@@ -214,7 +218,11 @@ int RunCommandLine(int argc, char** argv) {
         Complain("--detect needs at least one FILE");
         return kExitUsage;
     }
-    if (!options.List && !options.Detect) {
+    if (options.Check && options.Names.empty()) {
+        Complain("--check needs at least one TABLE");
+        return kExitUsage;
+    }
+    if (!options.List && !options.Detect && !options.Check) {
         if (const auto problem = UsageProblem(options)) {
             Complain(*problem);
             return kExitUsage;
@@ -227,6 +235,7 @@ int RunCommandLine(int argc, char** argv) {
         ? LocateProgramFolders(files, RunningProgramFolder(), ReadUserEnvironment()).Data
         : DataFolders{WithSeparator(options.TablesDir), ""};
     const Catalogue catalogue = BuildCatalogue(files, folders);
+    if (options.Check) return CheckTables(options.Names, catalogue, files);
     if (catalogue.NoCodeTables()) {
         Complain(NoCodeTablesMessage(MessageTexts{}, folders.Program));
         return kExitFailed;

@@ -26,6 +26,7 @@ struct CommandOptions {
     bool Version = false;
     bool Detect = false;  // rank the sets for every name instead of converting
     bool Strict = false;  // no file with replaced characters; -f auto refuses a detection too close to call
+    bool Check = false;   // report on each named code table instead of converting
 
     // One of -b, -i, -d: every name is a source.
     bool IsBatch() const { return Backup || InPlace || !OutputDir.empty(); }

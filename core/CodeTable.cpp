@@ -31,8 +31,12 @@ std::string_view Positions(std::string_view line, std::size_t first, std::size_t
 
 }  // namespace
 
+bool IsCodeTableComment(std::string_view line) {
+    return line.starts_with(';') || line.starts_with('#') || line.starts_with("//");
+}
+
 std::optional<CodeTableEntry> ParseCodeTableLine(std::string_view line) {
-    if (line.starts_with(';') || line.starts_with('#') || line.starts_with("//")) return std::nullopt;
+    if (IsCodeTableComment(line)) return std::nullopt;
     const auto unicode = ParseHexField(Positions(line, 1, 4));
     if (!unicode) return std::nullopt;
     const auto code = ParseHexField(Positions(line, 6, 2));

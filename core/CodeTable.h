@@ -30,6 +30,9 @@ struct CodeTable {
     std::uint64_t EntryLines = 0;
 };
 
+// A comment line: it begins with ";", "#" or "//".
+bool IsCodeTableComment(std::string_view line);
+
 // The entry of one line (already cut to its first 255 characters), or nullopt for a
 // comment, an empty or a malformed line.
 std::optional<CodeTableEntry> ParseCodeTableLine(std::string_view line);

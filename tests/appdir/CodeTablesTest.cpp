@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <sstream>
 
+#include "FileSystem.h"
 #include "Process.h"
+#include "TableCheck.h"
 #include "TempFolder.h"
 
 namespace vkt {
@@ -220,6 +223,24 @@ TEST(CodeTables, AliasesNameOneTableEach) {
         EXPECT_EQ(Convert(Folded(aliases.back(), ::toupper), "UNICODE", AllBytes()),
                   Convert(table.Name, "UNICODE", AllBytes()))
             << aliases.back();
+    }
+}
+
+// vkt-convert --check finds no fault in a shipped table, and each pairs with its family.
+TEST(CodeTables, EveryShippedTablePassesTheCheck) {
+    auto files = MakeSystemFileSystem();
+    const Catalogue catalogue = BuildCatalogue(*files, DataFolders{std::string(VKT_PROGRAM_DIR) + "/", ""});
+    for (const auto& table : Tables()) {
+        const std::string path = std::string(VKT_PROGRAM_DIR) + "/" + table.Name + ".tab";
+        const auto check = CheckCodeTable(*files, path);
+        ASSERT_TRUE(check) << table.Name;
+        EXPECT_EQ(check->FaultCount(), 0u) << table.Name;
+        const auto pairs = PairingTables(*files, catalogue, check->EntryLines, path);
+        for (const auto& other : Tables()) {
+            if (other.Name == table.Name) continue;
+            const bool paired = std::find(pairs.begin(), pairs.end(), other.Name + ".tab") != pairs.end();
+            EXPECT_EQ(paired, other.Family == table.Family) << table.Name << " and " << other.Name;
+        }
     }
 }
 

@@ -381,7 +381,7 @@ TEST(ConvertCommand, HelpNamesEveryFormAndTheExitStatuses) {
     EXPECT_EQ(result.ExitCode, 0);
     for (const char* text : {"vkt-convert -f SET -t SET [options] SOURCE [DESTINATION]\n",
                              "vkt-convert -f SET -t SET (-b | -i | -d DIR) [options] SOURCE...\n",
-                             "vkt-convert --list [--tables DIR]\n", "Exit status:\n",
+                             "vkt-convert --list [--tables DIR]\n", "vkt-convert --check [--tables DIR] TABLE...\n", "Exit status:\n",
                              "  2  usage error: nothing was converted\n"}) {
         EXPECT_NE(result.Out.find(text), std::string::npos) << text;
     }

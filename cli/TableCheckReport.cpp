@@ -1,0 +1,100 @@
+#include "TableCheckReport.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "CharSet.h"
+#include "CharSetNames.h"
+#include "CodeTable.h"
+#include "ExitStatus.h"
+#include "TerminalHost.h"
+
+namespace vkt {
+namespace {
+
+std::string Hex(unsigned value, int digits) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%0*X", digits, value);
+    return text;
+}
+
+std::string Counted(std::uint64_t count, const std::string& one, const std::string& many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string LineList(const std::vector<std::uint64_t>& lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += i + 1 == lines.size() ? " and " : ", ";
+        text += std::to_string(lines[i]);
+    }
+    return text;
+}
+
+std::string RepeatLines(const std::string& what, const std::vector<RepeatedValue>& repeats, int digits) {
+    std::string text;
+    for (const auto& repeat : repeats) {
+        text += "  " + what + " " + Hex(repeat.Value, digits) + " is listed " +
+                (repeat.Lines.size() == 2 ? std::string("twice") : std::to_string(repeat.Lines.size()) + " times") +
+                ": lines " + LineList(repeat.Lines) + "\n";
+    }
+    return text;
+}
+
+std::string PairingLine(const std::vector<std::string>& tables) {
+    if (tables.empty()) return "  pairs with no installed table (converts with the others through Unicode)\n";
+    std::string text = "  pairs with:";
+    for (const auto& table : tables) text += " " + WithoutTableExtension(table);
+    return text + "\n";
+}
+
+// The path of a table given by path, or else by the name of an installed table.
+std::optional<std::string> TablePath(const std::string& name, const Catalogue& catalogue, FileSystem& files) {
+    if (files.OpenForReading(name)) return name;
+    const auto entry = CatalogueEntryForName(name, catalogue, files, catalogue.Folders);
+    if (!entry || IsBuiltInSet(*entry)) return std::nullopt;
+    return LocateDataFile(files, catalogue.Folders, EntryFileName(*entry));
+}
+
+}  // namespace
+
+std::string TableCheckReport(const std::string& name, const TableCheck& check) {
+    std::string text = name + ": " +
+                       (check.Description.empty() ? "no description (the first line does not begin with #)"
+                                                  : check.Description) + "\n";
+    text += "  " + Counted(check.EntryLines, "entry line", "entry lines") +
+            (check.EntryLines == 0 ? ": the table converts nothing" : "") + "\n";
+    for (const auto& line : check.NotEntries) {
+        text += "  line " + std::to_string(line.Number) + " is not an entry line (UUUU CC, as in 0410 C0): \"" +
+                line.Text + "\"\n";
+    }
+    text += RepeatLines("code", check.RepeatedCodes, 2);
+    text += RepeatLines("unit", check.RepeatedUnits, 4);
+    if (check.FirstUnusedLine != 0) {
+        text += "  " + Counted(check.EntryLines - kMaxTableEntries, "entry line", "entry lines") +
+                " past the 255th take no part, from line " + std::to_string(check.FirstUnusedLine) + "\n";
+    }
+    text += PairingLine(check.PairsWith);
+    const std::size_t faults = check.FaultCount();
+    text += "  " + (faults == 0 ? std::string("no faults") : Counted(faults, "fault", "faults")) + "\n";
+    return text;
+}
+
+int CheckTables(const std::vector<std::string>& names, const Catalogue& catalogue, FileSystem& files) {
+    int status = kExitCompleted;
+    for (const auto& name : names) {
+        const auto path = TablePath(name, catalogue, files);
+        auto check = path ? CheckCodeTable(files, *path) : std::nullopt;
+        if (!check) {
+            std::fputs(TerminalLines({name, {}}, "cannot read this code table").c_str(), stderr);
+            status = kExitFailed;
+            continue;
+        }
+        check->PairsWith = PairingTables(files, catalogue, check->EntryLines, *path);
+        std::fputs(TableCheckReport(name, *check).c_str(), stdout);
+        if (check->FaultCount() > 0) status = kExitFailed;
+    }
+    return status;
+}
+
+}  // namespace vkt

@@ -1,0 +1,82 @@
+#include "TableCheck.h"
+
+#include <map>
+
+#include "CharSet.h"
+#include "CodeTable.h"
+#include "DataFolders.h"
+#include "LineReader.h"
+
+namespace vkt {
+namespace {
+
+// The code a table gives to a character its set lacks, so that the lines of a family of
+// tables still pair by position; a table may list it any number of times.
+constexpr std::uint8_t kLackingCharacterCode = 0x3F;
+
+bool IsBlank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
+
+using LinesOfValue = std::map<unsigned, std::vector<std::uint64_t>>;
+
+std::vector<RepeatedValue> Repeats(const LinesOfValue& lines) {
+    std::vector<RepeatedValue> repeats;
+    for (const auto& [value, numbers] : lines) {
+        if (numbers.size() > 1) repeats.push_back({value, numbers});
+    }
+    return repeats;
+}
+
+TableCheck ReadForCheck(FileHandle& file) {
+    TableCheck check;
+    LinesOfValue codes;
+    LinesOfValue units;
+    LineReader reader(file);
+    std::uint64_t number = 0;
+    while (const auto line = reader.Next()) {
+        ++number;
+        if (number == 1 && line->starts_with('#')) check.Description = line->substr(1);
+        const auto entry = ParseCodeTableLine(*line);
+        if (!entry) {
+            if (!IsCodeTableComment(*line) && !IsBlank(*line)) check.NotEntries.push_back({number, *line});
+            continue;
+        }
+        if (++check.EntryLines > kMaxTableEntries) {
+            if (check.FirstUnusedLine == 0) check.FirstUnusedLine = number;
+            continue;
+        }
+        if (entry->Code != kLackingCharacterCode) codes[entry->Code].push_back(number);
+        units[entry->Unicode].push_back(number);
+    }
+    check.RepeatedCodes = Repeats(codes);
+    check.RepeatedUnits = Repeats(units);
+    return check;
+}
+
+}  // namespace
+
+std::size_t TableCheck::FaultCount() const {
+    return NotEntries.size() + RepeatedCodes.size() + RepeatedUnits.size() + (FirstUnusedLine != 0 ? 1 : 0) +
+           (EntryLines == 0 ? 1 : 0);
+}
+
+std::optional<TableCheck> CheckCodeTable(FileSystem& files, const std::string& path) {
+    auto file = files.OpenForReading(path);
+    if (!file) return std::nullopt;
+    return ReadForCheck(*file);
+}
+
+std::vector<std::string> PairingTables(FileSystem& files, const Catalogue& catalogue, std::uint64_t entryLines,
+                                       const std::string& path) {
+    std::vector<std::string> names;
+    for (const auto& entry : catalogue.CharSets) {
+        if (IsBuiltInSet(entry)) continue;
+        const std::string name = EntryFileName(entry);
+        const std::string located = LocateDataFile(files, catalogue.Folders, name);
+        if (located == path) continue;
+        const auto table = LoadCodeTable(files, located);
+        if (table && table->EntryLines == entryLines) names.push_back(name);
+    }
+    return names;
+}
+
+}  // namespace vkt

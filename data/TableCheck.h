@@ -1,0 +1,52 @@
+// The check of a code table that a user makes (vkt-convert --check): what the conversion will
+// read from it, by the same reading rules, and what it will silently pass over.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Catalogue.h"
+#include "FileSystem.h"
+
+namespace vkt {
+
+// A code or a unit that more than one entry line gives, with those lines.
+struct RepeatedValue {
+    unsigned Value = 0;
+    std::vector<std::uint64_t> Lines;
+    friend bool operator==(const RepeatedValue&, const RepeatedValue&) = default;
+};
+
+struct NumberedLine {
+    std::uint64_t Number = 0;
+    std::string Text;
+    friend bool operator==(const NumberedLine&, const NumberedLine&) = default;
+};
+
+struct TableCheck {
+    std::string Description;                // the first line after "#"; empty when it has none
+    std::uint64_t EntryLines = 0;
+    std::vector<NumberedLine> NotEntries;  // lines neither a comment, blank nor an entry line
+    std::vector<RepeatedValue> RepeatedCodes;
+    std::vector<RepeatedValue> RepeatedUnits;
+    std::uint64_t FirstUnusedLine = 0;      // the first entry line past the 255th, 0 when none
+    std::vector<std::string> PairsWith;     // file names of the catalogue's tables that pair with it
+
+    // How many things in the table will not convert as its maker meant: each line that is not
+    // an entry, each repeated code or unit, the entries past the 255th, a table without entries.
+    std::size_t FaultCount() const;
+};
+
+// nullopt when the file cannot be opened. Only the entries that take part in a conversion
+// (the first 255) are compared for repeats; the code 3F ("?") stands for a character the set
+// lacks and may repeat.
+std::optional<TableCheck> CheckCodeTable(FileSystem& files, const std::string& path);
+
+// The catalogue's code tables with this number of entry lines, which pair with a table of it
+// position by position; the file at `path` itself is left out.
+std::vector<std::string> PairingTables(FileSystem& files, const Catalogue& catalogue, std::uint64_t entryLines,
+                                       const std::string& path);
+
+}  // namespace vkt

@@ -1,0 +1,91 @@
+// vkt-convert --check: the report on a table a user makes, through the real program.
+#include <gtest/gtest.h>
+
+#include "Process.h"
+#include "TempFolder.h"
+
+namespace vkt {
+namespace {
+
+class CheckCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* table : {"cp1251.tab", "koi8-r.tab", "cp1252.tab"}) {
+            tables.Write(table, test::ReadWholeFile(std::string(VKT_APPDIR) + "/" + table).value());
+        }
+    }
+    test::ProcessResult Run(std::vector<std::string> args) const {
+        args.insert(args.begin(), {VKT_CONVERT_PATH, "--tables", tables.Path()});
+        return test::RunProcess(args, mine.Path());
+    }
+    test::TempFolder tables, mine;
+};
+
+TEST_F(CheckCommand, ReportsEveryFaultWithItsLines) {
+    mine.Write("mine.tab", "#My Cyrillic\n; family: mine\n0410 C0\n411 C1\n0412 C0\n0410 C2\n\nletters\n");
+    const auto result = Run({"--check", "mine.tab"});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(result.Out,
+              "mine.tab: My Cyrillic\n"
+              "  3 entry lines\n"
+              "  line 4 is not an entry line (UUUU CC, as in 0410 C0): \"411 C1\"\n"
+              "  line 8 is not an entry line (UUUU CC, as in 0410 C0): \"letters\"\n"
+              "  code C0 is listed twice: lines 3 and 5\n"
+              "  unit 0410 is listed twice: lines 3 and 6\n"
+              "  pairs with no installed table (converts with the others through Unicode)\n"
+              "  4 faults\n");
+}
+
+TEST_F(CheckCommand, ASoundTableNamesTheInstalledTablesItPairsWith) {
+    std::string table = test::ReadWholeFile(tables.Path("koi8-r.tab")).value();
+    table.replace(table.find("#Cyrillic (KOI8-R)"), 18, "#My KOI8");
+    mine.Write("my-koi8.tab", table);
+    const auto result = Run({"--check", "my-koi8.tab", "cp1251"});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Out,
+              "my-koi8.tab: My KOI8\n"
+              "  223 entry lines\n"
+              "  pairs with: koi8-r cp1251\n"
+              "  no faults\n"
+              "cp1251: Cyrillic (Windows-1251)\n"
+              "  223 entry lines\n"
+              "  pairs with: koi8-r\n"
+              "  no faults\n");
+}
+
+TEST_F(CheckCommand, EntriesPastThe255thAndAMissingDescription) {
+    std::string table;
+    for (unsigned i = 0; i < 257; ++i) {
+        char line[16];
+        std::snprintf(line, sizeof line, "%04X %02X\r\n", 0x100 + i, i % 256);
+        table += line;
+    }
+    mine.Write("long.tab", table);
+    const auto result = Run({"--check", "long.tab"});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Out,
+              "long.tab: no description (the first line does not begin with #)\n"
+              "  257 entry lines\n"
+              "  2 entry lines past the 255th take no part, from line 256\n"
+              "  pairs with no installed table (converts with the others through Unicode)\n"
+              "  1 fault\n");
+}
+
+TEST_F(CheckCommand, UnreadableTableAndNoTableAtAll) {
+    mine.Write("empty.tab", "#Nothing yet\r\n");
+    const auto result = Run({"--check", "missing.tab", "empty.tab"});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Err, "vkt-convert: missing.tab: cannot read this code table\n");
+    EXPECT_EQ(result.Out,
+              "empty.tab: Nothing yet\n"
+              "  0 entry lines: the table converts nothing\n"
+              "  pairs with no installed table (converts with the others through Unicode)\n"
+              "  1 fault\n");
+    const auto usage = Run({"--check"});
+    EXPECT_EQ(usage.ExitCode, 2);
+    EXPECT_EQ(usage.Err, "vkt-convert: --check needs at least one TABLE\n");
+}
+
+}  // namespace
+}  // namespace vkt
