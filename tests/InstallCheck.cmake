@@ -31,7 +31,7 @@ foreach(file vkt.html de.lng ru.lng uk.lng installed-for-all-users)
   endif()
 endforeach()
 # The manual page renders, and bash completion offers the installed set names.
-set(page ${PREFIX}/share/man/man1/vkt-convert.1)
+set(page ${PREFIX}/share/man/man1/vkt-convert.1.gz)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env MANWIDTH=80 man -l ${page}
                 OUTPUT_VARIABLE manual RESULT_VARIABLE rendered ERROR_VARIABLE warnings)
 if(NOT rendered EQUAL 0 OR NOT manual MATCHES "EXIT STATUS" OR NOT warnings STREQUAL "")
