@@ -59,8 +59,8 @@ std::vector<Job> PlanJobs(const CommandOptions& options, const std::string& toEn
 
 // A bar on standard error when that is a terminal, unless the output goes to the same screen.
 bool ShowProgress(const CommandOptions& options, const std::vector<Job>& jobs) {
-    const bool toScreen = ::isatty(STDOUT_FILENO) == 1 &&
-                          std::any_of(jobs.begin(), jobs.end(), [](const Job& job) { return job.Destination == kStandardOutputName; });
+    const auto toOutput = [](const Job& job) { return job.Destination == kStandardOutputName; };
+    const bool toScreen = ::isatty(STDOUT_FILENO) == 1 && std::any_of(jobs.begin(), jobs.end(), toOutput);
     return !options.Quiet && ::isatty(STDERR_FILENO) == 1 && !toScreen;
 }
 
@@ -82,12 +82,13 @@ public:
     int Run(const Job& job) {
         // One guard a file: a signal ends the batch, leaving this file as it was.
         SignalGuard guard(files_);
-        if (sets_.From == sets_.To && !KeepUnchanged(job, guard)) return kExitFailed;
-        if (sets_.From != sets_.To) {
-            if (const int status = Convert(job, guard); status != kExitCompleted) return status;
+        const int status = sets_.From != sets_.To       ? Convert(job, guard)
+                           : KeepUnchanged(job, guard) ? kExitCompleted
+                                                       : kExitFailed;
+        if (status == kExitCompleted && options_.Verbose) {
+            host_.ShowMessageAbout({job.Source, {}}, texts_.ConvertingComplete);
         }
-        if (options_.Verbose) host_.ShowMessageAbout({job.Source, {}}, texts_.ConvertingComplete);
-        return kExitCompleted;
+        return status;
     }
 
 private:
