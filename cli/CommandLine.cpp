@@ -210,6 +210,8 @@ int RunCommandLine(int argc, char** argv) {
         Complain(error.what());
         return kExitUsage;
     }
+    for (auto& name : options.Names) name = ApartFromTheStreams(name);
+    options.Output = ApartFromTheStreams(options.Output);
     if (options.Version) {
         std::printf("vkt-convert %s\n%s\n", VKT_VERSION, kCopyright);
         return kExitCompleted;

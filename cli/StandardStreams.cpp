@@ -46,6 +46,11 @@ private:
 
 bool IsStandardStream(const std::string& argument) { return argument == "-"; }
 
+std::string ApartFromTheStreams(const std::string& argument) {
+    const bool taken = argument == kStandardInputName || argument == kStandardOutputName;
+    return taken ? "./" + argument : argument;
+}
+
 std::string SourceNameOf(const std::string& argument) {
     return IsStandardStream(argument) ? kStandardInputName : argument;
 }

@@ -15,6 +15,9 @@ inline constexpr const char* kStandardOutputName = "(standard output)";
 
 // "-" on the command line.
 bool IsStandardStream(const std::string& argument);
+// A file given by one of the two names above becomes "./NAME", so that only "-" stands for
+// a stream.
+std::string ApartFromTheStreams(const std::string& argument);
 std::string SourceNameOf(const std::string& argument);
 std::string DestinationNameOf(const std::string& argument);
 
