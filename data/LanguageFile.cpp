@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "SystemText.h"
+
 namespace vkt {
 
 std::vector<std::string> SplitLanguageLines(std::string_view content) {
@@ -45,7 +47,7 @@ std::vector<std::string> LanguageTexts(const std::vector<std::string>& lines) {
 std::optional<std::vector<std::string>> ReadLanguageFile(FileSystem& files, const std::string& path) {
     const auto content = ReadWholeFile(files, path);
     if (!content) return std::nullopt;
-    return LanguageTexts(SplitLanguageLines(*content));
+    return LanguageTexts(SplitLanguageLines(SavedTextAsUtf8(*content)));
 }
 
 void ApplyLanguageTexts(const std::vector<std::string>& texts, InterfaceTexts& target) {

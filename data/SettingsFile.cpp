@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "CharSet.h"
+#include "SystemText.h"
 
 namespace vkt {
 namespace {
@@ -66,7 +67,7 @@ LoadedSettings LoadSettingsFile(FileSystem& files, const std::string& programDir
     if (!files.FileExists(path)) return {};
     const auto content = ReadWholeFile(files, path);
     if (!content) return {SettingsLoad::Unreadable, {}};
-    return ParseSettings(*content);
+    return ParseSettings(SavedTextAsUtf8(*content));
 }
 
 LoadedSettings ParseSettings(const std::string& content) {
@@ -102,7 +103,7 @@ bool SaveSettingsFile(FileSystem& files, const std::string& programDir, const Se
     PrepareIni(ini);
     if (files.FileExists(path)) {
         const auto content = ReadWholeFile(files, path);
-        if (!content || ini.LoadData(*content) < 0) return false;
+        if (!content || ini.LoadData(SavedTextAsUtf8(*content)) < 0) return false;
     }
     const auto setBoolean = [&](const char* key, bool value) { ini.SetValue(kSection, key, value ? "1" : "0"); };
     const auto setInteger = [&](const char* key, long value) { ini.SetValue(kSection, key, std::to_string(value).c_str()); };

@@ -1,8 +1,7 @@
 // Sizes are 64-bit: a source of 5 GiB converts like a small one.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <filesystem>
 
 #include "Process.h"
 #include "TempFolder.h"
@@ -10,17 +9,21 @@
 namespace vkt {
 namespace {
 
+#ifdef _WIN32
+constexpr const char* kNullDevice = "NUL";
+#else
+constexpr const char* kNullDevice = "/dev/null";
+#endif
+
 TEST(LargeFile, FiveGibibyteSparseSourceConvertsCompletely) {
     test::TempFolder folder;
     folder.Write("a.tab", "#A\r\n0410 C0\r\n");
     folder.Write("b.tab", "#B\r\n0410 E1\r\n");
     const std::string source = folder.Path("sparse.txt");
-    const int fd = ::open(source.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, off_t{5} << 30), 0);
-    ::close(fd);
+    folder.Write("sparse.txt", "");
+    std::filesystem::resize_file(test::FsPath(source), std::uintmax_t{5} << 30);
     const auto result = test::RunProcess(
-        {VKT_CONVERT_PATH, "-q", "-v", "--tables", folder.Path(), "-f", "a", "-t", "b", source, "/dev/null"});
+        {VKT_CONVERT_PATH, "-q", "-v", "--tables", folder.Path(), "-f", "a", "-t", "b", source, kNullDevice});
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
     EXPECT_EQ(result.Err, "vkt-convert: " + source + ": Converting complete.\n");
 }

@@ -316,12 +316,17 @@ TEST_F(RunConversionTest, InPlaceReplacesTheSourceWithoutAQuestion) {
 // Two names of one file: the output replaces the file under the name the user asked to write,
 // and a symbolic link stays a link to the converted file.
 TEST_F(RunConversionTest, TwoNamesOfOneFileConvertInPlace) {
+#ifndef _WIN32
     std::filesystem::create_symlink("a.txt", data.Path("link.txt"));
+#endif
     const struct {
         std::string destination;
         std::string convertedName;
     } cases[] = {
+#ifndef _WIN32
+        // A symbolic link needs a privilege on Windows.
         {data.Path("link.txt"), "a.txt"},
+#endif
         {data.Path() + "./a.txt", "a.txt"},
         {data.Path("hard.txt"), "hard.txt"},
     };
@@ -357,7 +362,12 @@ TEST_F(RunConversionTest, LinkAsTheSourceInPlaceConvertsItsTarget) {
 
 TEST_F(RunConversionTest, NamesThatDifferOnlyInCaseAreTwoFilesHere) {
     request.DestinationName = data.Path("A.TXT");
+#ifdef _WIN32
+    // Windows names ignore case: both lead to the one file.
+    EXPECT_EQ(ChooseConversionMode(request, files), ConversionMode::ReplaceViaTemp);
+#else
     EXPECT_EQ(ChooseConversionMode(request, files), ConversionMode::SeparateFile);
+#endif
 }
 
 // Each run writes to a file of its own: what other runs left beside the source is never touched.

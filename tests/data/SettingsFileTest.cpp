@@ -2,11 +2,21 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "SettingsFile.h"
 #include "TempFolder.h"
 
 namespace vkt {
 namespace {
+
+// The settings file is written with the system's line end: CR LF on Windows.
+std::string IniLines(std::string text) {
+#ifdef _WIN32
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.insert(at, "\r");
+#endif
+    return text;
+}
 
 class SettingsFileTest : public ::testing::Test {
 protected:
@@ -76,9 +86,9 @@ TEST_F(SettingsFileTest, NewFileHoldsTheTwelveKeysInOrderThenTheSetNames) {
     s.LangFile = "English (default";
     ASSERT_TRUE(SaveSettingsFile(*files, folder.Path(), s));
     EXPECT_EQ(folder.Read("dovo.ini"),
-              "[vkt]\nversion=1.5.8\nSaveBak=0\nDefFileName=0\nDefSrcCharset=0\nDefDestCharSet=0\nNonUnicode=1\n"
-              "Prompt=1\nSrcCharSet=3\nDestCharSet=-1\nDefChar=*\nDefDest=out.txt\nLangFile=English (default\n"
-              "SrcCharSetName=cp866.tab\nDestCharSetName=\n");
+              IniLines("[vkt]\nversion=1.5.8\nSaveBak=0\nDefFileName=0\nDefSrcCharset=0\nDefDestCharSet=0\nNonUnicode=1\n"
+                       "Prompt=1\nSrcCharSet=3\nDestCharSet=-1\nDefChar=*\nDefDest=out.txt\nLangFile=English (default\n"
+                       "SrcCharSetName=cp866.tab\nDestCharSetName=\n"));
     const auto loaded = Load();
     EXPECT_EQ(loaded.Values.SrcCharSetName, "cp866.tab");
     EXPECT_EQ(loaded.Values.DestCharSetName, "");
@@ -93,8 +103,8 @@ TEST_F(SettingsFileTest, SaveKeepsOtherSectionsCommentsAndKeyOrder) {
     s.LangFile = "ru.lng";
     ASSERT_TRUE(SaveSettingsFile(*files, folder.Path(), s));
     const std::string saved = folder.Read("dovo.ini").value();
-    EXPECT_LT(saved.find("; my notes"), saved.find("[other]\nkeep=this\n")) << saved;
-    EXPECT_NE(saved.find("[vkt]\nLangFile=ru.lng\nprompt=1\nversion=1.5.8\nSaveBak=1\n"), std::string::npos) << saved;
+    EXPECT_LT(saved.find("; my notes"), saved.find(IniLines("[other]\nkeep=this\n"))) << saved;
+    EXPECT_NE(saved.find(IniLines("[vkt]\nLangFile=ru.lng\nprompt=1\nversion=1.5.8\nSaveBak=1\n")), std::string::npos) << saved;
     EXPECT_EQ(saved.find("Prompt="), std::string::npos) << saved;  // found again without regard to case
     ASSERT_TRUE(SaveSettingsFile(*files, folder.Path(), s));
     EXPECT_EQ(folder.Read("dovo.ini"), saved);  // a second save changes nothing
@@ -123,7 +133,7 @@ TEST_F(SettingsFileTest, FirstSaveMakesAMissingSettingsFolder) {
 }
 
 TEST_F(SettingsFileTest, SettingsFileThatIsAFolderCannotBeRead) {
-    ASSERT_EQ(::mkdir(folder.Path("dovo.ini").c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(test::FsPath(folder.Path("dovo.ini"))));
     EXPECT_NE(Load().Status, SettingsLoad::Loaded);
     EXPECT_FALSE(SaveSettingsFile(*files, folder.Path(), Settings{}));
 }

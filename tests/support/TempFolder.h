@@ -1,6 +1,7 @@
 // A fresh folder for one test, removed with everything in it afterwards.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -13,7 +14,7 @@ public:
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    // The folder, ending in "/".
+    // The folder, ending in the path separator ("/"; a backslash on Windows).
     const std::string& Path() const { return path_; }
     std::string Path(const std::string& name) const { return path_ + name; }
     void Write(const std::string& name, const std::string& bytes) const;
@@ -26,5 +27,10 @@ private:
 
 std::optional<std::string> ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
+
+// Names are UTF-8 in the program; std::filesystem on Windows would read a narrow string in
+// the ANSI code page.
+std::filesystem::path FsPath(const std::string& utf8);
+std::string Utf8Path(const std::filesystem::path& path);
 
 }  // namespace vkt::test
