@@ -2,6 +2,10 @@
 
 #include <sys/stat.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <filesystem>
 
 #include "SettingsFile.h"
@@ -63,6 +67,23 @@ TEST_F(SettingsFileTest, ReadsNumbersTextsAndKeysWithoutRegardToCase) {
     EXPECT_EQ(s.DefChar, "");   // present and empty
     EXPECT_EQ(s.DefDest, "C:\\out.txt");
     EXPECT_EQ(s.LangFile, "de.lng");
+}
+
+// An older installation saved its settings in the ANSI code page (Windows-1252 here); they
+// are read as that and saved again as UTF-8. On Linux that code page is UTF-8 itself.
+TEST_F(SettingsFileTest, TextsOfAnOlderInstallationAreReadAndSavedAsUtf8) {
+#ifdef _WIN32
+    if (::GetACP() != 1252) GTEST_SKIP() << "the ANSI code page is " << ::GetACP() << ", not 1252";
+    const std::string read = "Gr\xC3\xBC\xC3\x9F" "e";
+#else
+    const std::string read = "Gr\xFC\xDF" "e";
+#endif
+    const auto loaded = LoadFrom("; Gr\xFC\xDF" "e\r\n[vkt]\r\nDefDest=Gr\xFC\xDF" "e.txt\r\n");
+    EXPECT_EQ(loaded.Values.DefDest, read + ".txt");
+    ASSERT_TRUE(SaveSettingsFile(*files, folder.Path(), loaded.Values));
+    const std::string saved = folder.Read("dovo.ini").value();
+    EXPECT_EQ(saved.rfind("; " + read, 0), 0u) << saved;
+    EXPECT_NE(saved.find("DefDest=" + read + ".txt"), std::string::npos) << saved;
 }
 
 TEST_F(SettingsFileTest, ProfileIntegers) {
