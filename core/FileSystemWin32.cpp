@@ -9,8 +9,10 @@
 #include <windows.h>
 // <windows.h> maps these names to their W forms; here they are our own members.
 #undef DeleteFile
+#undef ReplaceFile
 
 #include <algorithm>
+#include <random>
 
 #include "WideText.h"
 
@@ -94,12 +96,6 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
-std::optional<FileIdentity> IdentityOfHandle(HANDLE handle) {
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(handle, &info)) return std::nullopt;
-    return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
-}
-
 // What a name leads to, links followed, found through a handle that asks for no access
 // right: this opens even a file that another program holds.
 struct NamedObject {
@@ -125,22 +121,51 @@ NamedObject Inspect(const std::string& path) {
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) { return Inspect(path).Identity; }
 
-// The lock of CreateLocked covers one byte far past any real end of file: Windows locks are
-// binding for reads and writes, and a lock on the content would keep other programs (and
-// the holder's own reads of the name) from the data.
-constexpr DWORD kLockOffsetHigh = 0x7FFFFFFF;
-constexpr DWORD kLockOffsetLow = 0xFFFFFFFE;
-
-bool LockExclusively(HANDLE handle) {
-    OVERLAPPED where{};
-    where.Offset = kLockOffsetLow;
-    where.OffsetHigh = kLockOffsetHigh;
-    return ::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where) != 0;
+std::string FolderOf(const std::string& path) {
+    const auto separator = path.find_last_of("\\/");
+    return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
 }
 
-bool Truncate(HANDLE handle) {
-    LARGE_INTEGER start{};
-    return ::SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) && ::SetEndOfFile(handle);
+// Temporary files are hidden and carry a name that no other run can guess.
+constexpr const char* kTemporaryPrefix = ".vkt-";
+constexpr const char* kTemporarySuffix = ".tmp";
+
+std::string RandomPart() {
+    std::random_device random;
+    std::string part;
+    for (int i = 0; i < 12; ++i) part += "abcdefghijklmnopqrstuvwxyz0123456789"[random() % 36];
+    return part;
+}
+
+std::string TemporaryNameBeside(const std::string& path) {
+    return FolderOf(path) + kTemporaryPrefix + RandomPart() + kTemporarySuffix;
+}
+
+constexpr DWORD kReplaceInOneStep = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+
+bool MoveReplacing(const std::string& from, const std::string& to) {
+    return ::MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(), kReplaceInOneStep) != 0;
+}
+
+// A second name made under a spare name and then moved over the other, so that the other
+// name holds either its old file or this one at every moment.
+bool LinkReplacing(const std::string& path, const std::string& to, bool& unsupported) {
+    const auto file = IdentityOf(path);
+    if (file && file == IdentityOf(to)) return true;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string spare = TemporaryNameBeside(to);
+        const std::wstring wideSpare = WideFromUtf8(spare);
+        if (!::CreateHardLinkW(wideSpare.c_str(), WideFromUtf8(path).c_str(), nullptr)) {
+            const DWORD error = ::GetLastError();
+            if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) continue;
+            unsupported = error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION;
+            return false;
+        }
+        if (MoveReplacing(spare, to)) return true;
+        ::DeleteFileW(wideSpare.c_str());
+        return false;
+    }
+    return false;
 }
 
 bool HasExtension(const std::wstring& name, const std::wstring& extension) {
@@ -173,9 +198,6 @@ public:
                              MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH) != 0;
     }
 
-    FileHandlePtr OpenExisting(const std::string& path) override {
-        return OpenWith(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
-    }
     FileHandlePtr OpenForReading(const std::string& path) override {
         return OpenWith(path, GENERIC_READ, OPEN_EXISTING);
     }
@@ -183,15 +205,68 @@ public:
         return OpenWith(path, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS);
     }
 
-    FileHandlePtr CreateLocked(const std::string& path) override {
-        // The holder renames the file into place while it still holds it open.
-        auto file = OpenWith(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, kShareReadWrite | FILE_SHARE_DELETE);
-        if (!file || !LockExclusively(file->Handle())) return nullptr;
-        // The holder before us may have renamed the file away after we opened it: then our
-        // lock guards a file that no longer carries this name.
-        const auto opened = IdentityOfHandle(file->Handle());
-        if (!opened || opened != IdentityOf(path) || !Truncate(file->Handle())) return nullptr;
-        return file;
+    bool MayWrite(const std::string& path) override {
+        const auto attributes = AttributesOf(path);
+        if (!attributes || (*attributes & FILE_ATTRIBUTE_READONLY)) return false;
+        return OpenWith(path, GENERIC_WRITE, OPEN_EXISTING, kShareReadWrite | FILE_SHARE_DELETE) != nullptr;
+    }
+
+    std::optional<TemporaryFile> CreateTemporaryBeside(const std::string& path) override {
+        if (path.empty()) return std::nullopt;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = TemporaryNameBeside(path);
+            // CREATE_NEW fails when the name exists: the file is this run's alone.
+            const HANDLE handle = ::CreateFileW(WideFromUtf8(name).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                               kShareReadWrite | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                               FILE_ATTRIBUTE_HIDDEN, nullptr);
+            if (handle != INVALID_HANDLE_VALUE) return TemporaryFile{std::make_unique<Win32File>(handle), name};
+            const DWORD error = ::GetLastError();
+            if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    bool CopyPermissions(const std::string& model, const std::string& file) override {
+        // The attributes (read-only, hidden, system, archive); this also unhides the temporary
+        // file. Access rights come from the folder, as for every new file there.
+        const auto attributes = AttributesOf(model);
+        constexpr DWORD kCopied =
+            FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+        if (!attributes) return false;
+        const DWORD copied = *attributes & kCopied;
+        return ::SetFileAttributesW(WideFromUtf8(file).c_str(), copied == 0 ? FILE_ATTRIBUTE_NORMAL : copied) != 0;
+    }
+
+    bool ReplaceFile(const std::string& from, const std::string& to) override {
+        return !from.empty() && !to.empty() && MoveReplacing(from, to);
+    }
+
+    bool LinkOrMove(const std::string& path, const std::string& to) override {
+        if (path.empty() || to.empty()) return false;
+        bool unsupported = false;
+        return LinkReplacing(path, to, unsupported) || (unsupported && MoveReplacing(path, to));
+    }
+
+    std::string ResolveLink(const std::string& path) override {
+        const auto attributes = AttributesOf(path);
+        if (!attributes || !(*attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return path;
+        const HANDLE handle = ::CreateFileW(WideFromUtf8(path).c_str(), 0,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) return path;
+        std::wstring target(MAX_PATH, L'\0');
+        DWORD length = ::GetFinalPathNameByHandleW(handle, target.data(), static_cast<DWORD>(target.size()), 0);
+        if (length >= target.size()) {
+            target.resize(length + 1);
+            length = ::GetFinalPathNameByHandleW(handle, target.data(), static_cast<DWORD>(target.size()), 0);
+        }
+        ::CloseHandle(handle);
+        if (length == 0 || length >= target.size()) return path;
+        target.resize(length);
+        // The final name comes as \\?\C:\...; the ordinary form is the one the user knows.
+        const std::wstring_view longNamePrefix = L"\\\\?\\";
+        if (target.starts_with(longNamePrefix)) target.erase(0, longNamePrefix.size());
+        return Utf8FromWide(target);
     }
 
     bool SameFile(const std::string& a, const std::string& b) override {

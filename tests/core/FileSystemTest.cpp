@@ -4,12 +4,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#undef DeleteFile
+#undef ReplaceFile
+#endif
+
 #include <algorithm>
 #include <filesystem>
 
 #include "FileSystem.h"
 #include "SmallFileSystem.h"
 #include "TempFolder.h"
+#ifdef _WIN32
+#include "WideText.h"
+#endif
 
 namespace vkt {
 namespace {
@@ -100,11 +109,13 @@ TEST(FileSystem, TemporaryFilesAreNewHiddenPrivateAndBesideTheirFile) {
     EXPECT_NE(first->Name, second->Name);
     for (const auto* temporary : {&*first, &*second}) {
         const std::filesystem::path name(temporary->Name);
-        EXPECT_EQ(name.parent_path().string() + "/", folder.Path());
+        EXPECT_EQ(name.parent_path(), std::filesystem::path(folder.Path()).parent_path());
         EXPECT_TRUE(name.filename().string().starts_with(".")) << temporary->Name;
+#ifndef _WIN32  // Windows files have no mode bits; their access comes from the folder
         struct stat info {};
         ASSERT_EQ(::stat(temporary->Name.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, 0600u);
+#endif
     }
     ASSERT_TRUE(first->Handle->WriteExact("new", 3));
     EXPECT_EQ(test::ReadWholeFile(first->Name), "new");
@@ -140,6 +151,34 @@ TEST(FileSystem, LinkOrMoveGivesTheFileASecondNameOverAnOlderFile) {
     EXPECT_EQ(folder.Read("a.bak"), "original");
 }
 
+#ifdef _WIN32
+// Windows has no mode bits, owner or group to give: the file takes the model's attributes,
+// which also shows the hidden temporary file.
+TEST(FileSystem, CopyPermissionsTakesTheAttributes) {
+    test::TempFolder folder;
+    auto files = MakeSystemFileSystem();
+    // Wine shows every dot file as hidden whatever its attributes, so hidden is not compared.
+    constexpr DWORD kCopied = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE;
+    const std::wstring model = WideFromUtf8(folder.Path("model"));
+    for (const DWORD attributes : {DWORD{FILE_ATTRIBUTE_ARCHIVE}, DWORD{FILE_ATTRIBUTE_READONLY},
+                                   DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE}}) {
+        folder.Write("model", "m");
+        ASSERT_TRUE(::SetFileAttributesW(model.c_str(), attributes));
+        auto temporary = files->CreateTemporaryBeside(folder.Path("model"));
+        ASSERT_TRUE(temporary);
+        const std::wstring copy = WideFromUtf8(temporary->Name);
+        EXPECT_TRUE(::GetFileAttributesW(copy.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+        ASSERT_TRUE(files->CopyPermissions(folder.Path("model"), temporary->Name));
+        EXPECT_EQ(::GetFileAttributesW(copy.c_str()) & kCopied, ::GetFileAttributesW(model.c_str()) & kCopied);
+        EXPECT_EQ(::GetFileAttributesW(copy.c_str()) & FILE_ATTRIBUTE_READONLY, attributes & FILE_ATTRIBUTE_READONLY);
+        temporary->Handle.reset();
+        ::SetFileAttributesW(model.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::SetFileAttributesW(copy.c_str(), FILE_ATTRIBUTE_NORMAL);
+        std::filesystem::remove(test::FsPath(temporary->Name));
+    }
+    EXPECT_FALSE(files->CopyPermissions(folder.Path("none"), folder.Path("model")));
+}
+#else
 TEST(FileSystem, CopyPermissionsTakesModeOwnerAndGroup) {
     test::TempFolder folder;
     auto files = MakeSystemFileSystem();
@@ -163,8 +202,12 @@ TEST(FileSystem, CopyPermissionsTakesModeOwnerAndGroup) {
     }
     EXPECT_FALSE(files->CopyPermissions(folder.Path("none"), folder.Path("model")));
 }
+#endif
 
 TEST(FileSystem, ResolveLinkFollowsEveryLink) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a symbolic link needs a privilege on Windows, and Wine makes none";
+#endif
     test::TempFolder folder;
     std::filesystem::create_directory(folder.Path("sub"));
     folder.Write("sub/target", "t");

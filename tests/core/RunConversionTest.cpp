@@ -340,12 +340,19 @@ TEST_F(RunConversionTest, TwoNamesOfOneFileConvertInPlace) {
         EXPECT_EQ(Run(), RunEnd::Completed);
         EXPECT_TRUE(host.Questions.empty());
         EXPECT_EQ(data.Read(c.convertedName), kConverted) << c.destination;
+#ifdef _WIN32
+        EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "hard.txt"}));
+#else
         EXPECT_TRUE(IsLink("link.txt"));
         EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "hard.txt", "link.txt"}));
+#endif
     }
 }
 
 TEST_F(RunConversionTest, LinkAsTheSourceInPlaceConvertsItsTarget) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a symbolic link needs a privilege on Windows, and Wine makes none";
+#endif
     for (const bool backup : {false, true}) {
         std::filesystem::remove_all(data.Path());
         std::filesystem::create_directories(data.Path("real"));
