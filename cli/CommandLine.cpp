@@ -12,6 +12,7 @@
 #include "DetectSource.h"
 #include "DetectableSet.h"
 #include "ExitStatus.h"
+#include "FileNames.h"
 #include "ProgramFolders.h"
 #include "StandardStreams.h"
 #include "TableCheckReport.h"
@@ -53,7 +54,7 @@ void Complain(const std::string& text) { std::fputs(TerminalLines({}, text).c_st
 
 std::string WithSeparator(std::string folder) {
     if (folder.empty()) return "./";
-    if (folder.back() != '/') folder += '/';
+    if (FileNameStart(folder) != folder.size()) folder += '/';
     return folder;
 }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <random>
+#include <system_error>
 
 #include "WideText.h"
 
@@ -21,6 +22,65 @@ namespace {
 
 // The most that one ReadFile or WriteFile call is asked for.
 constexpr std::size_t kMaxTransfer = 1u << 30;
+
+// Our own error codes (the customer bit of Win32 codes) for what Windows reports as a
+// denied access: the name is a folder, or something other than a file on a disk.
+constexpr DWORD kIsAFolder = (1u << 29) | 1u;
+constexpr DWORD kNotAFile = (1u << 29) | 2u;
+
+// The common errors are told in the C library's words, the words of the Linux program, so
+// that a message reads alike on both systems; any other in the system's own words.
+std::error_code ErrorCodeOf(DWORD error) {
+    switch (error) {
+        case ERROR_SUCCESS:
+            return {};
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_PATHNAME:
+            return std::make_error_code(std::errc::no_such_file_or_directory);
+        case ERROR_ACCESS_DENIED:
+        case ERROR_WRITE_PROTECT:
+            return std::make_error_code(std::errc::permission_denied);
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return std::make_error_code(std::errc::no_space_on_device);
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return std::make_error_code(std::errc::file_exists);
+        case kIsAFolder:
+            return std::make_error_code(std::errc::is_a_directory);
+        case kNotAFile:
+            return std::make_error_code(std::errc::invalid_argument);
+        default:
+            return {static_cast<int>(error), std::system_category()};
+    }
+}
+
+// The outcome of the last operation of a file or of the file system, taken from
+// GetLastError right after a failed call. Each object keeps its own.
+class LastError {
+public:
+    template <typename Result>
+    Result Judge(Result result) {
+        error_ = static_cast<bool>(result) ? std::error_code{} : ErrorCodeOf(::GetLastError());
+        return result;
+    }
+    std::string Reason() const { return error_ ? error_.message() : std::string{}; }
+
+private:
+    std::error_code error_;
+};
+
+// Runs a clean-up after a failure without losing the failure's error code.
+template <typename CleanUp>
+void KeepingLastError(CleanUp cleanUp) {
+    const DWORD error = ::GetLastError();
+    cleanUp();
+    ::SetLastError(error);
+}
 
 class Win32File final : public FileHandle {
 public:
@@ -31,55 +91,52 @@ public:
 
     std::optional<std::uint64_t> Size() override {
         LARGE_INTEGER size{};
-        if (!::GetFileSizeEx(handle_, &size) || size.QuadPart < 0) return std::nullopt;
-        return static_cast<std::uint64_t>(size.QuadPart);
+        if (!::GetFileSizeEx(handle_, &size) || size.QuadPart < 0) return last_.Judge(std::optional<std::uint64_t>{});
+        return last_.Judge(std::optional{static_cast<std::uint64_t>(size.QuadPart)});
     }
 
     bool Seek(std::uint64_t offset) override {
-        if (offset > static_cast<std::uint64_t>(INT64_MAX)) return false;
+        ::SetLastError(ERROR_NEGATIVE_SEEK);
+        if (offset > static_cast<std::uint64_t>(INT64_MAX)) return last_.Judge(false);
         LARGE_INTEGER position{};
         position.QuadPart = static_cast<LONGLONG>(offset);
-        return ::SetFilePointerEx(handle_, position, nullptr, FILE_BEGIN) != 0;
+        return last_.Judge(::SetFilePointerEx(handle_, position, nullptr, FILE_BEGIN) != 0);
     }
 
     std::optional<std::size_t> ReadSome(void* buffer, std::size_t count) override {
         DWORD got = 0;
         if (!::ReadFile(handle_, buffer, static_cast<DWORD>(std::min(count, kMaxTransfer)), &got, nullptr)) {
-            return std::nullopt;
+            return last_.Judge(std::optional<std::size_t>{});
         }
-        return got;
+        return last_.Judge(std::optional<std::size_t>{got});
     }
 
     std::optional<std::size_t> WriteSome(const void* buffer, std::size_t count) override {
         DWORD put = 0;
-        if (!::WriteFile(handle_, buffer, static_cast<DWORD>(std::min(count, kMaxTransfer)), &put, nullptr) ||
-            put == 0) {
-            return std::nullopt;
+        if (!::WriteFile(handle_, buffer, static_cast<DWORD>(std::min(count, kMaxTransfer)), &put, nullptr)) {
+            return last_.Judge(std::optional<std::size_t>{});
         }
-        return put;
+        if (put == 0) {
+            ::SetLastError(ERROR_SUCCESS);  // nothing written, and no reason given
+            return last_.Judge(std::optional<std::size_t>{});
+        }
+        return last_.Judge(std::optional<std::size_t>{put});
     }
 
-    bool Sync() override { return ::FlushFileBuffers(handle_) != 0; }
+    bool Sync() override { return last_.Judge(::FlushFileBuffers(handle_) != 0); }
 
-    HANDLE Handle() const { return handle_; }
+    std::string FailureReason() const override { return last_.Reason(); }
 
 private:
     HANDLE handle_;
+    LastError last_;
 };
 
 // Every file the program opens is shared for reading and writing with other programs.
 constexpr DWORD kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
-std::unique_ptr<Win32File> OpenWith(const std::string& path, DWORD access, DWORD disposition,
-                                    DWORD share = kShareReadWrite) {
-    if (path.empty()) return nullptr;
-    const HANDLE handle = ::CreateFileW(WideFromUtf8(path).c_str(), access, share, nullptr, disposition,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return nullptr;
-    return std::make_unique<Win32File>(handle);
-}
-
 std::optional<DWORD> AttributesOf(const std::string& path) {
+    ::SetLastError(ERROR_FILE_NOT_FOUND);
     if (path.empty()) return std::nullopt;
     const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
@@ -87,6 +144,22 @@ std::optional<DWORD> AttributesOf(const std::string& path) {
 }
 
 bool IsFileAttributes(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0; }
+
+// Fails with the last error set; kIsAFolder when the name is a folder.
+std::unique_ptr<Win32File> OpenWith(const std::string& path, DWORD access, DWORD disposition,
+                                    DWORD share = kShareReadWrite) {
+    ::SetLastError(ERROR_FILE_NOT_FOUND);
+    if (path.empty()) return nullptr;
+    const HANDLE handle = ::CreateFileW(WideFromUtf8(path).c_str(), access, share, nullptr, disposition,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        const auto attributes = AttributesOf(path);
+        ::SetLastError(attributes && !IsFileAttributes(*attributes) ? kIsAFolder : error);
+        return nullptr;
+    }
+    return std::make_unique<Win32File>(handle);
+}
 
 // The volume and the file's number on it; nullopt when the name leads nowhere.
 struct FileIdentity {
@@ -103,8 +176,11 @@ struct NamedObject {
     std::optional<FileIdentity> Identity;
 };
 
+// Leaves the last error set when the name is no file: kIsAFolder for a folder, kNotAFile for
+// a device.
 NamedObject Inspect(const std::string& path) {
     NamedObject found;
+    ::SetLastError(ERROR_FILE_NOT_FOUND);
     if (path.empty()) return found;
     const HANDLE handle = ::CreateFileW(WideFromUtf8(path).c_str(), 0,
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -116,6 +192,7 @@ NamedObject Inspect(const std::string& path) {
         found.Identity = FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
     }
     ::CloseHandle(handle);
+    if (!found.IsFile) ::SetLastError(found.Identity ? kIsAFolder : kNotAFile);
     return found;
 }
 
@@ -162,7 +239,7 @@ bool LinkReplacing(const std::string& path, const std::string& to, bool& unsuppo
             return false;
         }
         if (MoveReplacing(spare, to)) return true;
-        ::DeleteFileW(wideSpare.c_str());
+        KeepingLastError([&] { ::DeleteFileW(wideSpare.c_str()); });
         return false;
     }
     return false;
@@ -182,48 +259,43 @@ bool IsListedEntry(const WIN32_FIND_DATAW& entry, const std::wstring& extension)
     return HasExtension(entry.cFileName, extension);
 }
 
+// Every operation that can fail leaves its error in last_ through Judge.
 class Win32FileSystem final : public FileSystem {
 public:
-    bool FileExists(const std::string& path) override { return Inspect(path).IsFile; }
+    bool FileExists(const std::string& path) override { return last_.Judge(Inspect(path).IsFile); }
 
     bool DeleteFile(const std::string& path) override {
-        return FileExists(path) && ::DeleteFileW(WideFromUtf8(path).c_str()) != 0;
+        return last_.Judge(Inspect(path).IsFile && ::DeleteFileW(WideFromUtf8(path).c_str()) != 0);
     }
 
     bool RenameFile(const std::string& from, const std::string& to) override {
-        if (from.empty() || to.empty()) return false;
+        ::SetLastError(ERROR_FILE_NOT_FOUND);
+        if (from.empty() || to.empty()) return last_.Judge(false);
         // Without MOVEFILE_REPLACE_EXISTING the move fails when the new name exists; between
         // two volumes it copies, and WRITE_THROUGH flushes the copy before the original goes.
-        return ::MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
-                             MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH) != 0;
+        return last_.Judge(::MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
+                                         MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH) != 0);
     }
 
     FileHandlePtr OpenForReading(const std::string& path) override {
-        return OpenWith(path, GENERIC_READ, OPEN_EXISTING);
+        return last_.Judge(FileHandlePtr{OpenWith(path, GENERIC_READ, OPEN_EXISTING)});
     }
     FileHandlePtr Create(const std::string& path) override {
-        return OpenWith(path, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS);
+        return last_.Judge(FileHandlePtr{OpenWith(path, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS)});
     }
 
     bool MayWrite(const std::string& path) override {
         const auto attributes = AttributesOf(path);
-        if (!attributes || (*attributes & FILE_ATTRIBUTE_READONLY)) return false;
-        return OpenWith(path, GENERIC_WRITE, OPEN_EXISTING, kShareReadWrite | FILE_SHARE_DELETE) != nullptr;
+        if (!attributes) return last_.Judge(false);
+        if (*attributes & FILE_ATTRIBUTE_READONLY) {
+            ::SetLastError(ERROR_ACCESS_DENIED);
+            return last_.Judge(false);
+        }
+        return last_.Judge(OpenWith(path, GENERIC_WRITE, OPEN_EXISTING, kShareReadWrite | FILE_SHARE_DELETE) != nullptr);
     }
 
     std::optional<TemporaryFile> CreateTemporaryBeside(const std::string& path) override {
-        if (path.empty()) return std::nullopt;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string name = TemporaryNameBeside(path);
-            // CREATE_NEW fails when the name exists: the file is this run's alone.
-            const HANDLE handle = ::CreateFileW(WideFromUtf8(name).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                               kShareReadWrite | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                               FILE_ATTRIBUTE_HIDDEN, nullptr);
-            if (handle != INVALID_HANDLE_VALUE) return TemporaryFile{std::make_unique<Win32File>(handle), name};
-            const DWORD error = ::GetLastError();
-            if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return std::nullopt;
-        }
-        return std::nullopt;
+        return last_.Judge(TemporaryBeside(path));
     }
 
     bool CopyPermissions(const std::string& model, const std::string& file) override {
@@ -232,21 +304,23 @@ public:
         const auto attributes = AttributesOf(model);
         constexpr DWORD kCopied =
             FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
-        if (!attributes) return false;
+        if (!attributes) return last_.Judge(false);
         const DWORD copied = *attributes & kCopied;
-        return ::SetFileAttributesW(WideFromUtf8(file).c_str(), copied == 0 ? FILE_ATTRIBUTE_NORMAL : copied) != 0;
+        return last_.Judge(
+            ::SetFileAttributesW(WideFromUtf8(file).c_str(), copied == 0 ? FILE_ATTRIBUTE_NORMAL : copied) != 0);
     }
 
     bool ReplaceFile(const std::string& from, const std::string& to) override {
-        return !from.empty() && !to.empty() && MoveReplacing(from, to);
+        ::SetLastError(ERROR_FILE_NOT_FOUND);
+        return last_.Judge(!from.empty() && !to.empty() && MoveReplacing(from, to));
     }
 
     bool LinkOrMove(const std::string& path, const std::string& to) override {
-        if (path.empty() || to.empty()) return false;
+        ::SetLastError(ERROR_FILE_NOT_FOUND);
+        if (path.empty() || to.empty()) return last_.Judge(false);
         bool unsupported = false;
-        return LinkReplacing(path, to, unsupported) || (unsupported && MoveReplacing(path, to));
+        return last_.Judge(LinkReplacing(path, to, unsupported) || (unsupported && MoveReplacing(path, to)));
     }
-
     std::string ResolveLink(const std::string& path) override {
         const auto attributes = AttributesOf(path);
         if (!attributes || !(*attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return path;
@@ -290,22 +364,7 @@ public:
     }
 
     bool WriteFileAtomically(const std::string& path, const std::string& content) override {
-        const auto existing = AttributesOf(path);
-        if (existing && (!IsFileAttributes(*existing) || (*existing & FILE_ATTRIBUTE_READONLY))) return false;
-        const std::string temporary = path + ".tmp";
-        bool written = false;
-        if (auto file = OpenWith(temporary, GENERIC_WRITE, CREATE_ALWAYS)) {
-            written = file->WriteExact(content.data(), content.size()) && file->Sync();
-        } else {
-            return false;
-        }
-        const std::wstring wideTemporary = WideFromUtf8(temporary);
-        if (!written || !::MoveFileExW(wideTemporary.c_str(), WideFromUtf8(path).c_str(),
-                                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            ::DeleteFileW(wideTemporary.c_str());
-            return false;
-        }
-        return true;
+        return last_.Judge(WriteWhole(path, content));
     }
 
     std::string CurrentDirectory() override {
@@ -317,6 +376,50 @@ public:
         buffer.resize(length);
         return Utf8FromWide(buffer);
     }
+
+    std::string FailureReason() const override { return last_.Reason(); }
+
+private:
+    static std::optional<TemporaryFile> TemporaryBeside(const std::string& path) {
+        ::SetLastError(ERROR_FILE_NOT_FOUND);
+        if (path.empty()) return std::nullopt;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = TemporaryNameBeside(path);
+            // CREATE_NEW fails when the name exists: the file is this run's alone.
+            const HANDLE handle = ::CreateFileW(WideFromUtf8(name).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                               kShareReadWrite | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                               FILE_ATTRIBUTE_HIDDEN, nullptr);
+            if (handle != INVALID_HANDLE_VALUE) return TemporaryFile{std::make_unique<Win32File>(handle), name};
+            const DWORD error = ::GetLastError();
+            if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    static bool WriteWhole(const std::string& path, const std::string& content) {
+        // A read-only file stays as it is.
+        const auto existing = AttributesOf(path);
+        if (existing && (!IsFileAttributes(*existing) || (*existing & FILE_ATTRIBUTE_READONLY))) {
+            ::SetLastError(ERROR_ACCESS_DENIED);
+            return false;
+        }
+        const std::string temporary = path + ".tmp";
+        bool written = false;
+        if (auto file = OpenWith(temporary, GENERIC_WRITE, CREATE_ALWAYS)) {
+            written = file->WriteExact(content.data(), content.size()) && file->Sync();
+        } else {
+            return false;
+        }
+        const std::wstring wideTemporary = WideFromUtf8(temporary);
+        if (!written || !::MoveFileExW(wideTemporary.c_str(), WideFromUtf8(path).c_str(),
+                                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            KeepingLastError([&] { ::DeleteFileW(wideTemporary.c_str()); });
+            return false;
+        }
+        return true;
+    }
+
+    LastError last_;
 };
 
 }  // namespace
