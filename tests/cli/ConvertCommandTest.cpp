@@ -44,7 +44,7 @@ std::string Expand(std::string text, const test::TempFolder& tables, const test:
 std::map<std::string, std::string> FilesOf(const test::TempFolder& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path())) {
-        const std::string name = std::filesystem::relative(entry.path(), folder.Path()).string();
+        const std::string name = std::filesystem::relative(entry.path(), folder.Path()).generic_string();
         if (entry.is_directory()) files[name + "/"] = "";
         else files[name] = folder.Read(name).value_or("<unreadable>");
     }
@@ -329,6 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kSource}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+#ifndef _WIN32  // Windows has no device that is always full
 TEST(ConvertCommand, FullStandardOutputIsNamedWithTheReason) {
     test::TempFolder tables;
     tables.Write("a.tab", "0410 C0\r\n");
@@ -339,7 +340,11 @@ TEST(ConvertCommand, FullStandardOutputIsNamedWithTheReason) {
     EXPECT_EQ(result.Err,
               "vkt-convert: (standard output): Error writing to destination file. Process aborted. (No space left on device)\n");
 }
+#endif
 
+// Windows has neither mode bits nor a change of user: its access rules are the folders' ACLs,
+// which std::filesystem::permissions does not set.
+#ifndef _WIN32
 // Permissions do not bind root: as root, the program runs as the user "nobody".
 test::ProcessResult RunUnprivileged(const std::vector<std::string>& argv) {
     constexpr unsigned kNobody = 65534;
@@ -380,6 +385,7 @@ TEST(ConvertCommand, UnwritableFolderAndUnreadableFileAreNamedWithTheReason) {
     EXPECT_EQ(opened.Err, "vkt-convert: " + secret + ": Can't open source file \"" + secret + "\". (Permission denied)\n");
     EXPECT_EQ(data.Read("ok.txt"), "\xE1");  // the batch went on
 }
+#endif
 
 TEST(ConvertCommand, HelpNamesEveryFormAndTheExitStatuses) {
     const auto result = test::RunProcess({VKT_CONVERT_PATH, "--help"});

@@ -127,8 +127,10 @@ TEST_F(RunConversionTest, MessagesNameTheirFileAndTheSystemsReason) {
          {data.Path("no/b.txt"), "No such file or directory"}},
         {data.Path("a.txt"), kKoi, data.Path("folder/"), "Can't create \"" + data.Path("folder/") + "\"",
          {data.Path("folder/"), "Is a directory"}},
+#ifndef _WIN32  // Windows has no device that is always full
         {data.Path("a.txt"), kKoi, "/dev/full", "Error writing to destination file. Process aborted.",
          {"/dev/full", "No space left on device"}},
+#endif
     };
     for (const auto& c : cases) {
         host = {};

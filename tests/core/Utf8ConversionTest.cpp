@@ -1,7 +1,10 @@
 // The directions that read or write UTF-8, and the replaced characters that every direction
 // counts and places.
 #include <gtest/gtest.h>
+// Windows has no iconv: the comparison with it runs in the Linux build, on the same code.
+#ifndef _WIN32
 #include <iconv.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -36,6 +39,7 @@ Converted Convert(const std::string& source, ConversionDirection direction, cons
     return {result.Outcome, folder.Read("out").value(), result.Replacements, host.Position};
 }
 
+#ifndef _WIN32
 // What glibc's iconv makes of the bytes.
 std::string Iconv(const char* from, const char* to, const std::string& bytes) {
     const iconv_t converter = ::iconv_open(to, from);
@@ -49,6 +53,7 @@ std::string Iconv(const char* from, const char* to, const std::string& bytes) {
     out.resize(out.size() - outLeft);
     return out;
 }
+#endif
 
 std::string Units(std::u16string_view units) {
     std::string bytes;
@@ -62,6 +67,7 @@ const std::string kUtf8Mark = "\xEF\xBB\xBF";
 const std::string kEdges = std::string("\0 A\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF", 20) +
                            "\xF0\x90\x80\x80\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\r\n\xD0\x96";
 
+#ifndef _WIN32
 TEST(Utf8Conversion, WellFormedTextAgreesWithIconvBothWays) {
     const std::string units = kUtf16Mark + Iconv("UTF-8", "UTF-16LE", kEdges);
     const struct {
@@ -86,6 +92,7 @@ TEST(Utf8Conversion, WellFormedTextAgreesWithIconvBothWays) {
         EXPECT_EQ(back.Report.Count, 0u) << c.name;
     }
 }
+#endif
 
 TEST(Utf8Conversion, EmptySourceGivesEmptyOutputAndAMarkAloneGivesTheOtherMark) {
     for (const auto direction : {ConversionDirection::ByteToUtf8, ConversionDirection::Utf8ToByte,
@@ -107,7 +114,8 @@ TEST(Utf8Conversion, SequencesCutByBlockEdgesStayWhole) {
         const std::string text = std::string(kRun - before, 'a') + "\xF0\x9F\x98\x80\xD0\x96" + "b";
         const auto units = Convert(text, ConversionDirection::Utf8ToUnicode);
         EXPECT_EQ(units.Report.Count, 0u) << before;
-        EXPECT_TRUE(units.Output == kUtf16Mark + Iconv("UTF-8", "UTF-16LE", text)) << before;
+        const std::u16string expected = std::u16string(kRun - before, u'a') + u"\U0001F600\u0416b";
+        EXPECT_TRUE(units.Output == kUtf16Mark + Units(expected)) << before;
         const auto back = Convert(units.Output, ConversionDirection::UnicodeToUtf8);
         EXPECT_EQ(back.Report.Count, 0u) << before;
         EXPECT_TRUE(back.Output == text) << before;

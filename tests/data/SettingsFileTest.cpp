@@ -8,19 +8,14 @@
 
 #include <filesystem>
 
+#include "IniLines.h"
 #include "SettingsFile.h"
 #include "TempFolder.h"
 
 namespace vkt {
 namespace {
 
-// The settings file is written with the system's line end: CR LF on Windows.
-std::string IniLines(std::string text) {
-#ifdef _WIN32
-    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.insert(at, "\r");
-#endif
-    return text;
-}
+using test::IniLines;
 
 class SettingsFileTest : public ::testing::Test {
 protected:

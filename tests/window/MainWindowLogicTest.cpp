@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "FakeView.h"
+#include "IniLines.h"
 #include "MainWindowLogic.h"
 #include "ScriptedInteraction.h"
 #include "TempFolder.h"
@@ -159,9 +160,9 @@ TEST_F(MainWindowLogicTest, ExitWritesTheSettingsOnceAfterAChange) {
     view.Click(Control::Button2);
     EXPECT_EQ(interaction.EndRequests, 1);
     EXPECT_EQ(programDir.Read("dovo.ini"),
-              "[vkt]\nversion=1.5.8\nSaveBak=1\nDefFileName=0\nDefSrcCharset=1\nDefDestCharSet=0\nNonUnicode=1\n"
-              "Prompt=0\nSrcCharSet=2\nDestCharSet=0\nDefChar=?\nDefDest=\nLangFile=English (default\n"
-              "SrcCharSetName=UNICODE\nDestCharSetName=a.tab\n");
+              test::IniLines("[vkt]\nversion=1.5.8\nSaveBak=1\nDefFileName=0\nDefSrcCharset=1\nDefDestCharSet=0\n"
+                             "NonUnicode=1\nPrompt=0\nSrcCharSet=2\nDestCharSet=0\nDefChar=?\nDefDest=\n"
+                             "LangFile=English (default\nSrcCharSetName=UNICODE\nDestCharSetName=a.tab\n"));
     programDir.Write("dovo.ini", "changed");
     logic->FormClose();  // the end that follows does not save a second time
     EXPECT_EQ(programDir.Read("dovo.ini"), "changed");
