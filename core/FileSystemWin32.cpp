@@ -442,4 +442,36 @@ std::string RunningProgramFolder() {
     return path.substr(0, path.find_last_of("\\/") + 1);
 }
 
+bool FolderIsWritable(const std::string& folder) {
+    // The folder's access list decides; trying is the one sure test. The file goes with its handle.
+    const std::string inside = folder.ends_with('\\') || folder.ends_with('/') ? folder : folder + '\\';
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const HANDLE handle = ::CreateFileW(WideFromUtf8(TemporaryNameBeside(inside)).c_str(), GENERIC_WRITE, 0,
+                                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE,
+                                           nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(handle);
+            return true;
+        }
+        if (::GetLastError() != ERROR_FILE_EXISTS) return false;
+    }
+    return false;
+}
+
+bool CreateFolders(const std::string& folder) {
+    if (const auto attributes = AttributesOf(folder)) return !IsFileAttributes(*attributes);
+    std::string trimmed = folder;
+    while (trimmed.size() > 1 && (trimmed.back() == '/' || trimmed.back() == '\\')) trimmed.pop_back();
+    const auto separator = trimmed.find_last_of("\\/");
+    if (separator != std::string::npos && separator > 0 && !CreateFolders(trimmed.substr(0, separator + 1))) {
+        return false;
+    }
+    // Another process may create it at the same moment; then it exists, which is all we need.
+    if (::CreateDirectoryW(WideFromUtf8(trimmed).c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS) {
+        const auto made = AttributesOf(trimmed);
+        return made && !IsFileAttributes(*made);
+    }
+    return false;
+}
+
 }  // namespace vkt

@@ -50,8 +50,14 @@ TEST(ProgramFolders, MarkerInTheProgramFolderMeansInstalledForAllUsers) {
     programDir.Write(kInstalledMarkerName, "");
     const ProgramFolders installed = LocateProgramFolders(*files, programDir.Path(), environment);
     EXPECT_EQ(installed.Program(), programDir.Path());
+#ifdef _WIN32
+    // The Windows program is a portable folder: everything stays in it, marker or not.
+    EXPECT_EQ(installed.Settings, programDir.Path());
+    EXPECT_EQ(installed.Data.User, "");
+#else
     EXPECT_EQ(installed.Settings, "/home/ann/.config/vkt/");
     EXPECT_EQ(installed.Data.User, "/home/ann/.local/share/vkt/");
+#endif
 }
 
 TEST(ProgramFolders, UsersFilesJoinTheCatalogueAndReplaceShippedOnes) {
