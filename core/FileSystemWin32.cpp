@@ -27,6 +27,7 @@ constexpr std::size_t kMaxTransfer = 1u << 30;
 // denied access: the name is a folder, or something other than a file on a disk.
 constexpr DWORD kIsAFolder = (1u << 29) | 1u;
 constexpr DWORD kNotAFile = (1u << 29) | 2u;
+constexpr DWORD kNotSeekable = (1u << 29) | 3u;  // a standard stream
 
 // The common errors are told in the C library's words, the words of the Linux program, so
 // that a message reads alike on both systems; any other in the system's own words.
@@ -54,6 +55,8 @@ std::error_code ErrorCodeOf(DWORD error) {
             return std::make_error_code(std::errc::is_a_directory);
         case kNotAFile:
             return std::make_error_code(std::errc::invalid_argument);
+        case kNotSeekable:
+            return std::make_error_code(std::errc::invalid_seek);
         default:
             return {static_cast<int>(error), std::system_category()};
     }
@@ -82,22 +85,30 @@ void KeepingLastError(CleanUp cleanUp) {
     ::SetLastError(error);
 }
 
+// A file opened by name, or one of the process's standard streams, which is only read or
+// written forward: it is never sized, sought, flushed to the disk or closed here.
+enum class FileKind { Named, Stream };
+
 class Win32File final : public FileHandle {
 public:
-    explicit Win32File(HANDLE handle) : handle_(handle) {}
-    ~Win32File() override { ::CloseHandle(handle_); }
+    explicit Win32File(HANDLE handle, FileKind kind = FileKind::Named) : handle_(handle), kind_(kind) {}
+    ~Win32File() override {
+        if (kind_ == FileKind::Named) ::CloseHandle(handle_);
+    }
     Win32File(const Win32File&) = delete;
     Win32File& operator=(const Win32File&) = delete;
 
     std::optional<std::uint64_t> Size() override {
+        ::SetLastError(kNotSeekable);
+        if (kind_ == FileKind::Stream) return last_.Judge(std::optional<std::uint64_t>{});
         LARGE_INTEGER size{};
         if (!::GetFileSizeEx(handle_, &size) || size.QuadPart < 0) return last_.Judge(std::optional<std::uint64_t>{});
         return last_.Judge(std::optional{static_cast<std::uint64_t>(size.QuadPart)});
     }
 
     bool Seek(std::uint64_t offset) override {
-        ::SetLastError(ERROR_NEGATIVE_SEEK);
-        if (offset > static_cast<std::uint64_t>(INT64_MAX)) return last_.Judge(false);
+        ::SetLastError(kind_ == FileKind::Stream ? kNotSeekable : ERROR_NEGATIVE_SEEK);
+        if (kind_ == FileKind::Stream || offset > static_cast<std::uint64_t>(INT64_MAX)) return last_.Judge(false);
         LARGE_INTEGER position{};
         position.QuadPart = static_cast<LONGLONG>(offset);
         return last_.Judge(::SetFilePointerEx(handle_, position, nullptr, FILE_BEGIN) != 0);
@@ -106,6 +117,10 @@ public:
     std::optional<std::size_t> ReadSome(void* buffer, std::size_t count) override {
         DWORD got = 0;
         if (!::ReadFile(handle_, buffer, static_cast<DWORD>(std::min(count, kMaxTransfer)), &got, nullptr)) {
+            // A pipe whose writer has closed its end reports that instead of an end of file.
+            if (kind_ == FileKind::Stream && ::GetLastError() == ERROR_BROKEN_PIPE) {
+                return last_.Judge(std::optional<std::size_t>{0});
+            }
             return last_.Judge(std::optional<std::size_t>{});
         }
         return last_.Judge(std::optional<std::size_t>{got});
@@ -123,12 +138,13 @@ public:
         return last_.Judge(std::optional<std::size_t>{put});
     }
 
-    bool Sync() override { return last_.Judge(::FlushFileBuffers(handle_) != 0); }
+    bool Sync() override { return last_.Judge(kind_ == FileKind::Stream || ::FlushFileBuffers(handle_) != 0); }
 
     std::string FailureReason() const override { return last_.Reason(); }
 
 private:
     HANDLE handle_;
+    FileKind kind_;
     LastError last_;
 };
 
@@ -425,6 +441,12 @@ private:
 }  // namespace
 
 std::unique_ptr<FileSystem> MakeSystemFileSystem() { return std::make_unique<Win32FileSystem>(); }
+
+FileHandlePtr StandardInput() { return std::make_unique<Win32File>(::GetStdHandle(STD_INPUT_HANDLE), FileKind::Stream); }
+
+FileHandlePtr StandardOutput() {
+    return std::make_unique<Win32File>(::GetStdHandle(STD_OUTPUT_HANDLE), FileKind::Stream);
+}
 
 std::string RunningProgramFolder() {
     // GetModuleFileNameW cuts a long path to the buffer without failing: grow until it fits.

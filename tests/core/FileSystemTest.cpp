@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <system_error>
 
 #include "FileSystem.h"
 #include "SmallFileSystem.h"
@@ -23,6 +24,13 @@
 namespace vkt {
 namespace {
 
+// The C library's words for a seek on a pipe differ: Windows says "Invalid seek".
+#ifdef _WIN32
+const std::string kIllegalSeek = std::make_error_code(std::errc::invalid_seek).message();
+#else
+const std::string kIllegalSeek = "Illegal seek";
+#endif
+
 // Standard input and output may be pipes or terminals: they are never sized or sought, and
 // the handles leave them open.
 TEST(FileSystem, StandardStreamsAreReadAndWrittenForwardOnly) {
@@ -30,12 +38,18 @@ TEST(FileSystem, StandardStreamsAreReadAndWrittenForwardOnly) {
         auto stream = make();
         ASSERT_NE(stream, nullptr);
         EXPECT_EQ(stream->Size(), std::nullopt);
-        EXPECT_EQ(stream->FailureReason(), "Illegal seek");
+        EXPECT_EQ(stream->FailureReason(), kIllegalSeek);
         EXPECT_FALSE(stream->Seek(0));
         EXPECT_TRUE(stream->Sync());
     }
+#ifdef _WIN32
+    DWORD flags = 0;
+    EXPECT_NE(::GetHandleInformation(::GetStdHandle(STD_INPUT_HANDLE), &flags), 0);
+    EXPECT_NE(::GetHandleInformation(::GetStdHandle(STD_OUTPUT_HANDLE), &flags), 0);
+#else
     EXPECT_NE(::fcntl(STDIN_FILENO, F_GETFD), -1);
     EXPECT_NE(::fcntl(STDOUT_FILENO, F_GETFD), -1);
+#endif
 }
 
 TEST(FileSystem, RenameNeverReplacesAFile) {

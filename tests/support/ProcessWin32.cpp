@@ -3,6 +3,9 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <functional>
+#include <thread>
+
 #include "TempFolder.h"
 #include "WideText.h"
 
@@ -33,25 +36,77 @@ HANDLE InheritableFile(const std::string& path, DWORD access, DWORD disposition)
                          disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// A pipe of which only the program's end is inherited.
+struct Pipe {
+    HANDLE ProgramEnd = INVALID_HANDLE_VALUE;
+    HANDLE OurEnd = INVALID_HANDLE_VALUE;
+};
+
+Pipe InheritablePipe(bool programReads) {
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE readEnd = INVALID_HANDLE_VALUE, writeEnd = INVALID_HANDLE_VALUE;
+    if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return {};
+    Pipe pipe = programReads ? Pipe{readEnd, writeEnd} : Pipe{writeEnd, readEnd};
+    ::SetHandleInformation(pipe.OurEnd, HANDLE_FLAG_INHERIT, 0);
+    return pipe;
+}
+
+void WriteAllAndClose(HANDLE handle, std::string bytes) {
+    std::size_t done = 0;
+    DWORD put = 0;
+    while (done < bytes.size() &&
+           ::WriteFile(handle, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &put, nullptr)) {
+        done += put;
+    }
+    ::CloseHandle(handle);
+}
+
+void ReadAllAndClose(HANDLE handle, std::string& bytes) {
+    char buffer[1 << 16];
+    DWORD got = 0;
+    while (::ReadFile(handle, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+    ::CloseHandle(handle);
+}
+
 }  // namespace
 
-ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& workingDirectory) {
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& workingDirectory,
+                         const ProcessStreams& streams) {
     TempFolder capture;
-    const std::string outPath = capture.Path("out"), errPath = capture.Path("err");
+    const std::string outPath = streams.OutputFile.empty() ? capture.Path("out") : streams.OutputFile;
+    const std::string errPath = capture.Path("err");
     std::wstring commandLine;
     for (const auto& argument : argv) commandLine += (commandLine.empty() ? L"" : L" ") + QuotedArgument(WideFromUtf8(argument));
 
+    Pipe input, output;
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = InheritableFile("NUL", GENERIC_READ, OPEN_EXISTING);
-    startup.hStdOutput = InheritableFile(outPath, GENERIC_WRITE, CREATE_ALWAYS);
+    if (streams.Input) {
+        input = InheritablePipe(true);
+        output = InheritablePipe(false);
+        startup.hStdInput = input.ProgramEnd;
+        startup.hStdOutput = output.ProgramEnd;
+    } else {
+        startup.hStdInput = InheritableFile("NUL", GENERIC_READ, OPEN_EXISTING);
+        startup.hStdOutput = InheritableFile(outPath, GENERIC_WRITE, CREATE_ALWAYS);
+    }
     startup.hStdError = InheritableFile(errPath, GENERIC_WRITE, CREATE_ALWAYS);
     const std::wstring folder = WideFromUtf8(workingDirectory);
     PROCESS_INFORMATION process{};
     ProcessResult result;
-    if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                         folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
+    const bool started = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                          folder.empty() ? nullptr : folder.c_str(), &startup, &process);
+    // Only the program holds its ends now, so that our reader sees the end of its output.
+    for (const HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
+        if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
+    }
+    std::thread writer, reader;
+    if (streams.Input) {
+        writer = std::thread(WriteAllAndClose, input.OurEnd, started ? *streams.Input : std::string{});
+        reader = std::thread(ReadAllAndClose, output.OurEnd, std::ref(result.Out));
+    }
+    if (started) {
         DWORD code = 0;
         if (::WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 &&
             ::GetExitCodeProcess(process.hProcess, &code)) {
@@ -60,10 +115,12 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
         ::CloseHandle(process.hThread);
         ::CloseHandle(process.hProcess);
     }
-    for (const HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
-        if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
+    if (streams.Input) {
+        writer.join();
+        reader.join();
+    } else if (streams.OutputFile.empty()) {
+        result.Out = ReadWholeFile(outPath).value_or("");
     }
-    result.Out = ReadWholeFile(outPath).value_or("");
     result.Err = ReadWholeFile(errPath).value_or("");
     return result;
 }
