@@ -1,0 +1,379 @@
+#include "Win32Form.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include "ControlIds.h"
+#include "WideText.h"
+
+namespace vkt {
+namespace {
+
+constexpr COLORREF kLinkColour = RGB(0, 0, 255);
+
+std::wstring WindowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::wstring ListEntry(HWND list, LRESULT index) {
+    const LRESULT length = SendMessageW(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length == CB_ERR) return {};
+    std::wstring entry(static_cast<std::size_t>(length) + 1, L'\0');
+    const LRESULT copied = SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                                        reinterpret_cast<LPARAM>(entry.data()));
+    entry.resize(copied == CB_ERR ? 0 : static_cast<std::size_t>(copied));
+    return entry;
+}
+
+Key KeyOf(WPARAM virtualKey) {
+    switch (virtualKey) {
+    case VK_ESCAPE: return Key::Escape;
+    case VK_F1: return Key::F1;
+    case VK_RETURN: return Key::Enter;
+    default: return Key::Other;
+    }
+}
+
+bool IsDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
+
+bool IsPrintableAscii(wchar_t c) { return c >= 0x20 && c <= 0x7E; }
+
+}  // namespace
+
+Win32Form::Win32Form(HINSTANCE instance, FileSystem& files, UserInteraction& interaction,
+                     const std::string& programDir)
+    : Logic(*this, files, interaction, programDir) {
+    ReportedSelection.fill(-1);
+    CreateWindowAndControls(instance);
+    Building = false;
+    if (Window) Logic.FormCreate();
+}
+
+Win32Form::~Win32Form() {
+    if (Window) DestroyWindow(Window);
+    if (Font) DeleteObject(Font);
+    if (LinkFont) DeleteObject(LinkFont);
+}
+
+void Win32Form::Show(int showCommand) {
+    ShowWindow(Window, showCommand);
+    UpdateWindow(Window);
+    ::SetFocus(Item(Control::ComboBox1));
+}
+
+std::optional<Control> Win32Form::ControlOf(HWND child) const {
+    for (std::size_t i = 0; i < Controls.size(); ++i) {
+        if (Controls[i] && Controls[i] == child) return static_cast<Control>(i);
+    }
+    return std::nullopt;
+}
+
+bool Win32Form::IsPushButton(Control control) {
+    switch (control) {
+    case Control::Button1: case Control::Button2: case Control::Button3: case Control::Button4:
+    case Control::Button5: case Control::Button6: case Control::Button7: case Control::Button8:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// MainWindowView ---------------------------------------------------------------------------
+
+std::string Win32Form::Text(Control control) const {
+    HWND item = Item(control);
+    if (!item) return {};
+    wchar_t className[16]{};
+    GetClassNameW(item, className, 16);
+    if (_wcsicmp(className, WC_COMBOBOXW) == 0) {
+        const LRESULT index = SendMessageW(item, CB_GETCURSEL, 0, 0);
+        return index == CB_ERR ? std::string() : Utf8FromWide(ListEntry(item, index));
+    }
+    return Utf8FromWide(WindowText(item));
+}
+
+// A field reports a change only when its text differs (EN_CHANGE would come for any text);
+// the report is the program's, not the user's.
+void Win32Form::SetText(Control control, const std::string& text) {
+    HWND item = Item(control);
+    if (!item) return;
+    const std::wstring wide = WideFromUtf8(text);
+    if (WindowText(item) == wide) return;
+    ProgramSetsText = true;
+    SetWindowTextW(item, wide.c_str());
+    ProgramSetsText = false;
+}
+
+void Win32Form::CaptionsSet() { FitCaptions(); }
+
+bool Win32Form::IsChecked(Control box) const {
+    return Item(box) && SendMessageW(Item(box), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+// BM_SETCHECK notifies no one: a real change is reported here, as a click would be.
+void Win32Form::SetChecked(Control box, bool checked) {
+    if (!Item(box) || IsChecked(box) == checked) return;
+    SendMessageW(Item(box), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (!Building) Logic.Toggled(box);
+}
+
+void Win32Form::SetItems(Control list, const std::vector<std::string>& items) {
+    HWND item = Item(list);
+    SendMessageW(item, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(item, CB_RESETCONTENT, 0, 0);
+    for (const auto& entry : items) {
+        SendMessageW(item, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromUtf8(entry).c_str()));
+    }
+    SendMessageW(item, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(item, nullptr, TRUE);
+    ReportedSelection[static_cast<std::size_t>(list)] = -1;
+}
+
+long Win32Form::Selection(Control list) const {
+    const LRESULT index = SendMessageW(Item(list), CB_GETCURSEL, 0, 0);
+    return index == CB_ERR ? -1 : static_cast<long>(index);
+}
+
+// CB_SETCURSEL notifies no one, as a selection from the program must not.
+void Win32Form::Select(Control list, long index) {
+    const LRESULT count = SendMessageW(Item(list), CB_GETCOUNT, 0, 0);
+    const long chosen = index >= 0 && index < count ? index : -1;
+    SendMessageW(Item(list), CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+    ReportedSelection[static_cast<std::size_t>(list)] = chosen;
+}
+
+bool Win32Form::IsEnabled(Control control) const { return Item(control) && IsWindowEnabled(Item(control)); }
+
+void Win32Form::SetEnabled(Control control, bool enabled) {
+    HWND item = Item(control);
+    if (!item) return;
+    // A control that loses the focus by being disabled hands it on, as a dialog does.
+    const bool hadFocus = !enabled && GetFocus() == item;
+    EnableWindow(item, enabled ? TRUE : FALSE);
+    if (hadFocus) ::SetFocus(GetNextDlgTabItem(Window, item, FALSE));
+}
+
+void Win32Form::SetFocus(Control control) {
+    if (Item(control)) ::SetFocus(Item(control));
+}
+
+// The covered page's controls are hidden, so that neither Tab, access keys nor Enter reach
+// them.
+void Win32Form::ShowPage(Page page) {
+    const bool options = page == Page::Options;
+    for (std::size_t i = 0; i < Controls.size(); ++i) {
+        if (!Controls[i]) continue;
+        const bool onOptionsPage = static_cast<Control>(i) >= Control::Panel2;
+        ShowWindow(Controls[i], onOptionsPage == options ? SW_SHOWNA : SW_HIDE);
+    }
+    SendMessageW(options ? Item(Control::Button5) : Item(Control::Button1), BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+}
+
+std::string Win32Form::Caption() const { return Utf8FromWide(WindowText(Window)); }
+
+void Win32Form::SetCaption(const std::string& caption) {
+    SetWindowTextW(Window, WideFromUtf8(caption).c_str());
+}
+
+void Win32Form::SetBusyCursor(bool busy) {
+    CursorBusy = busy;
+    SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
+}
+
+// No messages are handled while a conversion runs: the bar is painted at once.
+void Win32Form::SetProgress(int thousandths) {
+    SendMessageW(Item(Control::ProgressBar1), PBM_SETPOS, static_cast<WPARAM>(thousandths), 0);
+    UpdateWindow(Item(Control::ProgressBar1));
+}
+
+// The system's boxes and dialogs speak the system's language; no language file changes them.
+void Win32Form::InterfaceLanguageChanged(const std::optional<std::string>&) {}
+
+// Events -----------------------------------------------------------------------------------
+
+LRESULT CALLBACK Win32Form::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<Win32Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->Window = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<Win32Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return form ? form->Handle(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        if (lParam != 0) Command(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case WM_CTLCOLORSTATIC:
+        if (HBRUSH brush = ColourStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam))) {
+            return reinterpret_cast<LRESULT>(brush);
+        }
+        break;
+    case WM_SETCURSOR:
+        if (SetCursorShape(reinterpret_cast<HWND>(wParam))) return TRUE;
+        break;
+    case WM_DROPFILES:
+        FilesDropped(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    case WM_ACTIVATE:
+        // The focus comes back to the control that had it when the window was left.
+        if (LOWORD(wParam) == WA_INACTIVE) FocusBeforeDeactivation = GetFocus();
+        else if (FocusBeforeDeactivation && IsWindowVisible(FocusBeforeDeactivation)) ::SetFocus(FocusBeforeDeactivation);
+        if (LOWORD(wParam) != WA_INACTIVE) return 0;
+        break;
+    case WM_CLOSE:
+        Logic.FormClose();
+        DestroyWindow(Window);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    case WM_NCDESTROY:
+        Window = nullptr;
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(Window, message, wParam, lParam);
+}
+
+void Win32Form::Command(int id, int notification) {
+    if (Building || id < kFirstControlId || id >= kFirstControlId + kControlCount) return;
+    const auto control = static_cast<Control>(id - kFirstControlId);
+    switch (control) {
+    case Control::FilenameEdit1:
+    case Control::FilenameEdit2:
+    case Control::Edit1:
+        if (notification != EN_CHANGE) return;
+        Logic.TextChanged(control);
+        if (!ProgramSetsText) Logic.TextEdited(control);
+        return;
+    case Control::ComboBox1:
+    case Control::ComboBox2:
+    case Control::ComboBox3:
+        ListNotification(control, notification);
+        return;
+    case Control::Label1:
+        if (notification == STN_CLICKED) Logic.Clicked(control);
+        return;
+    default:
+        break;
+    }
+    if (notification != BN_CLICKED) return;
+    if (IsPushButton(control)) Logic.Clicked(control);
+    else Logic.Toggled(control);  // an automatic check box has changed its state
+}
+
+// The user's choice is reported once the list is closed again, and only when the selection
+// moved: browsing through an open list chooses nothing yet.
+void Win32Form::ListNotification(Control list, int notification) {
+    if (notification != CBN_SELCHANGE && notification != CBN_CLOSEUP) return;
+    if (SendMessageW(Item(list), CB_GETDROPPEDSTATE, 0, 0)) return;
+    const long selection = Selection(list);
+    long& reported = ReportedSelection[static_cast<std::size_t>(list)];
+    if (selection == reported) return;
+    reported = selection;
+    Logic.Chosen(list);
+}
+
+// One file only; a drop on the destination field goes there, anywhere else into the source
+// field.
+void Win32Form::FilesDropped(HDROP drop) {
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    POINT point{};
+    DragQueryPoint(drop, &point);
+    std::wstring name;
+    if (count == 1) {
+        name.resize(DragQueryFileW(drop, 0, nullptr, 0) + 1);
+        name.resize(DragQueryFileW(drop, 0, name.data(), static_cast<UINT>(name.size())));
+    }
+    DragFinish(drop);
+    if (name.empty() || !Logic.AcceptsDrop()) return;
+    HWND target = ChildWindowFromPointEx(Window, point, CWP_SKIPDISABLED | CWP_SKIPINVISIBLE);
+    Logic.FileDropped(target == Item(Control::FilenameEdit2) ? Control::FilenameEdit2 : Control::FilenameEdit1,
+                      Utf8FromWide(name));
+}
+
+// The link on the Options page is blue; every label is drawn on the window's background.
+HBRUSH Win32Form::ColourStatic(HDC dc, HWND control) {
+    if (control != Item(Control::Label1)) return nullptr;
+    SetTextColor(dc, kLinkColour);
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    return GetSysColorBrush(COLOR_BTNFACE);
+}
+
+bool Win32Form::SetCursorShape(HWND over) {
+    if (CursorBusy) {
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        return true;
+    }
+    if (over == Item(Control::Label1)) {
+        SetCursor(LoadCursorW(nullptr, IDC_HAND));
+        return true;
+    }
+    return false;
+}
+
+// Esc, F1 and Enter are the window's: the logic decides first. While a list is open its keys
+// stay with it (Enter and Esc close it).
+bool Win32Form::PreviewKey(const MSG& message) {
+    if (message.message != WM_KEYDOWN || !Window) return false;
+    if (message.hwnd != Window && !IsChild(Window, message.hwnd)) return false;
+    const Key key = KeyOf(message.wParam);
+    if (key == Key::Other) return false;
+    HWND focused = GetFocus();
+    for (const Control list : {Control::ComboBox1, Control::ComboBox2, Control::ComboBox3}) {
+        if (SendMessageW(Item(list), CB_GETDROPPEDSTATE, 0, 0)) return false;
+    }
+    std::optional<Control> focusedButton;
+    if (const auto control = ControlOf(focused); control && IsPushButton(*control)) focusedButton = control;
+    const bool modified = IsDown(VK_SHIFT) || IsDown(VK_CONTROL) || IsDown(VK_MENU);
+    const bool usedUp = Logic.KeyDown(key, modified, focusedButton);
+    // Esc and F1 have no other meaning here; the dialog manager would turn Esc into a Cancel.
+    return usedUp || key != Key::Enter;
+}
+
+LRESULT CALLBACK Win32Form::FieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                           DWORD_PTR form) {
+    return reinterpret_cast<Win32Form*>(form)->HandleField(field, message, wParam, lParam);
+}
+
+LRESULT Win32Form::HandleField(HWND field, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (field == Item(Control::Edit1) && !Edit1Accepts(field, message, wParam)) {
+        MessageBeep(MB_OK);
+        return 0;
+    }
+    const LRESULT result = DefSubclassProc(field, message, wParam, lParam);
+    if (message == WM_LBUTTONDBLCLK && field == Item(Control::FilenameEdit1)) Logic.DoubleClicked(Control::FilenameEdit1);
+    return result;
+}
+
+// The default character's field: one printable ASCII character can be typed or pasted into
+// an empty field (or over its whole selected text); deleting is always allowed.
+bool Win32Form::Edit1Accepts(HWND field, UINT message, WPARAM wParam) const {
+    if (message != WM_CHAR && message != WM_PASTE) return true;
+    const auto c = static_cast<wchar_t>(wParam);
+    if (message == WM_CHAR && c < 0x20) return true;  // Backspace and the control keys
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const bool leftEmpty = static_cast<DWORD>(GetWindowTextLengthW(field)) == end - start;
+    if (message == WM_CHAR) return leftEmpty && IsPrintableAscii(c);
+    std::wstring pasted;
+    if (IsClipboardFormatAvailable(CF_UNICODETEXT) && OpenClipboard(Window)) {
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+                pasted = text;
+                GlobalUnlock(data);
+            }
+        }
+        CloseClipboard();
+    }
+    return pasted.empty() || (leftEmpty && pasted.size() == 1 && IsPrintableAscii(pasted[0]));
+}
+
+}  // namespace vkt

@@ -1,0 +1,97 @@
+// The Win32 view of the one window: the main page with the conversion, the Options page with
+// the language, the default character and the two options. Both pages' controls are children
+// of the window itself; a page is shown by showing its controls and hiding the other page's.
+// It builds the controls, shows what the window's logic (MainWindowLogic) sets and reports
+// the user's actions to it.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "FileSystem.h"
+#include "MainWindowLogic.h"
+#include "MainWindowView.h"
+#include "UserInteraction.h"
+
+namespace vkt {
+
+class Win32Form final : public MainWindowView {
+public:
+    // The program folder ends in its backslash; it holds the code tables, the language files,
+    // the settings file and the help page. The window is created hidden and centred, and
+    // start-up (FormCreate) has run when the constructor returns.
+    Win32Form(HINSTANCE instance, FileSystem& files, UserInteraction& interaction, const std::string& programDir);
+    ~Win32Form() override;
+    Win32Form(const Win32Form&) = delete;
+    Win32Form& operator=(const Win32Form&) = delete;
+
+    HWND Handle() const { return Window; }
+    // A file named when the program was started goes into the source field, as typing it would.
+    void OpenFileFromCommandLine(const std::string& name) { Logic.OpenFileFromCommandLine(name); }
+    // Shows the window with the focus on the first control of the tab order.
+    void Show(int showCommand);
+    // A key press for the window, before the focused control sees it (the message loop calls
+    // this). True when the key is used up.
+    bool PreviewKey(const MSG& message);
+
+    // MainWindowView.
+    std::string Text(Control control) const override;
+    void SetText(Control control, const std::string& text) override;
+    void CaptionsSet() override;
+    bool IsChecked(Control box) const override;
+    void SetChecked(Control box, bool checked) override;
+    void SetItems(Control list, const std::vector<std::string>& items) override;
+    long Selection(Control list) const override;
+    void Select(Control list, long index) override;
+    bool IsEnabled(Control control) const override;
+    void SetEnabled(Control control, bool enabled) override;
+    void SetFocus(Control control) override;
+    void ShowPage(Page page) override;
+    std::string Caption() const override;
+    void SetCaption(const std::string& caption) override;
+    void SetBusyCursor(bool busy) override;
+    void SetProgress(int thousandths) override;
+    void InterfaceLanguageChanged(const std::optional<std::string>& languageFile) override;
+
+private:
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK FieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                           DWORD_PTR form);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleField(HWND field, UINT message, WPARAM wParam, LPARAM lParam);
+    void Command(int id, int notification);
+    void ListNotification(Control list, int notification);
+    void FilesDropped(HDROP drop);
+    HBRUSH ColourStatic(HDC dc, HWND control);
+    bool SetCursorShape(HWND over);
+    bool Edit1Accepts(HWND field, UINT message, WPARAM wParam) const;
+
+    // Win32FormControls.cpp: the controls at their places.
+    void CreateWindowAndControls(HINSTANCE instance);
+    void CreateMainPage();
+    void CreateOptionsPage();
+    HWND Make(Control control, const wchar_t* windowClass, DWORD style, int left, int top, int width, int height);
+    void SetFonts();
+    void FitCaptions();
+
+    HWND Item(Control control) const { return Controls[static_cast<std::size_t>(control)]; }
+    std::optional<Control> ControlOf(HWND child) const;
+    static bool IsPushButton(Control control);
+
+    MainWindowLogic Logic;
+    HWND Window = nullptr;
+    std::array<HWND, kControlCount> Controls{};
+    std::array<long, kControlCount> ReportedSelection{};  // a list's selection as the logic knows it
+    HFONT Font = nullptr;
+    HFONT LinkFont = nullptr;
+    HWND FocusBeforeDeactivation = nullptr;
+    bool Building = true;        // no events are reported while the controls are made
+    bool ProgramSetsText = false;  // a text change now is the program's, not the user's
+    bool CursorBusy = false;
+};
+
+}  // namespace vkt
