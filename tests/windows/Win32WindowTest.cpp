@@ -58,7 +58,7 @@ BOOL CALLBACK TakeWindowOf(HWND window, LPARAM search) {
 // file is the test's.
 void InstallProgram(const TempFolder& folder) {
     const std::string programDir = VKT_TESTED_PROGRAM_DIR "/";
-    for (const char* name : {"vkt.exe", "cp1251.tab", "cp866.tab"}) {
+    for (const char* name : {"vkt.exe", "cp1251.tab", "cp866.tab", "de.lng"}) {
         ASSERT_TRUE(CopyFileW(Wide(programDir + name).c_str(), Wide(folder.Path(name)).c_str(), FALSE)) << name;
     }
 }
@@ -302,6 +302,20 @@ TEST_F(Win32WindowTest, AFileNamedOnTheCommandLineIsTheSource) {
     ASSERT_NE(vkt.Window, nullptr);
     EXPECT_EQ(vkt.Text(Control::FilenameEdit1), folder.Path("ж file.txt"));
     EXPECT_TRUE(IsWindowEnabled(vkt.Item(Control::Button1)));  // converts in place, with a backup
+}
+
+TEST_F(Win32WindowTest, ALanguagePickedOnTheOptionsPageChangesBothPagesAtOnce) {
+    RunningProgram vkt(folder);
+    ASSERT_NE(vkt.Window, nullptr);
+    vkt.Click(Control::Button3);
+    ASSERT_TRUE(vkt.Choose(Control::ComboBox3, "de.lng"));
+    EXPECT_EQ(vkt.Text(Control::Label8), "Sprache der Oberfläche:");
+    EXPECT_EQ(vkt.Text(Control::Button7), "&Abbrechen");
+    EXPECT_EQ(vkt.Text(Control::Button1), "&Konvertieren");
+    EXPECT_EQ(vkt.Caption(), "vkt 1.5.8 - Options");
+    // The longer caption has room up to the next control of its row.
+    EXPECT_GT(vkt.Place(Control::Label8).right, 10 + 92);
+    EXPECT_LE(vkt.Place(Control::Label8).right, 152);
 }
 
 TEST_F(Win32WindowTest, OneCharacterCanBeTypedAsTheDefaultCharacter) {
