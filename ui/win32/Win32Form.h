@@ -30,6 +30,7 @@ public:
     Win32Form& operator=(const Win32Form&) = delete;
 
     HWND Handle() const { return Window; }
+    bool IsSettingsChanged() const { return Logic.IsSettingsChanged(); }
     // A file named when the program was started goes into the source field, as typing it would.
     void OpenFileFromCommandLine(const std::string& name) { Logic.OpenFileFromCommandLine(name); }
     // Shows the window with the focus on the first control of the tab order.
