@@ -44,7 +44,7 @@ std::string RepeatLines(const std::string& what, const std::vector<RepeatedValue
 std::string PairingLine(const std::vector<std::string>& tables) {
     if (tables.empty()) return "  pairs with no installed table (converts with the others through Unicode)\n";
     std::string text = "  pairs with:";
-    for (const auto& table : tables) text += " " + WithoutTableExtension(table);
+    for (const auto& table : tables) text.append(" ").append(WithoutTableExtension(table));
     return text + "\n";
 }
 
