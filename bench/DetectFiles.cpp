@@ -10,7 +10,7 @@
 #include <iostream>
 #include <string>
 
-#include "Detection.h"
+#include "detection/Detection.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "kernels/KernelSets.h"
-#include "kernels/Unicode.h"
+#include "text/Unicode.h"
 #include "kernels/UnicodeKernels.h"
 
 namespace {
@@ -58,7 +58,7 @@ double BestNanosecondsPerByte(std::size_t passes, Pass pass) {
 vkt::kernels::Utf8Table Utf8Forms(const std::array<std::uint16_t, 256>& units) {
     vkt::kernels::Utf8Table table{};
     for (std::size_t b = 0; b < 256; ++b) {
-        table.Length[b] = static_cast<std::uint8_t>(vkt::kernels::PutUtf8(table.Bytes[b].data(), units[b]));
+        table.Length[b] = static_cast<std::uint8_t>(vkt::text::PutUtf8(table.Bytes[b].data(), units[b]));
     }
     return table;
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "CharSet.h"
-#include "CodeTable.h"
+#include "charsets/CharSet.h"
+#include "charsets/CodeTable.h"
 #include "TableNames.h"
 
 namespace vkt {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Catalogue.h"
-#include "DataFolders.h"
-#include "FileSystem.h"
+#include "charsets/DataFolders.h"
+#include "io/FileSystem.h"
 
 namespace vkt {
 

@@ -10,7 +10,7 @@
 #include "CommandOptions.h"
 #include "ConversionBatch.h"
 #include "DetectSource.h"
-#include "DetectableSet.h"
+#include "detection/DetectableSet.h"
 #include "ExitStatus.h"
 #include "FileNames.h"
 #include "ProgramFolders.h"

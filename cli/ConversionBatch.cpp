@@ -9,7 +9,7 @@
 #include "CopyUnchanged.h"
 #include "DestinationName.h"
 #include "ExitStatus.h"
-#include "RunConversion.h"
+#include "conversion/RunConversion.h"
 #include "SignalGuard.h"
 #include "StandardStreams.h"
 #include "TerminalHost.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "CommandOptions.h"
-#include "DataFolders.h"
-#include "FileSystem.h"
+#include "charsets/DataFolders.h"
+#include "io/FileSystem.h"
 
 namespace vkt {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "ConversionMessages.h"
+#include "conversion/ConversionMessages.h"
 
 namespace vkt {
 namespace {

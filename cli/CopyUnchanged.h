@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "ConversionHost.h"
-#include "FileSystem.h"
-#include "MessageTexts.h"
+#include "conversion/ConversionHost.h"
+#include "io/FileSystem.h"
+#include "conversion/MessageTexts.h"
 
 namespace vkt {
 

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cstdio>
 
-#include "CharSet.h"
-#include "DetectableSet.h"
+#include "charsets/CharSet.h"
+#include "detection/DetectableSet.h"
 
 namespace vkt {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "Catalogue.h"
-#include "Detection.h"
-#include "DataFolders.h"
-#include "FileSystem.h"
+#include "detection/Detection.h"
+#include "charsets/DataFolders.h"
+#include "io/FileSystem.h"
 
 namespace vkt {
 

@@ -11,7 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "WideText.h"
+#include "io/WideText.h"
 
 namespace vkt {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "FileSystem.h"
+#include "io/FileSystem.h"
 
 namespace vkt {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <optional>
 
-#include "CharSet.h"
+#include "charsets/CharSet.h"
 #include "CharSetNames.h"
-#include "CodeTable.h"
+#include "charsets/CodeTable.h"
 #include "ExitStatus.h"
 #include "TerminalHost.h"
 

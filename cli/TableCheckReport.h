@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Catalogue.h"
-#include "FileSystem.h"
+#include "io/FileSystem.h"
 #include "TableCheck.h"
 
 namespace vkt {

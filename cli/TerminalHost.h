@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "ConversionHost.h"
+#include "conversion/ConversionHost.h"
 
 namespace vkt {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "WideText.h"
+#include "io/WideText.h"
 
 int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> arguments;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "CharSet.h"
-#include "LineReader.h"
+#include "charsets/CharSet.h"
+#include "io/LineReader.h"
 
 namespace vkt {
 namespace {

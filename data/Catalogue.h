@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "DataFolders.h"
-#include "FileSystem.h"
-#include "MessageTexts.h"
+#include "charsets/DataFolders.h"
+#include "io/FileSystem.h"
+#include "conversion/MessageTexts.h"
 
 namespace vkt {
 

@@ -1,6 +1,6 @@
 #include "DestinationName.h"
 
-#include "CharSet.h"
+#include "charsets/CharSet.h"
 #include "FileNames.h"
 
 namespace vkt {

@@ -1,6 +1,6 @@
 #include "FileNames.h"
 
-#include "ConversionRequest.h"
+#include "conversion/ConversionRequest.h"
 
 namespace vkt {
 namespace {

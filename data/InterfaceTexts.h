@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "MessageTexts.h"
+#include "conversion/MessageTexts.h"
 
 namespace vkt {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "SystemText.h"
+#include "text/SystemText.h"
 
 namespace vkt {
 

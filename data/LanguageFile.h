@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "FileSystem.h"
+#include "io/FileSystem.h"
 #include "InterfaceTexts.h"
 
 namespace vkt {

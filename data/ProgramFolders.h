@@ -12,8 +12,8 @@
 
 #include <string>
 
-#include "DataFolders.h"
-#include "FileSystem.h"
+#include "charsets/DataFolders.h"
+#include "io/FileSystem.h"
 
 namespace vkt {
 

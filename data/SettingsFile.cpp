@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "CharSet.h"
-#include "SystemText.h"
+#include "charsets/CharSet.h"
+#include "text/SystemText.h"
 
 namespace vkt {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <map>
 
-#include "CharSet.h"
-#include "CodeTable.h"
-#include "DataFolders.h"
-#include "LineReader.h"
+#include "charsets/CharSet.h"
+#include "charsets/CodeTable.h"
+#include "charsets/DataFolders.h"
+#include "io/LineReader.h"
 
 namespace vkt {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Catalogue.h"
-#include "FileSystem.h"
+#include "io/FileSystem.h"
 
 namespace vkt {
 

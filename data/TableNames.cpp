@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "LineReader.h"
+#include "io/LineReader.h"
 
 namespace vkt {
 namespace {

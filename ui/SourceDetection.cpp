@@ -1,8 +1,8 @@
 #include "SourceDetection.h"
 
-#include "ConversionRequest.h"
-#include "Detection.h"
-#include "SamplePreview.h"
+#include "conversion/ConversionRequest.h"
+#include "detection/Detection.h"
+#include "detection/SamplePreview.h"
 
 namespace vkt {
 namespace {

@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "DataFolders.h"
-#include "FileSystem.h"
+#include "charsets/DataFolders.h"
+#include "io/FileSystem.h"
 #include "LanguageFile.h"
 
 namespace vkt {

@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "FileSystem.h"
+#include "io/FileSystem.h"
 #include "ProgramFolders.h"
 #include "QtUserInteraction.h"
 #include "TForm1.h"

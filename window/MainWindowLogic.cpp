@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "CharSet.h"
+#include "charsets/CharSet.h"
 #include "DefaultChar.h"
 #include "DestinationName.h"
 #include "FileNames.h"
 #include "LanguageFile.h"
-#include "MessageTexts.h"
-#include "RunConversion.h"
+#include "conversion/MessageTexts.h"
+#include "conversion/RunConversion.h"
 #include "SettingsFile.h"
 
 namespace vkt {

@@ -11,9 +11,9 @@
 
 #include "ProgramFolders.h"
 #include "Catalogue.h"
-#include "ConversionHost.h"
-#include "ConversionMaps.h"
-#include "FileSystem.h"
+#include "conversion/ConversionHost.h"
+#include "charsets/ConversionMaps.h"
+#include "io/FileSystem.h"
 #include "InterfaceTexts.h"
 #include "MainWindowView.h"
 #include "UserInteraction.h"

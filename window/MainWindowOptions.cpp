@@ -1,7 +1,7 @@
 // The Options page: opening it, Ok, Cancel, the language list and the home page link.
 #include "DefaultChar.h"
 #include "MainWindowLogic.h"
-#include "MessageTexts.h"
+#include "conversion/MessageTexts.h"
 #include "SettingsFile.h"
 
 namespace vkt {

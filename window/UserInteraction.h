@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "ConversionHost.h"
+#include "conversion/ConversionHost.h"
 
 namespace vkt {
 

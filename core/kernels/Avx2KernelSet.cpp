@@ -1,5 +1,5 @@
-#include "LevelKernelSets.h"
-#include "SqueezeTable.h"
+#include "kernels/LevelKernelSets.h"
+#include "kernels/SqueezeTable.h"
 
 #ifdef VKT_X86_KERNELS
 #include <immintrin.h>

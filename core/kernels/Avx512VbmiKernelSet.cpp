@@ -1,4 +1,4 @@
-#include "LevelKernelSets.h"
+#include "kernels/LevelKernelSets.h"
 
 #ifdef VKT_X86_KERNELS
 #include <immintrin.h>

@@ -1,5 +1,5 @@
-#include "LevelKernelSets.h"
-#include "KernelSets.h"
+#include "kernels/LevelKernelSets.h"
+#include "kernels/KernelSets.h"
 
 namespace vkt::kernels {
 

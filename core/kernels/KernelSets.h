@@ -1,5 +1,10 @@
-// The translation kernels of the three table directions, one set per processor level, and the
-// choice among them. Every set gives exactly the bytes of the scalar set, its reference.
+// The room kernels/ holds the loops that touch every byte of a conversion: the translation
+// kernels of the three table directions and the UTF-8 and UTF-16 kernels, one set per
+// processor level behind one choice, each with a scalar reference that tests and the fuzz
+// targets compare it with. It imports only text/ (the single Unicode steps).
+//
+// This header: the translation kernels, one set per processor level, and the choice among
+// them. Every set gives exactly the bytes of the scalar set, its reference.
 #pragma once
 
 #include <cstddef>
@@ -7,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TableLookups.h"
+#include "kernels/TableLookups.h"
 
 namespace vkt::kernels {
 

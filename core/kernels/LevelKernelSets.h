@@ -2,7 +2,7 @@
 // attribute; call one only on a processor that has the level (KernelSetChoice.cpp checks).
 #pragma once
 
-#include "KernelSets.h"
+#include "kernels/KernelSets.h"
 
 namespace vkt::kernels {
 

@@ -1,4 +1,4 @@
-#include "KernelSets.h"
+#include "kernels/KernelSets.h"
 
 namespace vkt::kernels {
 namespace {

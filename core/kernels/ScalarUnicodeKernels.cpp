@@ -2,10 +2,12 @@
 // replaced characters in the table directions.
 #include <cstring>
 
-#include "Unicode.h"
-#include "UnicodeKernels.h"
+#include "text/Unicode.h"
+#include "kernels/UnicodeKernels.h"
 
 namespace vkt::kernels::scalar {
+
+using namespace text;
 
 std::size_t TranslateToUtf8(const std::uint8_t* in, std::size_t length, std::uint8_t* out, const Utf8Table& table) {
     std::uint8_t* const start = out;

@@ -1,4 +1,4 @@
-#include "TableLookups.h"
+#include "kernels/TableLookups.h"
 
 #include <algorithm>
 #include <utility>

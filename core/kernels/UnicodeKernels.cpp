@@ -1,11 +1,13 @@
 // The public kernels: what a kernel set does a vector at a time, the rest by the scalar versions.
-#include "UnicodeKernels.h"
+#include "kernels/UnicodeKernels.h"
 
 #include <algorithm>
 
-#include "Unicode.h"
+#include "text/Unicode.h"
 
 namespace vkt::kernels {
+
+using namespace text;
 namespace {
 
 // What a set leaves is converted by the scalar kernel a stretch at a time, after which the set

@@ -12,15 +12,16 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "KernelSets.h"
-#include "Replacements.h"
-#include "TableLookups.h"
+#include "kernels/KernelSets.h"
+#include "text/Replacements.h"
+#include "text/Unicode.h"
+#include "kernels/TableLookups.h"
 
 namespace vkt::kernels {
 
 inline constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-enum class UnitOrder { LowByteFirst, HighByteFirst };
+using text::UnitOrder;
 
 struct KernelResult {
     std::size_t Read = 0;     // source bytes used
@@ -56,7 +57,7 @@ struct Utf8Table {
     std::array<std::uint8_t, 256> Length;
 };
 
-inline constexpr std::uint32_t kReplacementCharacter = 0xFFFD;
+using text::kReplacementCharacter;
 
 // The UTF-8 form of each code, as the kernel sets read it.
 Utf8Lookup MakeUtf8Lookup(const Utf8Table& table);

@@ -9,7 +9,7 @@
 #include <optional>
 #include <sstream>
 
-#include "FileSystem.h"
+#include "io/FileSystem.h"
 #include "Process.h"
 #include "TableCheck.h"
 #include "TempFolder.h"

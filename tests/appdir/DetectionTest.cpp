@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "Detection.h"
+#include "detection/Detection.h"
 
 namespace vkt {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "CharSet.h"
-#include "ConversionRequest.h"
+#include "charsets/CharSet.h"
+#include "conversion/ConversionRequest.h"
 
 namespace vkt {
 namespace {

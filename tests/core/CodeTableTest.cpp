@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CodeTable.h"
+#include "charsets/CodeTable.h"
 #include "TempFolder.h"
 
 namespace vkt {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ConversionMaps.h"
+#include "charsets/ConversionMaps.h"
 #include "TempFolder.h"
 
 namespace vkt {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ConvertStream.h"
+#include "conversion/ConvertStream.h"
 #include "FaultyFileSystem.h"
 #include "RecordingHost.h"
 #include "TempFolder.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Detection.h"
-#include "SamplePreview.h"
+#include "detection/Detection.h"
+#include "detection/SamplePreview.h"
 #include "TempFolder.h"
-#include "TextCharacters.h"
+#include "detection/TextCharacters.h"
 
 namespace vkt {
 namespace {

@@ -14,11 +14,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "FileSystem.h"
+#include "io/FileSystem.h"
 #include "SmallFileSystem.h"
 #include "TempFolder.h"
 #ifdef _WIN32
-#include "WideText.h"
+#include "io/WideText.h"
 #endif
 
 namespace vkt {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "LineReader.h"
+#include "io/LineReader.h"
 #include "TempFolder.h"
 
 namespace vkt {

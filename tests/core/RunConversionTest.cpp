@@ -4,7 +4,7 @@
 
 #include "FaultyFileSystem.h"
 #include "RecordingHost.h"
-#include "RunConversion.h"
+#include "conversion/RunConversion.h"
 #include "TempFolder.h"
 
 namespace vkt {

@@ -4,7 +4,7 @@
 #include <windows.h>
 #endif
 
-#include "SystemText.h"
+#include "text/SystemText.h"
 
 namespace vkt {
 namespace {

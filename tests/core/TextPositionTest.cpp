@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "TextPosition.h"
+#include "conversion/TextPosition.h"
 
 namespace vkt {
 namespace {

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ConvertStream.h"
+#include "conversion/ConvertStream.h"
 #include "RecordingHost.h"
 #include "TempFolder.h"
 

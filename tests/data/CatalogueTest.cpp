@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "Catalogue.h"
-#include "CodeTable.h"
+#include "charsets/CodeTable.h"
 #include "LanguageFile.h"
 #include "TempFolder.h"
 

@@ -1,7 +1,7 @@
 // The check of a code table: each kind of fault found by the conversion's own reading rules.
 #include <gtest/gtest.h>
 
-#include "FileSystem.h"
+#include "io/FileSystem.h"
 #include "TableCheck.h"
 #include "TempFolder.h"
 

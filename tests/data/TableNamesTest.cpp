@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "FileSystem.h"
+#include "io/FileSystem.h"
 #include "TableNames.h"
 #include "TempFolder.h"
 

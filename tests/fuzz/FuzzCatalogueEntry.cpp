@@ -6,9 +6,9 @@
 #include <string>
 
 #include "Catalogue.h"
-#include "CharSet.h"
+#include "charsets/CharSet.h"
 #include "FuzzCheck.h"
-#include "LineReader.h"
+#include "io/LineReader.h"
 #include "MemoryFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "CodeTable.h"
+#include "charsets/CodeTable.h"
 #include "FuzzCheck.h"
 #include "MemoryFile.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
-#include "CodeTable.h"
-#include "ConversionMaps.h"
-#include "ConvertStream.h"
+#include "charsets/CodeTable.h"
+#include "charsets/ConversionMaps.h"
+#include "conversion/ConvertStream.h"
 #include "FuzzCheck.h"
 #include "MemoryFile.h"
 #include "ReferenceConversion.h"

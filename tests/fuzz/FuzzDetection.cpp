@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "Detection.h"
+#include "detection/Detection.h"
 #include "FuzzCheck.h"
-#include "SamplePreview.h"
+#include "detection/SamplePreview.h"
 
 namespace {
 

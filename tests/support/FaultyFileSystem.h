@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "FileSystem.h"
+#include "io/FileSystem.h"
 
 namespace vkt::test {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "FileSystem.h"
+#include "io/FileSystem.h"
 
 namespace vkt::test {
 

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "TempFolder.h"
-#include "WideText.h"
+#include "io/WideText.h"
 
 namespace vkt::test {
 namespace {

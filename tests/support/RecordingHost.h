@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ConversionHost.h"
+#include "conversion/ConversionHost.h"
 
 namespace vkt::test {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "CharSet.h"
-#include "ConversionMaps.h"
-#include "Replacements.h"
+#include "charsets/CharSet.h"
+#include "charsets/ConversionMaps.h"
+#include "text/Replacements.h"
 
 namespace vkt::test {
 

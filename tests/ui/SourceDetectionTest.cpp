@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "FileSystem.h"
+#include "io/FileSystem.h"
 #include "ScriptedInteraction.h"
 #include "TForm1.h"
 #include "TempFolder.h"

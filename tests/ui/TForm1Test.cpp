@@ -19,7 +19,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "FileSystem.h"
+#include "io/FileSystem.h"
 #include "QtUserInteraction.h"
 #include "ScriptedInteraction.h"
 #include "TForm1.h"

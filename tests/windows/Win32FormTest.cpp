@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "ControlIds.h"
-#include "FileSystem.h"
+#include "io/FileSystem.h"
 #include "ScriptedInteraction.h"
 #include "TempFolder.h"
-#include "WideText.h"
+#include "io/WideText.h"
 #include "Win32Form.h"
 
 namespace vkt {

@@ -13,7 +13,7 @@
 
 #include "ControlIds.h"
 #include "TempFolder.h"
-#include "WideText.h"
+#include "io/WideText.h"
 
 namespace vkt {
 namespace {

@@ -4,7 +4,7 @@
 #include <shellapi.h>
 
 #include "ControlIds.h"
-#include "WideText.h"
+#include "io/WideText.h"
 
 namespace vkt {
 namespace {

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "FileSystem.h"
+#include "io/FileSystem.h"
 #include "MainWindowLogic.h"
 #include "MainWindowView.h"
 #include "UserInteraction.h"

@@ -8,7 +8,7 @@
 
 #include "ControlIds.h"
 #include "InterfaceTexts.h"
-#include "WideText.h"
+#include "io/WideText.h"
 #include "Win32Form.h"
 
 namespace vkt {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "WideText.h"
+#include "io/WideText.h"
 
 namespace vkt {
 namespace {

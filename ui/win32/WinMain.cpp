@@ -4,9 +4,9 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
-#include "FileSystem.h"
+#include "io/FileSystem.h"
 #include "MessageLoop.h"
-#include "WideText.h"
+#include "io/WideText.h"
 #include "Win32Form.h"
 #include "Win32UserInteraction.h"
 

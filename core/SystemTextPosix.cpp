@@ -1,7 +1,0 @@
-#include "SystemText.h"
-
-namespace vkt {
-
-std::string AnsiCodePageToUtf8(std::string_view text) { return std::string(text); }
-
-}  // namespace vkt

@@ -1,0 +1,73 @@
+#include "charsets/CharSet.h"
+
+#include <algorithm>
+
+namespace vkt {
+
+namespace {
+constexpr std::size_t kMaxEntryLength = 255;
+}
+
+TextForm FormOf(std::string_view entry) {
+    if (entry == kUnicodeSetName) return TextForm::Utf16;
+    if (entry == kUtf8SetName) return TextForm::Utf8;
+    return TextForm::Bytes;
+}
+
+bool IsBuiltInSet(std::string_view entry) { return FormOf(entry) != TextForm::Bytes; }
+
+ConversionDirection ChooseDirection(std::string_view sourceEntry, std::string_view destinationEntry) {
+    const TextForm destination = FormOf(destinationEntry);
+    switch (FormOf(sourceEntry)) {
+    case TextForm::Utf16:
+        return destination == TextForm::Utf8 ? ConversionDirection::UnicodeToUtf8 : ConversionDirection::UnicodeToByte;
+    case TextForm::Utf8:
+        return destination == TextForm::Utf16 ? ConversionDirection::Utf8ToUnicode : ConversionDirection::Utf8ToByte;
+    case TextForm::Bytes:
+        break;
+    }
+    switch (destination) {
+    case TextForm::Utf16: return ConversionDirection::ByteToUnicode;
+    case TextForm::Utf8: return ConversionDirection::ByteToUtf8;
+    case TextForm::Bytes: break;
+    }
+    return ConversionDirection::ByteToByte;
+}
+
+TextForm SourceForm(ConversionDirection direction) {
+    switch (direction) {
+    case ConversionDirection::UnicodeToByte:
+    case ConversionDirection::UnicodeToUtf8: return TextForm::Utf16;
+    case ConversionDirection::Utf8ToByte:
+    case ConversionDirection::Utf8ToUnicode: return TextForm::Utf8;
+    case ConversionDirection::ByteToByte:
+    case ConversionDirection::ByteToUnicode:
+    case ConversionDirection::ByteToUtf8: break;
+    }
+    return TextForm::Bytes;
+}
+
+TextForm DestinationForm(ConversionDirection direction) {
+    switch (direction) {
+    case ConversionDirection::ByteToUnicode:
+    case ConversionDirection::Utf8ToUnicode: return TextForm::Utf16;
+    case ConversionDirection::ByteToUtf8:
+    case ConversionDirection::UnicodeToUtf8: return TextForm::Utf8;
+    case ConversionDirection::ByteToByte:
+    case ConversionDirection::UnicodeToByte:
+    case ConversionDirection::Utf8ToByte: break;
+    }
+    return TextForm::Bytes;
+}
+
+std::string EntryFileName(std::string_view entry) {
+    entry = entry.substr(0, std::min(entry.size(), kMaxEntryLength));
+    if (IsBuiltInSet(entry)) return std::string(entry);
+    const auto open = entry.find('<');
+    // Positions counted from 1, as p = 0 when there is no "<".
+    const std::size_t p = open == std::string_view::npos ? 0 : open + 1;
+    if (entry.size() <= p + 1) return {};
+    return std::string(entry.substr(p, entry.size() - p - 1));
+}
+
+}  // namespace vkt

@@ -1,0 +1,47 @@
+// The room charsets/ knows what a character set is: the built-in Unicode forms, or a code
+// table file of the catalogue, its entry lines and the maps built from two of them, and the
+// folders the data files are found in. It imports io/ and text/. This header names the sets
+// as the lists name them: the built-in sets "UNICODE" and "UTF-8", or a catalogue entry that
+// carries the file name of a code table. The test for a built-in set and the choice of a
+// conversion's direction live here and nowhere else.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vkt {
+
+// UTF-16 little-endian text behind the byte-order mark FF FE.
+inline constexpr std::string_view kUnicodeSetName = "UNICODE";
+// UTF-8 text, read with or without the mark EF BB BF and written without it unless asked.
+inline constexpr std::string_view kUtf8SetName = "UTF-8";
+
+// How a set's text lies on disk: one byte per character through a code table, UTF-16 or UTF-8.
+enum class TextForm { Bytes, Utf16, Utf8 };
+
+// Built-in names are compared as whole texts, letter case included.
+TextForm FormOf(std::string_view entry);
+bool IsBuiltInSet(std::string_view entry);
+
+// A conversion reads one form and writes another; they meet at Unicode scalar values.
+enum class ConversionDirection {
+    ByteToByte,
+    ByteToUnicode,
+    UnicodeToByte,
+    ByteToUtf8,
+    Utf8ToByte,
+    UnicodeToUtf8,
+    Utf8ToUnicode,
+};
+
+// The source entry is tested first, so two equal built-in sets give the direction that
+// reads the source's form into a code table.
+ConversionDirection ChooseDirection(std::string_view sourceEntry, std::string_view destinationEntry);
+TextForm SourceForm(ConversionDirection direction);
+TextForm DestinationForm(ConversionDirection direction);
+
+// The file name that a catalogue entry carries: a built-in set's own name, otherwise the
+// text after the first "<" up to, but not including, the last character.
+std::string EntryFileName(std::string_view entry);
+
+}  // namespace vkt

@@ -1,0 +1,120 @@
+#include "charsets/ConversionMaps.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "charsets/DataFolders.h"
+
+namespace vkt {
+namespace {
+
+std::optional<CodeTable> LoadEntryTable(FileSystem& files, std::string_view entry, const MapOptions& options) {
+    if (IsBuiltInSet(entry)) return CodeTable{};
+    const DataFolders folders{options.ProgramDir, options.UserDir};
+    return LoadCodeTable(files, LocateDataFile(files, folders, EntryFileName(entry)));
+}
+
+constexpr std::uint8_t kQuestionMark = 0x3F;
+
+void FillUnicodeMap(const CodeTable& table, const MapOptions& options, ConversionMaps& maps) {
+    for (unsigned code = 0; code < 256; ++code) {
+        maps.UnicodeMap[code] = code < 128 ? static_cast<std::uint16_t>(code) : options.DefaultChar;
+        maps.Replaced[code] = code >= 128 ? CodeReplacement::LeftOut : CodeReplacement::None;
+    }
+    for (std::size_t i = 0; i < table.Count; ++i) {
+        maps.UnicodeMap[table.Entries[i].Code] = table.Entries[i].Unicode;
+        maps.Replaced[table.Entries[i].Code] = CodeReplacement::None;
+    }
+}
+
+void FillByteToByte(const CodeTable& source, const CodeTable& destination, const MapOptions& options,
+                    ConversionMaps& maps) {
+    FillUnicodeMap(source, options, maps);
+    for (unsigned code = 0; code < 256; ++code) {
+        const bool unmappedHigh = code >= 128 && options.NonUnicode;
+        maps.ByteMap[code] = unmappedHigh ? options.DefaultChar : static_cast<std::uint8_t>(code);
+        maps.Replaced[code] = unmappedHigh ? CodeReplacement::LeftOut : CodeReplacement::None;
+    }
+    const std::size_t pairs = std::min(source.Count, destination.Count);  // equal when the build pairs them
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const CodeTableEntry& paired = destination.Entries[i];
+        const bool lacking = paired.Code == kQuestionMark && paired.Unicode != kQuestionMark;
+        maps.ByteMap[source.Entries[i].Code] = lacking && options.LackingAsDefaultChar ? options.DefaultChar : paired.Code;
+        maps.Replaced[source.Entries[i].Code] = lacking ? CodeReplacement::Lacking : CodeReplacement::None;
+    }
+}
+
+void FillIdentityByteMap(ConversionMaps& maps) {
+    for (unsigned code = 0; code < 256; ++code) maps.ByteMap[code] = static_cast<std::uint8_t>(code);
+}
+
+// The byte a conversion from UTF-16 writes for a unit: the ByteMap entry of the lowest code
+// from 1 to 255 whose UnicodeMap entry holds it; nullopt when none does (DefaultChar is written).
+std::optional<std::uint8_t> ByteForUnit(const ConversionMaps& maps, std::uint16_t unit) {
+    for (std::size_t code = 1; code < 256; ++code) {
+        if (maps.UnicodeMap[code] == unit) return maps.ByteMap[code];
+    }
+    return std::nullopt;
+}
+
+// Entry lines that pair a character with 3F say that the table lacks it; in a table used on
+// its own they would only hide the question mark's own code.
+CodeTable WithoutLackingEntries(const CodeTable& table) {
+    CodeTable kept = table;
+    std::erase_if(kept.Entries, [](const CodeTableEntry& entry) {
+        return entry.Code == kQuestionMark && entry.Unicode != kQuestionMark;
+    });
+    kept.Count = static_cast<std::uint8_t>(kept.Entries.size());
+    return kept;
+}
+
+// Each source code becomes what the two steps through UTF-16 make of it. UnicodeMap holds the
+// source's characters and Replaced the codes that the first step leaves out or the second lacks.
+void FillThroughUnicode(const CodeTable& source, const CodeTable& destination, const MapOptions& options,
+                        ConversionMaps& maps) {
+    FillConversionMaps(ConversionDirection::ByteToUnicode, source, {}, options, maps);
+    ConversionMaps fromUnicode;
+    FillConversionMaps(ConversionDirection::UnicodeToByte, {}, WithoutLackingEntries(destination), options, fromUnicode);
+    for (std::size_t code = 0; code < 256; ++code) {
+        const auto byte = ByteForUnit(fromUnicode, maps.UnicodeMap[code]);
+        maps.ByteMap[code] = byte.value_or(options.DefaultChar);
+        if (!byte && maps.Replaced[code] == CodeReplacement::None) maps.Replaced[code] = CodeReplacement::Lacking;
+    }
+}
+
+}  // namespace
+
+BuildResult BuildConversionMaps(FileSystem& files, std::string_view sourceEntry,
+                                std::string_view destinationEntry, const MapOptions& options,
+                                ConversionMaps& maps) {
+    if (sourceEntry == destinationEntry) return BuildResult::SameCharSet;
+    const auto source = LoadEntryTable(files, sourceEntry, options);
+    if (!source) return BuildResult::SourceTableUnreadable;
+    const auto destination = LoadEntryTable(files, destinationEntry, options);
+    if (!destination) return BuildResult::DestTableUnreadable;
+
+    const ConversionDirection direction = ChooseDirection(sourceEntry, destinationEntry);
+    if (direction == ConversionDirection::ByteToByte && source->EntryLines != destination->EntryLines) {
+        if (!options.UnpairedThroughUnicode) return BuildResult::TablesIncompatible;
+        FillThroughUnicode(*source, *destination, options, maps);
+        return BuildResult::MapsReady;
+    }
+    FillConversionMaps(direction, *source, *destination, options, maps);
+    return BuildResult::MapsReady;
+}
+
+void FillConversionMaps(ConversionDirection direction, const CodeTable& source, const CodeTable& destination,
+                        const MapOptions& options, ConversionMaps& maps) {
+    const bool fromBytes = SourceForm(direction) == TextForm::Bytes;
+    const bool toBytes = DestinationForm(direction) == TextForm::Bytes;
+    if (fromBytes && toBytes) {
+        FillByteToByte(source, destination, options, maps);
+    } else if (fromBytes) {
+        FillUnicodeMap(source, options, maps);
+    } else if (toBytes) {
+        FillIdentityByteMap(maps);
+        FillUnicodeMap(destination, options, maps);
+    }
+}
+
+}  // namespace vkt

@@ -1,0 +1,66 @@
+// The two lookup tables that a conversion applies character by character, built from the
+// two character sets that the user chose.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "charsets/CharSet.h"
+#include "charsets/CodeTable.h"
+#include "io/FileSystem.h"
+
+namespace vkt {
+
+// Why a code of an 8-bit table gives a replacement instead of its character.
+enum class CodeReplacement : std::uint8_t {
+    None,
+    LeftOut,  // the table does not list the code
+    Lacking,  // between two tables: the paired entry maps a character other than "?" to 3F
+};
+
+struct ConversionMaps {
+    std::array<std::uint8_t, 256> ByteMap{};
+    std::array<std::uint16_t, 256> UnicodeMap{};
+    // For an 8-bit source, the codes that give a replacement (between two tables, unmapped
+    // codes that pass unchanged do not); for an 8-bit destination, the codes its table
+    // leaves out.
+    std::array<CodeReplacement, 256> Replaced{};
+};
+
+enum class BuildResult {
+    MapsReady = 0,
+    SourceTableUnreadable = 1,
+    DestTableUnreadable = 2,
+    TablesIncompatible = 3,
+    SameCharSet = 4,
+};
+
+// What the build reads besides the two entries.
+struct MapOptions {
+    std::string ProgramDir;        // where the code tables lie, ending in the separator
+    std::uint8_t DefaultChar = '?';
+    bool NonUnicode = true;        // unmapped codes 128-255 of two 8-bit tables become DefaultChar
+    // Two tables that do not pair (different numbers of entry lines) convert through their
+    // Unicode values, as a conversion to UNICODE and back gives, instead of being refused.
+    bool UnpairedThroughUnicode = false;
+    std::string UserDir = {};      // the user's own code tables, found before the program folder's;
+                                   // empty when the program folder is the user's
+    // Between two tables, a character the destination lacks (its paired entry maps a
+    // character other than "?" to 3F) becomes DefaultChar instead of 3F.
+    bool LackingAsDefaultChar = false;
+};
+
+// Fills the maps that the direction uses from the two tables (a built-in set's table is
+// empty): first the defaults, then the entries in file order. Between two tables UnicodeMap
+// holds the source's characters, which name the replaced ones.
+void FillConversionMaps(ConversionDirection direction, const CodeTable& source, const CodeTable& destination,
+                        const MapOptions& options, ConversionMaps& maps);
+
+// Writes the maps only when it returns MapsReady, and then only those its direction uses.
+BuildResult BuildConversionMaps(FileSystem& files, std::string_view sourceEntry,
+                                std::string_view destinationEntry, const MapOptions& options,
+                                ConversionMaps& maps);
+
+}  // namespace vkt

@@ -1,0 +1,60 @@
+// The room conversion/ carries one conversion from the request to the final message: the
+// request and how its output reaches its place, the run with its messages and host, the
+// stream that converts block by block through the kernels, the tables the kernels read and
+// the place of the first replaced character. It imports charsets/, kernels/, text/ and io/.
+// This header is one press of Convert, from the checks to the final message.
+#pragma once
+
+#include <string>
+
+#include "conversion/ConversionHost.h"
+#include "charsets/ConversionMaps.h"
+#include "conversion/ConversionRequest.h"
+#include "io/FileSystem.h"
+#include "conversion/MessageTexts.h"
+#include "text/Replacements.h"
+
+namespace vkt {
+
+// How a run ended; each end but Completed has shown its message.
+enum class RunEnd {
+    Completed,           // the converted text is in place
+    EqualCharSets,
+    SourceMissing,
+    MapsFailed,
+    OverwriteDeclined,
+    BackupDeleteFailed,
+    BackupRenameFailed,  // also when the source cannot become the backup after the stream
+    SourceOpenFailed,
+    CreateFailed,
+    ReadFailed,
+    WriteFailed,
+    NotPutInPlace,       // converted, but the user cancelled replacing the source
+    ReplacementsRefused, // characters were replaced and the settings refuse that: the output
+                         // is removed and the source stays as it was; no message is shown
+};
+
+struct ConversionSettings {
+    MapOptions Maps;             // ProgramDir, DefaultChar and the non-unicode option
+    bool WriteUtf8Mark = false;  // begin UTF-8 output with EF BB BF
+    bool RefuseReplacements = false;  // a text with any replaced character is not kept
+};
+
+struct RunResult {
+    RunEnd End = RunEnd::Completed;
+    ReplacementReport Replacements;  // of the text converted, when the run got that far
+};
+
+// What the run works with; the caller owns all of it.
+struct ConversionServices {
+    FileSystem& Files;
+    ConversionHost& Host;
+    const MessageTexts& Texts;
+};
+
+ConversionMode ChooseConversionMode(const ConversionRequest& request, FileSystem& files);
+
+RunResult RunConversion(const ConversionRequest& request, const ConversionSettings& settings, ConversionMaps& maps,
+                        const ConversionServices& services);
+
+}  // namespace vkt

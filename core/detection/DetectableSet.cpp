@@ -1,0 +1,109 @@
+#include "detection/DetectableSet.h"
+
+#include "charsets/CharSet.h"
+
+namespace vkt {
+namespace {
+
+// The scalar value of the well-formed UTF-8 sequence at `at`, and its length; length 0 for
+// a malformed one, and nullopt for a sequence that the end of the sample cuts.
+struct Utf8Step {
+    char32_t Value = 0;
+    std::size_t Length = 0;
+};
+
+std::optional<Utf8Step> NextUtf8(std::string_view bytes, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    if (lead < 0x80) return Utf8Step{lead, 1};
+    std::size_t length = 0;
+    char32_t value = 0;
+    char32_t minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) { length = 2; value = lead & 0x1Fu; minimum = 0x80; }
+    else if (lead >= 0xE0 && lead <= 0xEF) { length = 3; value = lead & 0x0Fu; minimum = 0x800; }
+    else if (lead >= 0xF0 && lead <= 0xF4) { length = 4; value = lead & 0x07u; minimum = 0x10000; }
+    else return Utf8Step{};
+    for (std::size_t i = 1; i < length; ++i) {
+        if (at + i >= bytes.size()) return std::nullopt;
+        const auto next = static_cast<unsigned char>(bytes[at + i]);
+        if ((next & 0xC0u) != 0x80) return Utf8Step{};
+        value = (value << 6) | (next & 0x3Fu);
+    }
+    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return Utf8Step{};
+    return Utf8Step{value, length};
+}
+
+std::u32string ReadUtf8(std::string_view sample) {
+    std::u32string text;
+    const bool full = sample.size() >= kDetectionSampleSize;
+    std::size_t at = sample.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    while (at < sample.size()) {
+        const auto step = NextUtf8(sample, at);
+        if (!step && full) break;
+        text.push_back(!step || step->Length == 0 ? kNoCharacter : step->Value);
+        at += step ? std::max<std::size_t>(step->Length, 1) : 1;
+    }
+    return text;
+}
+
+std::u32string ReadUtf16LittleEndian(std::string_view sample) {
+    std::u32string text;
+    const bool full = sample.size() >= kDetectionSampleSize;
+    const auto unitAt = [&](std::size_t i) {
+        return static_cast<char32_t>(static_cast<unsigned char>(sample[i]) |
+                                     (static_cast<unsigned char>(sample[i + 1]) << 8));
+    };
+    std::size_t at = sample.starts_with("\xFF\xFE") ? 2 : 0;
+    while (at + 1 < sample.size()) {
+        char32_t value = unitAt(at);
+        at += 2;
+        if (value >= 0xD800 && value <= 0xDBFF) {
+            if (at + 1 >= sample.size() && full) break;
+            const char32_t low = at + 1 < sample.size() ? unitAt(at) : 0;
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                value = 0x10000 + ((value - 0xD800) << 10) + (low - 0xDC00);
+                at += 2;
+            }
+        }
+        text.push_back(value >= 0xD800 && value <= 0xDFFF ? kNoCharacter : value);
+    }
+    if (at < sample.size() && !full) text.push_back(kNoCharacter);  // an odd last byte
+    return text;
+}
+
+}  // namespace
+
+DetectableSet EightBitSet(std::string name, const CodeTable& table) {
+    DetectableSet set{std::move(name), SetForm::EightBit, {}};
+    for (char32_t code = 0; code < 256; ++code) set.Decode[code] = code < 0x80 ? code : kNoCharacter;
+    for (std::size_t i = 0; i < table.Count; ++i) set.Decode[table.Entries[i].Code] = table.Entries[i].Unicode;
+    return set;
+}
+
+DetectableSet BuiltInSet(std::string name, SetForm form) { return DetectableSet{std::move(name), form, {}}; }
+
+std::optional<DetectableSet> LoadDetectableSet(FileSystem& files, const std::string& programDir,
+                                               const std::string& entry) {
+    return LoadDetectableSet(files, DataFolders{programDir, ""}, entry);
+}
+
+std::optional<DetectableSet> LoadDetectableSet(FileSystem& files, const DataFolders& folders,
+                                               const std::string& entry) {
+    if (entry == kUnicodeSetName) return BuiltInSet(entry, SetForm::Utf16LittleEndian);
+    const auto table = LoadCodeTable(files, LocateDataFile(files, folders, EntryFileName(entry)));
+    if (!table) return std::nullopt;
+    return EightBitSet(entry, *table);
+}
+
+std::u32string ReadSampleAs(std::string_view sample, const DetectableSet& set) {
+    switch (set.Form) {
+        case SetForm::Utf8: return ReadUtf8(sample);
+        case SetForm::Utf16LittleEndian: return ReadUtf16LittleEndian(sample);
+        case SetForm::EightBit: break;
+    }
+    std::u32string text;
+    text.reserve(sample.size());
+    for (const char byte : sample) text.push_back(set.Decode[static_cast<unsigned char>(byte)]);
+    return text;
+}
+
+}  // namespace vkt

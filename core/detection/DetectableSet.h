@@ -1,0 +1,52 @@
+// A character set as the detection and the preview read it: an 8-bit set by its code
+// table, or one of the built-in Unicode forms.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "charsets/DataFolders.h"
+#include "charsets/CodeTable.h"
+#include "io/FileSystem.h"
+
+namespace vkt {
+
+enum class SetForm : std::uint8_t { EightBit, Utf16LittleEndian, Utf8 };
+
+struct DetectableSet {
+    std::string Name;
+    SetForm Form = SetForm::EightBit;
+    // EightBit only: the character of every code, or kNoCharacter where the table has none.
+    std::array<char32_t, 256> Decode{};
+};
+
+inline constexpr char32_t kNoCharacter = 0xFFFFFFFF;
+
+// An 8-bit set read as a conversion reads it: codes 0-127 stand for themselves unless the
+// table lists them, codes 128-255 that it does not list have no character, and a later
+// entry for a code replaces an earlier one.
+DetectableSet EightBitSet(std::string name, const CodeTable& table);
+DetectableSet BuiltInSet(std::string name, SetForm form);
+
+// A file's first bytes; detection and the preview read no more than this.
+inline constexpr std::size_t kDetectionSampleSize = 16384;
+
+// The set a catalogue entry names, its table found in the folders (the user's first);
+// nullopt when the table cannot be read.
+std::optional<DetectableSet> LoadDetectableSet(FileSystem& files, const DataFolders& folders,
+                                               const std::string& entry);
+// The same with the one program folder, ending in the separator.
+std::optional<DetectableSet> LoadDetectableSet(FileSystem& files, const std::string& programDir,
+                                               const std::string& entry);
+
+// The sample read in the set, one character per code, kNoCharacter for a code the set does not
+// define or a malformed sequence. A byte-order mark is left out. A UTF-8 sequence or UTF-16
+// pair that the end cuts is left out when the sample is kDetectionSampleSize long (the file
+// goes on), and is malformed otherwise.
+std::u32string ReadSampleAs(std::string_view sample, const DetectableSet& set);
+
+}  // namespace vkt

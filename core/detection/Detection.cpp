@@ -1,0 +1,366 @@
+#include "detection/Detection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <utility>
+
+#include "detection/LetterFrequencies.h"
+#include "detection/TextCharacters.h"
+
+namespace vkt {
+namespace {
+
+// The model's weights: what each feature of a reading adds to its score, in the units of the
+// letters' log shares (a common letter costs about -2.5, a rare one -7).
+constexpr double kUndefined = -20;         // a code the set does not define, malformed UTF-8 or UTF-16
+constexpr double kControl = -15;           // a control other than TAB, LF, FF and CR
+constexpr double kForeignLetter = -11.5;   // a letter outside the language's alphabet
+constexpr double kCapital = -1;            // a capital inside a sentence: text is mostly small letters
+constexpr double kSmallAtSentenceStart = -2;  // a small letter after a full stop, ! or ?
+constexpr double kCapitalAfterSmall = -6;  // a capital after a small letter inside a word
+constexpr double kMixedScripts = -8;       // two letters of different scripts side by side
+constexpr double kRareSign = -5;           // punctuation, blanks and joiners beyond ASCII
+constexpr double kSymbol = -8;             // box drawing, mathematics, lone accents ...
+constexpr double kBesideWord = -3;         // a symbol that touches a word
+constexpr double kInsideWord = -10;        // punctuation or a symbol between two letters
+constexpr double kLanguageNotServed = -6;  // the language's letters are not all in the set
+constexpr double kNoUnicodePattern = -20;  // per unit: UTF-16 without its mark and without zero bytes
+constexpr double kMostlyFaults = 0.05;     // share of controls and undefined codes of a sample that is not text
+
+struct Char {
+    CharKind Kind = CharKind::Undefined;
+    Script Writing = Script::None;
+    bool Capital = false;
+    bool BeyondAscii = false;
+    bool EndsSentence = false;
+    std::uint16_t Letter = 0;  // the letter's place in the model's alphabet; 0 for letters outside it
+};
+
+struct Reading {
+    std::u32string Text;
+    std::vector<Char> Chars;
+    double Penalty = 0;      // what the decoding itself adds
+    std::size_t Faults = 0;  // and the faults it finds
+};
+
+struct Plausibility {
+    double Score = 0;
+    std::size_t Faults = 0;
+};
+
+bool IsAscii(std::string_view sample) {
+    return std::all_of(sample.begin(), sample.end(), [](char c) { return c > 0 && static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
+struct CharSetDetector::Model {
+    std::u32string Alphabet;                   // every small letter of every language, sorted
+    std::vector<std::vector<double>> LogShares;  // per language, per place in the alphabet (+1)
+    std::vector<std::optional<std::array<Char, 256>>> ByteChars;  // per set: what its codes are
+    std::vector<std::vector<bool>> Serves;         // per set, per language: the set holds its letters
+
+    Model() {
+        const auto languages = LetterFrequencyTables();
+        for (const auto& language : languages) {
+            for (const auto& share : language.Letters) Alphabet.push_back(share.Letter);
+        }
+        std::sort(Alphabet.begin(), Alphabet.end());
+        Alphabet.erase(std::unique(Alphabet.begin(), Alphabet.end()), Alphabet.end());
+        for (const auto& language : languages) {
+            std::vector<double> logShares(Alphabet.size() + 1, kForeignLetter);
+            for (const auto& share : language.Letters) {
+                logShares[LetterPlace(share.Letter)] = std::log(static_cast<double>(share.Percent) / 100.0);
+            }
+            LogShares.push_back(std::move(logShares));
+        }
+    }
+
+    std::uint16_t LetterPlace(char32_t lower) const {
+        const auto found = std::lower_bound(Alphabet.begin(), Alphabet.end(), lower);
+        if (found == Alphabet.end() || *found != lower) return 0;
+        return static_cast<std::uint16_t>(found - Alphabet.begin() + 1);
+    }
+
+    Char Classify(char32_t c) const {
+        const CharInfo info = ClassifyCharacter(c);
+        const auto letter = info.Kind == CharKind::Letter ? LetterPlace(info.Lower) : std::uint16_t{0};
+        return Char{info.Kind, info.Writing, info.Capital, c >= 0x80, c == '.' || c == '!' || c == '?', letter};
+    }
+
+    // Every letter of the language with a share above 0.1 % has a code in the set, as a
+    // small letter or a capital.
+    std::vector<bool> LanguagesServed(const DetectableSet& set) const {
+        const auto languages = LetterFrequencyTables();
+        if (set.Form != SetForm::EightBit) return std::vector<bool>(languages.size(), true);
+        std::u32string held;
+        for (const char32_t c : set.Decode) {
+            const CharInfo info = ClassifyCharacter(c);
+            if (info.Kind == CharKind::Letter) held.push_back(info.Lower);
+        }
+        std::vector<bool> served;
+        for (const auto& language : languages) {
+            served.push_back(std::all_of(language.Letters.begin(), language.Letters.end(), [&](const LetterShare& share) {
+                return share.Percent <= 0.1f || held.find(share.Letter) != std::u32string::npos;
+            }));
+        }
+        return served;
+    }
+
+    // The letters' log likelihood in the language that suits them best.
+    double BestLanguage(const std::vector<std::uint32_t>& letterCounts, const std::vector<bool>& served) const {
+        double best = -INFINITY;
+        for (std::size_t language = 0; language < LogShares.size(); ++language) {
+            const auto& logShares = LogShares[language];
+            double sum = served[language] ? 0 : kLanguageNotServed;
+            for (std::size_t i = 0; i < letterCounts.size(); ++i) {
+                if (letterCounts[i] != 0) sum += letterCounts[i] * logShares[i];
+            }
+            best = std::max(best, sum);
+        }
+        return best;
+    }
+
+    // An 8-bit set's reading is its table applied to the sample, and is left empty.
+    Plausibility Score(std::string_view sample, std::size_t set, const Reading& reading) const;
+    Reading ReadUnicodeForm(std::string_view sample, const DetectableSet& set) const;
+};
+
+namespace {
+
+double SignCost(const Char& c, bool letterBefore, bool letterAfter) {
+    switch (c.Kind) {
+        case CharKind::Space: return 0;
+        case CharKind::WordJoiner:
+            if (!c.BeyondAscii) return 0;
+            return kRareSign + (!letterBefore && letterAfter ? kBesideWord : 0);
+        case CharKind::Punctuation:
+            return (c.BeyondAscii ? kRareSign : 0) + (letterBefore && letterAfter ? kInsideWord : 0);
+        case CharKind::Opening:
+            return (c.BeyondAscii ? kRareSign : 0) + (letterBefore ? kInsideWord : 0);
+        case CharKind::Closing: return kRareSign + (letterBefore ? 0 : kBesideWord);
+        case CharKind::Sign: return kRareSign + (letterBefore || letterAfter ? kInsideWord : 0);
+        case CharKind::Dash:
+            return kRareSign + (letterBefore && letterAfter ? kInsideWord : letterBefore || letterAfter ? kBesideWord : 0);
+        case CharKind::Symbol:
+            if (letterBefore && letterAfter) return kSymbol + kInsideWord;
+            return kSymbol + (letterBefore || letterAfter ? kBesideWord : 0);
+        default: return 0;
+    }
+}
+
+double LetterCost(const Char& c, const Char* before, bool sentenceStart) {
+    double cost = sentenceStart ? (c.Capital ? 0 : kSmallAtSentenceStart) : (c.Capital ? kCapital : 0);
+    if (before == nullptr || before->Kind != CharKind::Letter) return cost;
+    if (before->Writing != c.Writing) return cost + kMixedScripts;
+    if (c.Capital && !before->Capital) cost += kCapitalAfterSmall;
+    return cost;
+}
+
+}  // namespace
+
+namespace {
+
+// Scores the n characters that charAt(i) gives.
+template <typename CharAt>
+Plausibility ScoreChars(std::size_t n, CharAt charAt, std::vector<std::uint32_t>& letterCounts) {
+    Plausibility result;
+    double score = 0;
+    bool sentenceStart = false;  // a full stop, ! or ? and blanks came last
+    const Char* before = nullptr;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Char& c = charAt(i);
+        if (c.Kind == CharKind::Undefined || c.Kind == CharKind::Control) {
+            score += c.Kind == CharKind::Undefined ? kUndefined : kControl;
+            ++result.Faults;
+        } else if (c.Kind == CharKind::Letter) {
+            ++letterCounts[c.Letter];
+            score += LetterCost(c, before, sentenceStart);
+        } else if (c.Kind != CharKind::Space) {
+            const bool letterBefore = before != nullptr && before->Kind == CharKind::Letter;
+            const bool letterAfter = i + 1 < n && charAt(i + 1).Kind == CharKind::Letter;
+            score += SignCost(c, letterBefore, letterAfter);
+        }
+        if (c.EndsSentence) sentenceStart = true;
+        else if (c.Kind != CharKind::Space) sentenceStart = false;
+        before = &c;
+    }
+    result.Score = score;
+    return result;
+}
+
+}  // namespace
+
+Plausibility CharSetDetector::Model::Score(std::string_view sample, std::size_t set, const Reading& reading) const {
+    std::vector<std::uint32_t> letterCounts(Alphabet.size() + 1, 0);
+    Plausibility result;
+    if (ByteChars[set]) {
+        const auto& chars = *ByteChars[set];
+        result = ScoreChars(
+            sample.size(), [&](std::size_t i) -> const Char& { return chars[static_cast<unsigned char>(sample[i])]; },
+            letterCounts);
+    } else {
+        result = ScoreChars(
+            reading.Chars.size(), [&](std::size_t i) -> const Char& { return reading.Chars[i]; }, letterCounts);
+    }
+    result.Score += reading.Penalty + BestLanguage(letterCounts, Serves[set]);
+    result.Faults += reading.Faults;
+    return result;
+}
+
+Reading CharSetDetector::Model::ReadUnicodeForm(std::string_view sample, const DetectableSet& set) const {
+    Reading reading;
+    reading.Text = ReadSampleAs(sample, set);
+    reading.Chars.reserve(reading.Text.size());
+    for (const char32_t c : reading.Text) reading.Chars.push_back(Classify(c));
+    if (set.Form == SetForm::Utf16LittleEndian && !sample.starts_with("\xFF\xFE")) {
+        // Text in UTF-16 has blanks, line ends and Latin letters, whose high bytes are zero.
+        std::size_t units = 0;
+        std::size_t zeroHighBytes = 0;
+        for (std::size_t at = 1; at < sample.size(); at += 2, ++units) zeroHighBytes += sample[at] == 0 ? 1u : 0u;
+        if (zeroHighBytes * 8 < units) {
+            reading.Penalty = kNoUnicodePattern * static_cast<double>(units);
+            reading.Faults = units;
+        }
+    }
+    return reading;
+}
+
+std::optional<std::string> ReadDetectionSample(FileSystem& files, const std::string& path) {
+    auto file = files.OpenForReading(path);
+    if (!file) return std::nullopt;
+    std::string sample(kDetectionSampleSize, '\0');
+    std::size_t filled = 0;
+    while (filled < sample.size()) {
+        const auto read = file->ReadSome(sample.data() + filled, sample.size() - filled);
+        if (!read) return std::nullopt;
+        if (*read == 0) break;
+        filled += *read;
+    }
+    sample.resize(filled);
+    return sample;
+}
+
+bool HasClearBest(const Detection& detection) {
+    if (detection.Ranked.empty()) return false;
+    const double best = detection.Ranked.front().Score;
+    for (const auto& ranked : detection.Ranked) {
+        if (ranked.Reading != 0) return best - ranked.Score >= kCloseScores;
+    }
+    return true;
+}
+
+CharSetDetector::CharSetDetector(std::vector<DetectableSet> sets) : sets_(std::move(sets)), model_(std::make_unique<Model>()) {
+    for (const auto& set : sets_) {
+        std::optional<std::array<Char, 256>> chars;
+        if (set.Form == SetForm::EightBit) {
+            chars.emplace();
+            for (std::size_t code = 0; code < 256; ++code) (*chars)[code] = model_->Classify(set.Decode[code]);
+        }
+        model_->ByteChars.push_back(chars);
+        model_->Serves.push_back(model_->LanguagesServed(set));
+    }
+}
+
+CharSetDetector::~CharSetDetector() = default;
+CharSetDetector::CharSetDetector(CharSetDetector&&) noexcept = default;
+CharSetDetector& CharSetDetector::operator=(CharSetDetector&&) noexcept = default;
+
+namespace {
+
+// Which byte values occur in the sample.
+std::array<bool, 256> BytesPresent(std::string_view sample) {
+    std::array<bool, 256> present{};
+    for (const char byte : sample) present[static_cast<unsigned char>(byte)] = true;
+    return present;
+}
+
+// The sets a and b read the sample as the same text (texts holds the readings of the
+// Unicode forms).
+bool SameReading(const std::vector<DetectableSet>& sets, std::string_view sample, const std::array<bool, 256>& present,
+                 const std::vector<std::u32string>& texts, std::size_t a, std::size_t b) {
+    const auto& first = sets[a];
+    const auto& second = sets[b];
+    if (first.Form == SetForm::EightBit && second.Form == SetForm::EightBit) {
+        for (std::size_t code = 0; code < 256; ++code) {
+            if (present[code] && first.Decode[code] != second.Decode[code]) return false;
+        }
+        return true;
+    }
+    if (first.Form != SetForm::EightBit && second.Form != SetForm::EightBit) return texts[a] == texts[b];
+    const auto& byteSet = first.Form == SetForm::EightBit ? first : second;
+    const auto& text = texts[first.Form == SetForm::EightBit ? b : a];
+    if (text.size() != sample.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (byteSet.Decode[static_cast<unsigned char>(sample[i])] != text[i]) return false;
+    }
+    return true;
+}
+
+// Sets that read the sample alike are equals, but the costs that belong to a set rather than
+// to the text it reads (say, a set that cannot write the language's letters) can score them
+// apart. Every set of a reading gets that reading's best score; a reading's sets then follow
+// each other in the order the sets were given. ranked follows order, the sets' positions.
+void ShareBestScoreOfEachReading(std::vector<RankedSet>& ranked, const std::vector<std::size_t>& order) {
+    std::vector<double> best;
+    for (const auto& set : ranked) {
+        if (set.Reading == best.size()) best.push_back(set.Score);
+    }
+    std::vector<std::pair<RankedSet, std::size_t>> placed;
+    for (std::size_t place = 0; place < ranked.size(); ++place) {
+        ranked[place].Score = best[ranked[place].Reading];
+        placed.emplace_back(std::move(ranked[place]), order[place]);
+    }
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+        return a.first.Reading != b.first.Reading ? a.first.Reading < b.first.Reading : a.second < b.second;
+    });
+    for (std::size_t place = 0; place < ranked.size(); ++place) ranked[place] = std::move(placed[place].first);
+}
+
+SampleKind KindOf(std::string_view sample, const Plausibility& best, std::size_t bestLength) {
+    if (sample.empty()) return SampleKind::Empty;
+    const auto length = static_cast<double>(bestLength == 0 ? sample.size() : bestLength);
+    if (static_cast<double>(best.Faults) > kMostlyFaults * length) return SampleKind::NotText;
+    return IsAscii(sample) ? SampleKind::Ascii : SampleKind::Text;
+}
+
+}  // namespace
+
+Detection CharSetDetector::Detect(std::string_view sample) const {
+    sample = sample.substr(0, kDetectionSampleSize);
+    std::vector<Reading> readings(sets_.size());
+    for (std::size_t i = 0; i < sets_.size(); ++i) {
+        if (sets_[i].Form != SetForm::EightBit) readings[i] = model_->ReadUnicodeForm(sample, sets_[i]);
+    }
+    std::vector<Plausibility> scores;
+    for (std::size_t i = 0; i < sets_.size(); ++i) scores.push_back(model_->Score(sample, i, readings[i]));
+
+    std::vector<std::size_t> order(sets_.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return scores[a].Score > scores[b].Score; });
+
+    std::vector<std::u32string> texts;
+    for (auto& reading : readings) texts.push_back(std::move(reading.Text));
+    const auto present = BytesPresent(sample);
+    Detection detection;
+    std::size_t readingsSeen = 0;
+    for (std::size_t place = 0; place < order.size(); ++place) {
+        std::size_t number = readingsSeen;
+        for (std::size_t earlier = 0; earlier < place; ++earlier) {
+            if (SameReading(sets_, sample, present, texts, order[earlier], order[place])) {
+                number = detection.Ranked[earlier].Reading;
+                break;
+            }
+        }
+        if (number == readingsSeen) ++readingsSeen;
+        detection.Ranked.push_back(RankedSet{sets_[order[place]].Name, scores[order[place]].Score, number});
+    }
+    ShareBestScoreOfEachReading(detection.Ranked, order);
+    detection.Kind = KindOf(sample, order.empty() ? Plausibility{} : scores[order.front()],
+                            order.empty() ? 0 : texts[order.front()].size());
+    return detection;
+}
+
+}  // namespace vkt

@@ -1,0 +1,71 @@
+// The room detection/ answers which character set a file is in: it reads a bounded sample of
+// the file in every installed set (the detectable sets), sorts its characters, and scores
+// each reading by a model of natural text with the letter frequencies of the languages the
+// shipped tables serve; the preview shows a sample as a set reads it. It imports charsets/,
+// text/ and io/, never conversion/.
+//
+// Natural text has letters of one script in its words, small letters after a capital rather
+// than capitals inside words, few symbols and no controls, and letters in the proportions of a
+// language. Sets that read the sample as the same text are equals.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "detection/DetectableSet.h"
+#include "io/FileSystem.h"
+
+namespace vkt {
+
+// nullopt when the file cannot be opened or read.
+std::optional<std::string> ReadDetectionSample(FileSystem& files, const std::string& path);
+
+enum class SampleKind {
+    Empty,    // nothing to read: every set will do
+    Ascii,    // 7-bit text without zero bytes: every 8-bit set (and UTF-8) reads it alike
+    Text,     // the ranking decides
+    NotText,  // even the best set reads many controls or undefined codes
+};
+
+struct RankedSet {
+    std::string Name;
+    double Score = 0;  // higher is more plausible; differences compare, not the values themselves
+    // Sets with the same number read the sample as the same text; 0 is the best set's reading.
+    std::size_t Reading = 0;
+};
+
+struct Detection {
+    SampleKind Kind = SampleKind::Empty;
+    // The best first; the sets of one reading share its best score and keep the order of the
+    // sets given.
+    std::vector<RankedSet> Ranked;
+};
+
+// Scores closer than this are too close to call between two different readings.
+inline constexpr double kCloseScores = 4.0;
+
+// The best set's score is ahead of every set that reads the sample differently by at least
+// kCloseScores (or there is no such set).
+bool HasClearBest(const Detection& detection);
+
+class CharSetDetector {
+public:
+    explicit CharSetDetector(std::vector<DetectableSet> sets);
+    ~CharSetDetector();
+    CharSetDetector(CharSetDetector&&) noexcept;
+    CharSetDetector& operator=(CharSetDetector&&) noexcept;
+
+    Detection Detect(std::string_view sample) const;
+
+private:
+    struct Model;
+    std::vector<DetectableSet> sets_;
+    std::unique_ptr<Model> model_;
+};
+
+}  // namespace vkt

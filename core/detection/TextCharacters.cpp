@@ -1,0 +1,115 @@
+#include "detection/TextCharacters.h"
+
+namespace vkt {
+namespace {
+
+CharInfo Make(CharKind kind) { return CharInfo{kind, Script::None, false, 0}; }
+
+CharInfo Letter(Script script, char32_t lower, bool capital) { return CharInfo{CharKind::Letter, script, capital, lower}; }
+
+CharInfo SmallLetter(Script script, char32_t c) { return Letter(script, c, false); }
+
+// Capital and small forms alternate in these ranges; `evenIsCapital` says which form the
+// even code points hold.
+CharInfo AlternatingCase(Script script, char32_t c, bool evenIsCapital) {
+    const bool capital = ((c % 2) == 0) == evenIsCapital;
+    return Letter(script, capital ? c + 1 : c, capital);
+}
+
+CharInfo ClassifyAscii(char32_t c) {
+    if (c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ') return Make(CharKind::Space);
+    if (c < 0x20 || c == 0x7F) return Make(CharKind::Control);
+    if (c >= '0' && c <= '9') return Make(CharKind::Digit);
+    if (c >= 'A' && c <= 'Z') return Letter(Script::Latin, c + 0x20, true);
+    if (c >= 'a' && c <= 'z') return SmallLetter(Script::Latin, c);
+    if (c == '\'' || c == '-') return Make(CharKind::WordJoiner);
+    return Make(CharKind::Punctuation);
+}
+
+// A0-BF: only the signs that prose uses are punctuation.
+CharInfo ClassifyLatin1Signs(char32_t c) {
+    switch (c) {
+        case 0xA0: return Make(CharKind::Punctuation);  // the no-break space glues words, never splits one
+        case 0xAD: return Make(CharKind::WordJoiner);
+        case 0xA1: case 0xBF: return Make(CharKind::Opening);
+        case 0xAB: case 0xBB: return Make(CharKind::Punctuation);
+        case 0xA2: case 0xA3: case 0xA5: case 0xA7: case 0xA9: case 0xAE: case 0xB0: return Make(CharKind::Sign);
+        default: return Make(CharKind::Symbol);
+    }
+}
+
+CharInfo ClassifyLatin1Letters(char32_t c) {
+    if (c == 0xD7 || c == 0xF7) return Make(CharKind::Symbol);
+    if (c < 0xDF) return Letter(Script::Latin, c + 0x20, true);
+    return SmallLetter(Script::Latin, c);
+}
+
+CharInfo ClassifyLatinExtendedA(char32_t c) {
+    if (c == 0x130) return Letter(Script::Latin, U'i', true);  // capital I with dot
+    if (c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F) return SmallLetter(Script::Latin, c);
+    if (c == 0x178) return Letter(Script::Latin, 0xFF, true);
+    if (c < 0x138) return AlternatingCase(Script::Latin, c, true);
+    if (c < 0x149) return AlternatingCase(Script::Latin, c, false);
+    if (c < 0x178) return AlternatingCase(Script::Latin, c, true);
+    return AlternatingCase(Script::Latin, c, false);
+}
+
+CharInfo ClassifyGreek(char32_t c) {
+    if (c == 0x37E || c == 0x387) return Make(CharKind::Punctuation);
+    if (c < 0x386 || c == 0x3F6) return Make(CharKind::Symbol);
+    if (c == 0x386) return Letter(Script::Greek, 0x3AC, true);
+    if (c >= 0x388 && c <= 0x38A) return Letter(Script::Greek, c + 0x25, true);
+    if (c == 0x38C) return Letter(Script::Greek, 0x3CC, true);
+    if (c == 0x38E || c == 0x38F) return Letter(Script::Greek, c + 0x3F, true);
+    if (c >= 0x391 && c <= 0x3AB) return Letter(Script::Greek, c + 0x20, true);
+    return SmallLetter(Script::Greek, c);
+}
+
+CharInfo ClassifyCyrillic(char32_t c) {
+    if (c < 0x410) return Letter(Script::Cyrillic, c + 0x50, true);
+    if (c < 0x430) return Letter(Script::Cyrillic, c + 0x20, true);
+    if (c < 0x460) return SmallLetter(Script::Cyrillic, c);
+    if (c >= 0x482 && c <= 0x489) return Make(CharKind::Symbol);
+    if (c == 0x4C0) return Letter(Script::Cyrillic, 0x4CF, true);
+    if (c >= 0x4C1 && c <= 0x4CE) return AlternatingCase(Script::Cyrillic, c, false);
+    if (c == 0x4CF) return SmallLetter(Script::Cyrillic, c);
+    return AlternatingCase(Script::Cyrillic, c, true);
+}
+
+CharInfo ClassifyGeneralPunctuation(char32_t c) {
+    if (c <= 0x200A) return Make(CharKind::Punctuation);
+    if (c == 0x2010 || c == 0x2011 || c == 0x2019) return Make(CharKind::WordJoiner);
+    if (c >= 0x2012 && c <= 0x2015) return Make(CharKind::Dash);
+    if (c == 0x201E) return Make(CharKind::Opening);  // German, Czech, Polish, Lithuanian quotes open low
+    if ((c >= 0x2018 && c <= 0x201D && c != 0x201A) || c == 0x2022 || c == 0x2039 || c == 0x203A) {
+        return Make(CharKind::Punctuation);
+    }
+    if (c == 0x2026) return Make(CharKind::Closing);
+    if (c == 0x20AC || c == 0x2116) return Make(CharKind::Sign);  // euro, numero
+    return Make(CharKind::Symbol);
+}
+
+}  // namespace
+
+CharInfo ClassifyCharacter(char32_t c) {
+    if (c < 0x80) return ClassifyAscii(c);
+    if (c < 0xA0) return Make(CharKind::Control);
+    if (c < 0xC0) return ClassifyLatin1Signs(c);
+    if (c < 0x100) return ClassifyLatin1Letters(c);
+    if (c < 0x180) return ClassifyLatinExtendedA(c);
+    if (c == 0x192) return Make(CharKind::Symbol);  // the florin sign of DOS and Mac pages
+    if (c < 0x250) return SmallLetter(Script::Latin, c);
+    if (c < 0x370) return Make(CharKind::Symbol);  // modifier letters and combining accents
+    if (c < 0x400) return ClassifyGreek(c);
+    if (c < 0x500) return ClassifyCyrillic(c);
+    if (c >= 0x1E00 && c < 0x1F00) return AlternatingCase(Script::Latin, c, true);
+    if (c >= 0x2000 && c < 0x2100) return ClassifyGeneralPunctuation(c);
+    if (c >= 0x2100 && c < 0x3000) return Make(CharKind::Symbol);
+    if (c >= 0xD800 && c < 0xE000) return Make(CharKind::Undefined);
+    if (c >= 0xE000 && c < 0xF900) return Make(CharKind::Symbol);  // private use
+    if (c == 0xFEFF) return Make(CharKind::Symbol);
+    if (c == 0xFFFE || c == 0xFFFF || c > 0x10FFFF) return Make(CharKind::Undefined);
+    return SmallLetter(Script::Other, c);
+}
+
+}  // namespace vkt
