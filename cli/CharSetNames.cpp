@@ -46,8 +46,9 @@ std::vector<std::string> NamesOf(const std::string& entry) {
 
 TableNames TableNamesOf(const std::string& entry, FileSystem& files, const DataFolders& folders) {
     if (const auto* builtIn = BuiltInNamesOf(entry)) return {builtIn->Aliases, {}};
-    if (IsBuiltInSet(entry)) return {};
-    return ReadTableNames(files, LocateDataFile(files, folders, EntryFileName(entry)));
+    const CharSet set = ResolveCharSet(files, folders, entry);
+    if (set.IsBuiltIn()) return {};
+    return ReadTableNames(files, set.File);
 }
 
 std::string LineCountFamily(std::uint64_t lines) {
@@ -103,7 +104,7 @@ std::vector<CharSetListing> ListCharSets(FileSystem& files, const DataFolders& f
             entryLines.emplace_back();
             continue;
         }
-        const std::string path = LocateDataFile(files, folders, fileName);
+        const std::string path = ResolveCharSet(files, folders, entry).File;
         listings.push_back({WithoutTableExtension(fileName), names.Aliases, names.Family, TableDescription(files, path)});
         const auto table = LoadCodeTable(files, path);
         entryLines.push_back(table ? std::optional(table->EntryLines) : std::nullopt);

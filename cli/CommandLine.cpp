@@ -173,8 +173,8 @@ int ConvertFromDetectedSets(const CommandOptions& options, ChosenSets sets, cons
         }
         CommandOptions one = options;
         one.Names = options.IsBatch() ? std::vector<std::string>{options.Names[i]} : options.Names;
-        sets.From = *choice.Entry;
-        status = std::max(status, ConvertEach(one, sets, files, folders));
+        sets.From = ResolveCharSet(files, folders, *choice.Entry);
+        status = std::max(status, ConvertEach(one, sets, files));
     }
     return status;
 }
@@ -190,10 +190,10 @@ int Convert(const CommandOptions& options, const Catalogue& catalogue, FileSyste
             Complain("unknown character set \"" + *name + "\" (see --list)");
             return kExitUsage;
         }
-        *entry = *found;
+        *entry = ResolveCharSet(files, folders, *found);
     }
     if (detect) return ConvertFromDetectedSets(options, sets, catalogue, files, folders);
-    return ConvertEach(options, sets, files, folders);
+    return ConvertEach(options, sets, files);
 }
 
 }  // namespace

@@ -66,11 +66,8 @@ bool ShowProgress(const CommandOptions& options, const std::vector<Job>& jobs) {
 
 class BatchRunner {
 public:
-    BatchRunner(const CommandOptions& options, const ChosenSets& sets, FileSystem& files, const DataFolders& folders,
-                bool showProgress)
+    BatchRunner(const CommandOptions& options, const ChosenSets& sets, FileSystem& files, bool showProgress)
         : options_(options), sets_(sets), files_(files), host_({options.Overwrite, showProgress}, stderr) {
-        settings_.Maps.ProgramDir = folders.Program;
-        settings_.Maps.UserDir = folders.User;
         settings_.Maps.DefaultChar = static_cast<std::uint8_t>(options.DefaultChar[0]);
         settings_.Maps.NonUnicode = !options.KeepUnmapped;
         settings_.Maps.UnpairedThroughUnicode = true;
@@ -82,7 +79,7 @@ public:
     int Run(const Job& job) {
         // One guard a file: a signal ends the batch, leaving this file as it was.
         SignalGuard guard(files_);
-        const int status = sets_.From != sets_.To       ? Convert(job, guard)
+        const int status = sets_.From.Entry != sets_.To.Entry       ? Convert(job, guard)
                            : KeepUnchanged(job, guard) ? kExitCompleted
                                                        : kExitFailed;
         if (status == kExitCompleted && options_.Verbose) {
@@ -105,8 +102,7 @@ private:
         request.SourceCharSet = sets_.From;
         request.DestinationCharSet = sets_.To;
         request.SaveOriginal = options_.Backup;
-        ConversionMaps maps;
-        const RunResult result = RunConversion(request, settings_, maps, {files, host_, texts_});
+        const RunResult result = RunConversion(request, settings_, {files, host_, texts_});
         const bool refused = result.End == RunEnd::ReplacementsRefused;
         ReportReplacements(job.Source, result.Replacements, refused);
         if (refused) return kExitReplaced;
@@ -142,10 +138,9 @@ private:
 
 }  // namespace
 
-int ConvertEach(const CommandOptions& options, const ChosenSets& sets, FileSystem& files,
-                const DataFolders& folders) {
-    const auto jobs = PlanJobs(options, sets.To);
-    BatchRunner runner(options, sets, files, folders, ShowProgress(options, jobs));
+int ConvertEach(const CommandOptions& options, const ChosenSets& sets, FileSystem& files) {
+    const auto jobs = PlanJobs(options, sets.To.Entry);
+    BatchRunner runner(options, sets, files, ShowProgress(options, jobs));
     int worst = kExitCompleted;
     for (const auto& job : jobs) worst = std::max(worst, runner.Run(job));
     return worst;

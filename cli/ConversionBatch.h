@@ -5,18 +5,17 @@
 #include <string>
 
 #include "CommandOptions.h"
-#include "charsets/DataFolders.h"
+#include "charsets/CharSet.h"
 #include "io/FileSystem.h"
 
 namespace vkt {
 
 struct ChosenSets {
-    std::string From;  // catalogue entries
-    std::string To;
+    CharSet From;
+    CharSet To;
 };
 
 // The exit status: the highest one of all the files.
-int ConvertEach(const CommandOptions& options, const ChosenSets& sets, FileSystem& files,
-                const DataFolders& folders);
+int ConvertEach(const CommandOptions& options, const ChosenSets& sets, FileSystem& files);
 
 }  // namespace vkt

@@ -34,7 +34,8 @@ std::optional<Detection> DetectFileCharSet(FileSystem& files, const DataFolders&
     if (!sample) return std::nullopt;
     std::vector<DetectableSet> sets;
     for (const auto& entry : catalogue.CharSets) {
-        if (auto set = LoadDetectableSet(files, folders, entry)) sets.push_back(std::move(*set));
+        const CharSet listed = ResolveCharSet(files, folders, entry);
+        if (auto set = LoadDetectableSet(files, listed)) sets.push_back(std::move(*set));
     }
     return CharSetDetector(std::move(sets)).Detect(*sample);
 }

@@ -52,8 +52,10 @@ std::string PairingLine(const std::vector<std::string>& tables) {
 std::optional<std::string> TablePath(const std::string& name, const Catalogue& catalogue, FileSystem& files) {
     if (files.OpenForReading(name)) return name;
     const auto entry = CatalogueEntryForName(name, catalogue, files, catalogue.Folders);
-    if (!entry || IsBuiltInSet(*entry)) return std::nullopt;
-    return LocateDataFile(files, catalogue.Folders, EntryFileName(*entry));
+    if (!entry) return std::nullopt;
+    const CharSet set = ResolveCharSet(files, catalogue.Folders, *entry);
+    if (set.IsBuiltIn()) return std::nullopt;
+    return set.File;
 }
 
 }  // namespace

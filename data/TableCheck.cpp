@@ -69,12 +69,10 @@ std::vector<std::string> PairingTables(FileSystem& files, const Catalogue& catal
                                        const std::string& path) {
     std::vector<std::string> names;
     for (const auto& entry : catalogue.CharSets) {
-        if (IsBuiltInSet(entry)) continue;
-        const std::string name = EntryFileName(entry);
-        const std::string located = LocateDataFile(files, catalogue.Folders, name);
-        if (located == path) continue;
-        const auto table = LoadCodeTable(files, located);
-        if (table && table->EntryLines == entryLines) names.push_back(name);
+        const CharSet set = ResolveCharSet(files, catalogue.Folders, entry);
+        if (set.IsBuiltIn() || set.File == path) continue;
+        const auto table = LoadCodeTable(files, set.File);
+        if (table && table->EntryLines == entryLines) names.push_back(EntryFileName(entry));
     }
     return names;
 }

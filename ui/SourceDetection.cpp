@@ -40,7 +40,8 @@ void SourceDetection::DetectFromSourceFile() {
     }
     std::vector<DetectableSet> sets;
     for (int i = 0; i < Controls_.SourceList->count(); ++i) {
-        if (auto set = LoadDetectableSet(Files, Tables, Local8Bit(Controls_.SourceList->itemText(i)))) {
+        const CharSet listed = ResolveCharSet(Files, Tables, Local8Bit(Controls_.SourceList->itemText(i)));
+        if (auto set = LoadDetectableSet(Files, listed)) {
             sets.push_back(std::move(*set));
         }
     }
@@ -70,8 +71,8 @@ void SourceDetection::RefreshPreview() {
     QString preview;
     const std::string path = SourcePath();
     const auto sample = path.empty() ? std::nullopt : ReadDetectionSample(Files, path);
-    const auto set = sample ? LoadDetectableSet(Files, Tables, Local8Bit(Controls_.SourceList->currentText()))
-                            : std::nullopt;
+    const CharSet chosen = ResolveCharSet(Files, Tables, Local8Bit(Controls_.SourceList->currentText()));
+    const auto set = sample ? LoadDetectableSet(Files, chosen) : std::nullopt;
     if (set) {
         // Escaped inside <pre>, the file's text is shown as it stands, never read as markup.
         const auto lines = QString::fromUtf8(PreviewSample(*sample, *set, kPreviewLines, kPreviewWidth));

@@ -185,14 +185,13 @@ void MainWindowLogic::Button1Click() {
     ConversionRequest request;
     request.SourceName = View.Text(Control::FilenameEdit1);
     request.DestinationName = View.Text(Control::FilenameEdit2);
-    request.SourceCharSet = View.Text(Control::ComboBox1);
-    request.DestinationCharSet = View.Text(Control::ComboBox2);
+    request.SourceCharSet = ResolveCharSet(Files, Folders_.Data, View.Text(Control::ComboBox1));
+    request.DestinationCharSet = ResolveCharSet(Files, Folders_.Data, View.Text(Control::ComboBox2));
     request.SaveOriginal = View.IsChecked(Control::CheckBox2);
     request.PromptWhenComplete = View.IsChecked(Control::CheckBox7);
     ConversionSettings settings;
-    settings.Maps = {Folders_.Program(), DefaultChar, View.IsChecked(Control::CheckBox5)};
-    settings.Maps.UserDir = Folders_.Data.User;
-    RunConversion(request, settings, Maps, {Files, *this, Texts_.Messages});
+    settings.Maps = {DefaultChar, View.IsChecked(Control::CheckBox5)};
+    RunConversion(request, settings, {Files, *this, Texts_.Messages});
 }
 
 void MainWindowLogic::Button2Click() {

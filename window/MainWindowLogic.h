@@ -12,7 +12,6 @@
 #include "ProgramFolders.h"
 #include "Catalogue.h"
 #include "conversion/ConversionHost.h"
-#include "charsets/ConversionMaps.h"
 #include "io/FileSystem.h"
 #include "InterfaceTexts.h"
 #include "MainWindowView.h"
@@ -113,7 +112,6 @@ private:
     FileSystem& Files;
     UserInteraction& Interaction;
 
-    ConversionMaps Maps;
     std::uint8_t DefaultChar = '?';
     ProgramFolders Folders_;
     bool OptionsShown = false;

@@ -16,9 +16,14 @@ TextForm FormOf(std::string_view entry) {
 
 bool IsBuiltInSet(std::string_view entry) { return FormOf(entry) != TextForm::Bytes; }
 
-ConversionDirection ChooseDirection(std::string_view sourceEntry, std::string_view destinationEntry) {
-    const TextForm destination = FormOf(destinationEntry);
-    switch (FormOf(sourceEntry)) {
+CharSet ResolveCharSet(FileSystem& files, const DataFolders& folders, std::string_view entry) {
+    CharSet set{std::string(entry), FormOf(entry), {}};
+    if (!set.IsBuiltIn()) set.File = LocateDataFile(files, folders, EntryFileName(entry));
+    return set;
+}
+
+ConversionDirection ChooseDirection(TextForm source, TextForm destination) {
+    switch (source) {
     case TextForm::Utf16:
         return destination == TextForm::Utf8 ? ConversionDirection::UnicodeToUtf8 : ConversionDirection::UnicodeToByte;
     case TextForm::Utf8:

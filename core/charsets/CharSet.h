@@ -2,12 +2,17 @@
 // table file of the catalogue, its entry lines and the maps built from two of them, and the
 // folders the data files are found in. It imports io/ and text/. This header names the sets
 // as the lists name them: the built-in sets "UNICODE" and "UTF-8", or a catalogue entry that
-// carries the file name of a code table. The test for a built-in set and the choice of a
-// conversion's direction live here and nowhere else.
+// carries the file name of a code table. An entry is resolved once into a CharSet, which says
+// what the set is and where its file lies; the conversion, its messages, detection and the
+// command line take that value. The test for a built-in set and the choice of a conversion's
+// direction live here and nowhere else.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "charsets/DataFolders.h"
+#include "io/FileSystem.h"
 
 namespace vkt {
 
@@ -23,6 +28,19 @@ enum class TextForm { Bytes, Utf16, Utf8 };
 TextForm FormOf(std::string_view entry);
 bool IsBuiltInSet(std::string_view entry);
 
+// A catalogue entry resolved: what the set is and where its code table lies.
+struct CharSet {
+    std::string Entry;  // the catalogue entry, as the lists show it
+    TextForm Form = TextForm::Bytes;
+    std::string File;   // a code table's path; empty for a built-in form
+
+    bool IsBuiltIn() const { return Form != TextForm::Bytes; }
+};
+
+// The entry's table is found in the data folders, the user's first; a table that is in
+// neither is named in the program folder, where reading it fails.
+CharSet ResolveCharSet(FileSystem& files, const DataFolders& folders, std::string_view entry);
+
 // A conversion reads one form and writes another; they meet at Unicode scalar values.
 enum class ConversionDirection {
     ByteToByte,
@@ -34,9 +52,9 @@ enum class ConversionDirection {
     Utf8ToUnicode,
 };
 
-// The source entry is tested first, so two equal built-in sets give the direction that
+// The source's form is tested first, so two equal built-in forms give the direction that
 // reads the source's form into a code table.
-ConversionDirection ChooseDirection(std::string_view sourceEntry, std::string_view destinationEntry);
+ConversionDirection ChooseDirection(TextForm source, TextForm destination);
 TextForm SourceForm(ConversionDirection direction);
 TextForm DestinationForm(ConversionDirection direction);
 

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <optional>
 
-#include "charsets/DataFolders.h"
 
 namespace vkt {
 namespace {
 
-std::optional<CodeTable> LoadEntryTable(FileSystem& files, std::string_view entry, const MapOptions& options) {
-    if (IsBuiltInSet(entry)) return CodeTable{};
-    const DataFolders folders{options.ProgramDir, options.UserDir};
-    return LoadCodeTable(files, LocateDataFile(files, folders, EntryFileName(entry)));
+std::optional<CodeTable> LoadSetTable(FileSystem& files, const CharSet& set) {
+    if (set.IsBuiltIn()) return CodeTable{};
+    return LoadCodeTable(files, set.File);
 }
 
 constexpr std::uint8_t kQuestionMark = 0x3F;
@@ -73,6 +71,7 @@ CodeTable WithoutLackingEntries(const CodeTable& table) {
 void FillThroughUnicode(const CodeTable& source, const CodeTable& destination, const MapOptions& options,
                         ConversionMaps& maps) {
     FillConversionMaps(ConversionDirection::ByteToUnicode, source, {}, options, maps);
+    maps.Direction = ConversionDirection::ByteToByte;
     ConversionMaps fromUnicode;
     FillConversionMaps(ConversionDirection::UnicodeToByte, {}, WithoutLackingEntries(destination), options, fromUnicode);
     for (std::size_t code = 0; code < 256; ++code) {
@@ -84,27 +83,29 @@ void FillThroughUnicode(const CodeTable& source, const CodeTable& destination, c
 
 }  // namespace
 
-BuildResult BuildConversionMaps(FileSystem& files, std::string_view sourceEntry,
-                                std::string_view destinationEntry, const MapOptions& options,
-                                ConversionMaps& maps) {
-    if (sourceEntry == destinationEntry) return BuildResult::SameCharSet;
-    const auto source = LoadEntryTable(files, sourceEntry, options);
-    if (!source) return BuildResult::SourceTableUnreadable;
-    const auto destination = LoadEntryTable(files, destinationEntry, options);
-    if (!destination) return BuildResult::DestTableUnreadable;
+BuiltMaps BuildConversionMaps(FileSystem& files, const CharSet& sourceSet, const CharSet& destinationSet,
+                              const MapOptions& options) {
+    if (sourceSet.Entry == destinationSet.Entry) return {BuildResult::SameCharSet, {}};
+    const auto source = LoadSetTable(files, sourceSet);
+    if (!source) return {BuildResult::SourceTableUnreadable, {}};
+    const auto destination = LoadSetTable(files, destinationSet);
+    if (!destination) return {BuildResult::DestTableUnreadable, {}};
 
-    const ConversionDirection direction = ChooseDirection(sourceEntry, destinationEntry);
+    BuiltMaps built;
+    const ConversionDirection direction = ChooseDirection(sourceSet.Form, destinationSet.Form);
     if (direction == ConversionDirection::ByteToByte && source->EntryLines != destination->EntryLines) {
-        if (!options.UnpairedThroughUnicode) return BuildResult::TablesIncompatible;
-        FillThroughUnicode(*source, *destination, options, maps);
-        return BuildResult::MapsReady;
+        if (!options.UnpairedThroughUnicode) return {BuildResult::TablesIncompatible, {}};
+        FillThroughUnicode(*source, *destination, options, built.Maps);
+        return built;
     }
-    FillConversionMaps(direction, *source, *destination, options, maps);
-    return BuildResult::MapsReady;
+    FillConversionMaps(direction, *source, *destination, options, built.Maps);
+    return built;
 }
 
 void FillConversionMaps(ConversionDirection direction, const CodeTable& source, const CodeTable& destination,
                         const MapOptions& options, ConversionMaps& maps) {
+    maps.Direction = direction;
+    maps.DefaultChar = options.DefaultChar;
     const bool fromBytes = SourceForm(direction) == TextForm::Bytes;
     const bool toBytes = DestinationForm(direction) == TextForm::Bytes;
     if (fromBytes && toBytes) {

@@ -4,9 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
-#include <string_view>
-
 #include "charsets/CharSet.h"
 #include "charsets/CodeTable.h"
 #include "io/FileSystem.h"
@@ -21,6 +18,8 @@ enum class CodeReplacement : std::uint8_t {
 };
 
 struct ConversionMaps {
+    ConversionDirection Direction = ConversionDirection::ByteToByte;
+    std::uint8_t DefaultChar = '?';  // what the maps give, and a conversion writes, for what they lack
     std::array<std::uint8_t, 256> ByteMap{};
     std::array<std::uint16_t, 256> UnicodeMap{};
     // For an 8-bit source, the codes that give a replacement (between two tables, unmapped
@@ -37,16 +36,13 @@ enum class BuildResult {
     SameCharSet = 4,
 };
 
-// What the build reads besides the two entries.
+// What the build reads besides the two sets.
 struct MapOptions {
-    std::string ProgramDir;        // where the code tables lie, ending in the separator
     std::uint8_t DefaultChar = '?';
     bool NonUnicode = true;        // unmapped codes 128-255 of two 8-bit tables become DefaultChar
     // Two tables that do not pair (different numbers of entry lines) convert through their
     // Unicode values, as a conversion to UNICODE and back gives, instead of being refused.
     bool UnpairedThroughUnicode = false;
-    std::string UserDir = {};      // the user's own code tables, found before the program folder's;
-                                   // empty when the program folder is the user's
     // Between two tables, a character the destination lacks (its paired entry maps a
     // character other than "?" to 3F) becomes DefaultChar instead of 3F.
     bool LackingAsDefaultChar = false;
@@ -54,13 +50,18 @@ struct MapOptions {
 
 // Fills the maps that the direction uses from the two tables (a built-in set's table is
 // empty): first the defaults, then the entries in file order. Between two tables UnicodeMap
-// holds the source's characters, which name the replaced ones.
+// holds the source's characters, which name the replaced ones. The maps keep the direction
+// and the default character.
 void FillConversionMaps(ConversionDirection direction, const CodeTable& source, const CodeTable& destination,
                         const MapOptions& options, ConversionMaps& maps);
 
-// Writes the maps only when it returns MapsReady, and then only those its direction uses.
-BuildResult BuildConversionMaps(FileSystem& files, std::string_view sourceEntry,
-                                std::string_view destinationEntry, const MapOptions& options,
-                                ConversionMaps& maps);
+struct BuiltMaps {
+    BuildResult Result = BuildResult::MapsReady;
+    ConversionMaps Maps;  // the direction chosen for the two sets; filled only when MapsReady
+};
+
+// Reads the two sets' tables and chooses the direction from their forms.
+BuiltMaps BuildConversionMaps(FileSystem& files, const CharSet& source, const CharSet& destination,
+                              const MapOptions& options);
 
 }  // namespace vkt

@@ -4,13 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "charsets/CharSet.h"
+
 namespace vkt {
 
 struct ConversionRequest {
     std::string SourceName;
     std::string DestinationName;
-    std::string SourceCharSet;       // catalogue entry texts
-    std::string DestinationCharSet;
+    CharSet SourceCharSet;  // resolved from the catalogue entries
+    CharSet DestinationCharSet;
     bool SaveOriginal = false;
     bool PromptWhenComplete = false;
 };

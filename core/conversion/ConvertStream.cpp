@@ -198,23 +198,24 @@ Transcoder FromUtf8(ConversionDirection direction, const ConversionMaps& maps, s
 
 Transcoder TranscoderFor(const StreamOptions& options, UnitOrder order, const ConversionMaps& maps, Tables& tables) {
     Transcoder transcoder;
-    switch (SourceForm(options.Direction)) {
-    case TextForm::Bytes: transcoder = FromBytes(options.Direction, maps, tables); break;
-    case TextForm::Utf16: transcoder = FromUnits(options.Direction, order, maps, options.DefaultChar, tables); break;
-    case TextForm::Utf8: transcoder = FromUtf8(options.Direction, maps, options.DefaultChar, tables); break;
+    switch (SourceForm(maps.Direction)) {
+    case TextForm::Bytes: transcoder = FromBytes(maps.Direction, maps, tables); break;
+    case TextForm::Utf16: transcoder = FromUnits(maps.Direction, order, maps, maps.DefaultChar, tables); break;
+    case TextForm::Utf8: transcoder = FromUtf8(maps.Direction, maps, maps.DefaultChar, tables); break;
     }
-    if (DestinationForm(options.Direction) == TextForm::Utf8 && options.WriteUtf8Mark) transcoder.Mark = kUtf8Mark;
+    if (DestinationForm(maps.Direction) == TextForm::Utf8 && options.WriteUtf8Mark) transcoder.Mark = kUtf8Mark;
     return transcoder;
 }
 
 // One conversion from the first run to the last.
 class StreamRun {
 public:
-    StreamRun(FileHandle& source, FileHandle& destination, const StreamOptions& options, ProgressSink& progress)
-        : source_(source), destination_(destination), options_(options), progress_(progress),
-          position_(SourceForm(options.Direction), UnitOrder::LowByteFirst) {}
+    StreamRun(FileHandle& source, FileHandle& destination, const ConversionMaps& maps, const StreamOptions& options,
+              ProgressSink& progress)
+        : source_(source), destination_(destination), maps_(maps), options_(options), progress_(progress),
+          position_(SourceForm(maps.Direction), UnitOrder::LowByteFirst) {}
 
-    StreamOutcome Run(const ConversionMaps& maps);
+    StreamOutcome Run();
     const ReplacementReport& Report() const { return report_; }
 
 private:
@@ -224,6 +225,7 @@ private:
 
     FileHandle& source_;
     FileHandle& destination_;
+    const ConversionMaps& maps_;
     const StreamOptions& options_;
     ProgressSink& progress_;
     Transcoder transcoder_;
@@ -237,14 +239,14 @@ private:
     ReplacementReport report_;
 };
 
-StreamOutcome StreamRun::Run(const ConversionMaps& maps) {
-    const SourceStart start = ReadSourceStart(source_, SourceForm(options_.Direction));
+StreamOutcome StreamRun::Run() {
+    const SourceStart start = ReadSourceStart(source_, SourceForm(maps_.Direction));
     if (start.Failed) return StreamOutcome::ReadFailed;
     // An empty source leaves the destination empty.
     if (start.MarkLength + start.TextLength == 0) return StreamOutcome::Completed;
     Tables tables;
-    transcoder_ = TranscoderFor(options_, start.Order, maps, tables);
-    position_ = TextPosition(SourceForm(options_.Direction), start.Order);
+    transcoder_ = TranscoderFor(options_, start.Order, maps_, tables);
+    position_ = TextPosition(SourceForm(maps_.Direction), start.Order);
     markLength_ = start.MarkLength;
     const std::size_t runSize = transcoder_.BlockSize * kBlocksPerRun;
     input_ = std::make_unique_for_overwrite<std::uint8_t[]>(runSize + kCarryRoom);
@@ -329,8 +331,8 @@ void StreamRun::AdvanceProgressTo(std::uint64_t blocks) {
 StreamResult ConvertStream(FileHandle& source, FileHandle& destination, const ConversionMaps& maps,
                            const StreamOptions& options, ProgressSink& progress) {
     if (options.SourceSize) progress.SetProgressMax(*options.SourceSize);
-    StreamRun run(source, destination, options, progress);
-    const StreamOutcome outcome = run.Run(maps);
+    StreamRun run(source, destination, maps, options, progress);
+    const StreamOutcome outcome = run.Run();
     return {outcome, run.Report()};
 }
 

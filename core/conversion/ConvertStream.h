@@ -20,9 +20,8 @@ enum class StreamOutcome { Completed, ReadFailed, WriteFailed };
 inline constexpr std::size_t kByteBlockSize = 16384;
 inline constexpr std::size_t kUnicodeBlockSize = 32768;
 
+// The direction and the default character come with the maps.
 struct StreamOptions {
-    ConversionDirection Direction = ConversionDirection::ByteToByte;
-    std::uint8_t DefaultChar = '?';
     bool WriteUtf8Mark = false;  // begin UTF-8 output with EF BB BF
     // The source's size when it is known: the progress maximum, and the check that the
     // source did not change while it was read. A pipe has none.

@@ -21,11 +21,9 @@ void ShowBusy(ConversionHost& host) {
 }
 
 // The table that could not be read, or the source for tables that do not pair.
-MessageSubject MapFailureSubject(BuildResult result, const ConversionRequest& request, const ConversionSettings& settings,
-                                 FileSystem& files) {
-    const auto table = [&](const std::string& entry) { return settings.Maps.ProgramDir + EntryFileName(entry); };
-    if (result == BuildResult::SourceTableUnreadable) return {table(request.SourceCharSet), files.FailureReason()};
-    if (result == BuildResult::DestTableUnreadable) return {table(request.DestinationCharSet), files.FailureReason()};
+MessageSubject MapFailureSubject(BuildResult result, const ConversionRequest& request, FileSystem& files) {
+    if (result == BuildResult::SourceTableUnreadable) return {request.SourceCharSet.File, files.FailureReason()};
+    if (result == BuildResult::DestTableUnreadable) return {request.DestinationCharSet.File, files.FailureReason()};
     return {request.SourceName, {}};
 }
 
@@ -67,8 +65,6 @@ RunEnd ConvertBusy(FileHandle& source, FileHandle& output, const std::string& ou
                    const ConversionServices& services, Finish finish, ReplacementReport& replacements) {
     ShowBusy(services.Host);
     StreamOptions options;
-    options.Direction = ChooseDirection(request.SourceCharSet, request.DestinationCharSet);
-    options.DefaultChar = settings.Maps.DefaultChar;
     options.WriteUtf8Mark = settings.WriteUtf8Mark;
     options.SourceSize = source.Size();
     const StreamResult converted = ConvertStream(source, output, maps, options, services.Host);
@@ -231,11 +227,11 @@ ConversionMode ChooseConversionMode(const ConversionRequest& request, FileSystem
     return ConversionMode::SeparateFile;
 }
 
-RunResult RunConversion(const ConversionRequest& request, const ConversionSettings& settings, ConversionMaps& maps,
+RunResult RunConversion(const ConversionRequest& request, const ConversionSettings& settings,
                         const ConversionServices& services) {
     ConversionHost& host = services.Host;
     const MessageTexts& texts = services.Texts;
-    if (request.SourceCharSet == request.DestinationCharSet) {
+    if (request.SourceCharSet.Entry == request.DestinationCharSet.Entry) {
         host.ShowMessage(texts.SameCharSets);
         return {RunEnd::EqualCharSets, {}};
     }
@@ -245,20 +241,20 @@ RunResult RunConversion(const ConversionRequest& request, const ConversionSettin
         return {RunEnd::SourceMissing, {}};
     }
     const ConversionMode mode = ChooseConversionMode(request, services.Files);
-    const BuildResult built =
-        BuildConversionMaps(services.Files, request.SourceCharSet, request.DestinationCharSet, settings.Maps, maps);
-    if (built != BuildResult::MapsReady) {
-        if (built != BuildResult::SameCharSet) {
-            host.ShowMessageAbout(MapFailureSubject(built, request, settings, services.Files),
-                                  MapFailureMessage(built, texts));
+    const BuiltMaps built =
+        BuildConversionMaps(services.Files, request.SourceCharSet, request.DestinationCharSet, settings.Maps);
+    if (built.Result != BuildResult::MapsReady) {
+        if (built.Result != BuildResult::SameCharSet) {
+            host.ShowMessageAbout(MapFailureSubject(built.Result, request, services.Files),
+                                  MapFailureMessage(built.Result, texts));
         }
         ResetWindow(host);
         return {RunEnd::MapsFailed, {}};
     }
     RunResult result;
     result.End = mode == ConversionMode::SeparateFile
-                     ? ConvertToSeparateFile(request, settings, maps, services, result.Replacements)
-                     : ConvertInPlace(mode, request, settings, maps, services, result.Replacements);
+                     ? ConvertToSeparateFile(request, settings, built.Maps, services, result.Replacements)
+                     : ConvertInPlace(mode, request, settings, built.Maps, services, result.Replacements);
     if (result.End == RunEnd::Completed || result.End == RunEnd::NotPutInPlace) {
         if (request.PromptWhenComplete) {
             host.AskQuestion(texts.ConvertingComplete, texts.CompleteCaption, QuestionButtons::Ok);

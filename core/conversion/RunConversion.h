@@ -35,7 +35,7 @@ enum class RunEnd {
 };
 
 struct ConversionSettings {
-    MapOptions Maps;             // ProgramDir, DefaultChar and the non-unicode option
+    MapOptions Maps;             // DefaultChar and how unmapped codes are handled
     bool WriteUtf8Mark = false;  // begin UTF-8 output with EF BB BF
     bool RefuseReplacements = false;  // a text with any replaced character is not kept
 };
@@ -54,7 +54,7 @@ struct ConversionServices {
 
 ConversionMode ChooseConversionMode(const ConversionRequest& request, FileSystem& files);
 
-RunResult RunConversion(const ConversionRequest& request, const ConversionSettings& settings, ConversionMaps& maps,
+RunResult RunConversion(const ConversionRequest& request, const ConversionSettings& settings,
                         const ConversionServices& services);
 
 }  // namespace vkt

@@ -81,17 +81,15 @@ DetectableSet EightBitSet(std::string name, const CodeTable& table) {
 
 DetectableSet BuiltInSet(std::string name, SetForm form) { return DetectableSet{std::move(name), form, {}}; }
 
-std::optional<DetectableSet> LoadDetectableSet(FileSystem& files, const std::string& programDir,
-                                               const std::string& entry) {
-    return LoadDetectableSet(files, DataFolders{programDir, ""}, entry);
-}
-
-std::optional<DetectableSet> LoadDetectableSet(FileSystem& files, const DataFolders& folders,
-                                               const std::string& entry) {
-    if (entry == kUnicodeSetName) return BuiltInSet(entry, SetForm::Utf16LittleEndian);
-    const auto table = LoadCodeTable(files, LocateDataFile(files, folders, EntryFileName(entry)));
+std::optional<DetectableSet> LoadDetectableSet(FileSystem& files, const CharSet& set) {
+    switch (set.Form) {
+    case TextForm::Utf16: return BuiltInSet(set.Entry, SetForm::Utf16LittleEndian);
+    case TextForm::Utf8: return std::nullopt;
+    case TextForm::Bytes: break;
+    }
+    const auto table = LoadCodeTable(files, set.File);
     if (!table) return std::nullopt;
-    return EightBitSet(entry, *table);
+    return EightBitSet(set.Entry, *table);
 }
 
 std::u32string ReadSampleAs(std::string_view sample, const DetectableSet& set) {

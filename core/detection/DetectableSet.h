@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "charsets/DataFolders.h"
+#include "charsets/CharSet.h"
 #include "charsets/CodeTable.h"
 #include "io/FileSystem.h"
 
@@ -35,13 +35,9 @@ DetectableSet BuiltInSet(std::string name, SetForm form);
 // A file's first bytes; detection and the preview read no more than this.
 inline constexpr std::size_t kDetectionSampleSize = 16384;
 
-// The set a catalogue entry names, its table found in the folders (the user's first);
-// nullopt when the table cannot be read.
-std::optional<DetectableSet> LoadDetectableSet(FileSystem& files, const DataFolders& folders,
-                                               const std::string& entry);
-// The same with the one program folder, ending in the separator.
-std::optional<DetectableSet> LoadDetectableSet(FileSystem& files, const std::string& programDir,
-                                               const std::string& entry);
+// The set as detection reads it: UNICODE, or a code table read from the set's file;
+// nullopt when the table cannot be read, and for UTF-8, which is not among the candidates.
+std::optional<DetectableSet> LoadDetectableSet(FileSystem& files, const CharSet& set);
 
 // The sample read in the set, one character per code, kNoCharacter for a code the set does not
 // define or a malformed sequence. A byte-order mark is left out. A UTF-8 sequence or UTF-16

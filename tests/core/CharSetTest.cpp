@@ -2,6 +2,7 @@
 
 #include "charsets/CharSet.h"
 #include "conversion/ConversionRequest.h"
+#include "TempFolder.h"
 
 namespace vkt {
 namespace {
@@ -47,12 +48,42 @@ TEST(ChooseDirection, TestsTheSourceFirstWithLetterCase) {
         {"utf-8", "UNICODE", ConversionDirection::ByteToUnicode, TextForm::Bytes, TextForm::Utf16},
     };
     for (const auto& c : cases) {
-        const ConversionDirection direction = ChooseDirection(c.source, c.destination);
+        const ConversionDirection direction = ChooseDirection(FormOf(c.source), FormOf(c.destination));
         EXPECT_EQ(direction, c.direction) << c.source << " to " << c.destination;
         EXPECT_EQ(SourceForm(direction), c.from) << c.source;
         EXPECT_EQ(DestinationForm(direction), c.to) << c.destination;
         EXPECT_EQ(IsBuiltInSet(c.source), c.from != TextForm::Bytes) << c.source;
     }
+}
+
+// An entry resolved: a built-in form has no file; a table is the user's when the user's
+// folder holds one of that name, else the program folder's, whether or not it is there.
+TEST(ResolveCharSet, SaysWhatTheSetIsAndWhereItsTableLies) {
+    test::TempFolder program, user;
+    program.Write("a.tab", "#A\r\n");
+    program.Write("b.tab", "#B\r\n");
+    user.Write("b.tab", "#Mine\r\n");
+    auto files = MakeSystemFileSystem();
+    const DataFolders folders{program.Path(), user.Path()};
+    const struct {
+        std::string entry;
+        TextForm form;
+        std::string file;
+    } cases[] = {
+        {"UNICODE", TextForm::Utf16, ""},
+        {"UTF-8", TextForm::Utf8, ""},
+        {"A <a.tab>", TextForm::Bytes, program.Path("a.tab")},
+        {"B <b.tab>", TextForm::Bytes, user.Path("b.tab")},
+        {"C <c.tab>", TextForm::Bytes, program.Path("c.tab")},
+    };
+    for (const auto& c : cases) {
+        const CharSet set = ResolveCharSet(*files, folders, c.entry);
+        EXPECT_EQ(set.Entry, c.entry);
+        EXPECT_EQ(set.Form, c.form) << c.entry;
+        EXPECT_EQ(set.File, c.file) << c.entry;
+        EXPECT_EQ(set.IsBuiltIn(), c.file.empty()) << c.entry;
+    }
+    EXPECT_EQ(ResolveCharSet(*files, {program.Path(), ""}, "B <b.tab>").File, program.Path("b.tab"));
 }
 
 TEST(StripQuotes, DropsAtMostOneQuoteAtEachEnd) {

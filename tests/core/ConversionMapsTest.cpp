@@ -18,13 +18,20 @@ std::string TableText(const std::vector<std::pair<unsigned, unsigned>>& unicodeA
 
 class ConversionMapsTest : public ::testing::Test {
 protected:
-    ConversionMapsTest() { options.ProgramDir = folder.Path(); }
+    BuiltMaps BuildSets(const std::string& source, const std::string& destination) {
+        return BuildConversionMaps(*files, ResolveCharSet(*files, folders, source),
+                                   ResolveCharSet(*files, folders, destination), options);
+    }
 
+    // The result; the maps when they are ready.
     BuildResult Build(const std::string& source, const std::string& destination) {
-        return BuildConversionMaps(*files, source, destination, options, maps);
+        const BuiltMaps built = BuildSets(source, destination);
+        if (built.Result == BuildResult::MapsReady) maps = built.Maps;
+        return built.Result;
     }
 
     test::TempFolder folder;
+    DataFolders folders{folder.Path(), ""};
     std::unique_ptr<FileSystem> files = MakeSystemFileSystem();
     MapOptions options;
     ConversionMaps maps;
@@ -88,18 +95,38 @@ TEST_F(ConversionMapsTest, UnicodeToByteUsesTheDestinationTableAndIdentityByteMa
     EXPECT_EQ(maps.UnicodeMap[0xC1], '?');
 }
 
-TEST_F(ConversionMapsTest, IncompatibleTablesLeaveTheMapsAsTheyWere) {
+TEST_F(ConversionMapsTest, IncompatibleTablesGiveNoMaps) {
     std::vector<std::pair<unsigned, unsigned>> entries;
     for (unsigned i = 0; i < 128; ++i) entries.emplace_back(0x400 + i, 128 + i);
     folder.Write("a.tab", TableText(entries));
     entries.pop_back();
     folder.Write("b.tab", TableText(entries));
-    maps.ByteMap.fill(5);
-    maps.UnicodeMap.fill(6);
-    const ConversionMaps before = maps;
-    EXPECT_EQ(Build(" <a.tab>", " <b.tab>"), BuildResult::TablesIncompatible);
-    EXPECT_EQ(maps.ByteMap, before.ByteMap);
-    EXPECT_EQ(maps.UnicodeMap, before.UnicodeMap);
+    const BuiltMaps built = BuildSets(" <a.tab>", " <b.tab>");
+    EXPECT_EQ(built.Result, BuildResult::TablesIncompatible);
+    EXPECT_EQ(built.Maps.ByteMap, ConversionMaps{}.ByteMap);
+    EXPECT_EQ(built.Maps.UnicodeMap, ConversionMaps{}.UnicodeMap);
+}
+
+// The maps carry the direction the two sets' forms give, and the default character.
+TEST_F(ConversionMapsTest, MapsCarryTheDirectionOfTheirSets) {
+    folder.Write("a.tab", TableText({{0x0410, 0xC0}}));
+    folder.Write("b.tab", TableText({{0x0410, 0xE1}}));
+    options.DefaultChar = '*';
+    const struct {
+        std::string source, destination;
+        ConversionDirection direction;
+    } cases[] = {
+        {" <a.tab>", " <b.tab>", ConversionDirection::ByteToByte},
+        {" <a.tab>", "UNICODE", ConversionDirection::ByteToUnicode},
+        {"UNICODE", " <b.tab>", ConversionDirection::UnicodeToByte},
+        {"UTF-8", "UNICODE", ConversionDirection::Utf8ToUnicode},
+        {"UNICODE", "UTF-8", ConversionDirection::UnicodeToUtf8},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Build(c.source, c.destination), BuildResult::MapsReady) << c.source;
+        EXPECT_EQ(maps.Direction, c.direction) << c.source << " " << c.destination;
+        EXPECT_EQ(maps.DefaultChar, '*');
+    }
 }
 
 // What converting to UNICODE and back would give, for the command line.
@@ -110,6 +137,7 @@ TEST_F(ConversionMapsTest, UnpairedTablesConvertThroughUnicodeWhenAsked) {
     options.DefaultChar = '*';
     options.NonUnicode = false;  // not consulted: the way goes through UNICODE
     ASSERT_EQ(Build(" <a.tab>", " <b.tab>"), BuildResult::MapsReady);
+    EXPECT_EQ(maps.Direction, ConversionDirection::ByteToByte);
     const std::pair<unsigned, unsigned> expected[] = {
         {0xC0, 0xE1},  // the lowest code that holds the unit
         {0xC1, 0xE2},
@@ -199,7 +227,7 @@ TEST(FillConversionMaps, TablesOfDifferentLengthsPairOnlyTheirCommonLines) {
     shorter.Entries = {{0xE1, 0x0410}};
     shorter.Count = 1;
     ConversionMaps maps;
-    FillConversionMaps(ConversionDirection::ByteToByte, longer, shorter, MapOptions{"", '?', true}, maps);
+    FillConversionMaps(ConversionDirection::ByteToByte, longer, shorter, MapOptions{'?', true}, maps);
     EXPECT_EQ(maps.ByteMap[0xC0], 0xE1);
     EXPECT_EQ(maps.ByteMap[0xC1], '?');
     EXPECT_EQ(maps.ByteMap[0xC2], '?');
@@ -226,7 +254,7 @@ TEST_F(ConversionMapsTest, UsersOwnTableIsFoundBeforeTheShippedOne) {
     folder.Write("a.tab", TableText({{0x0410, 0xC0}}));
     folder.Write("b.tab", TableText({{0x0410, 0xE1}}));
     mine.Write("a.tab", TableText({{0x0410, 0xD5}}));
-    options.UserDir = mine.Path();
+    folders.User = mine.Path();
     ASSERT_EQ(Build(" <a.tab>", " <b.tab>"), BuildResult::MapsReady);
     EXPECT_EQ(maps.ByteMap[0xD5], 0xE1);
     EXPECT_EQ(maps.ByteMap[0xC0], '?');

@@ -43,7 +43,10 @@ StreamResult Convert(const std::string& source, ConversionDirection direction, c
     {
         auto in = files.OpenForReading(folder.Path("in"));
         auto out = files.Create(folder.Path("out"));
-        outcome = ConvertStream(*in, *out, maps, {direction, defaultChar, false, in->Size()}, host).Outcome;
+        ConversionMaps directed = maps;
+        directed.Direction = direction;
+        directed.DefaultChar = defaultChar;
+        outcome = ConvertStream(*in, *out, directed, {false, in->Size()}, host).Outcome;
     }
     return {outcome, folder.Read("out").value(), host.Position, host.ProgressMax};
 }
@@ -195,7 +198,7 @@ TEST(ConvertStream, WriteToAFullDeviceFails) {
     auto out = files->Create("/dev/full");
     ASSERT_TRUE(out);
     test::RecordingHost host;
-    EXPECT_EQ(ConvertStream(*in, *out, ShiftedMaps(), {ConversionDirection::ByteToByte, '?', false, 70000}, host).Outcome,
+    EXPECT_EQ(ConvertStream(*in, *out, ShiftedMaps(), {false, 70000}, host).Outcome,
               StreamOutcome::WriteFailed);
 }
 
@@ -210,7 +213,7 @@ TEST(ConvertStream, SourceThatChangesSizeDuringTheConversionIsAReadFailure) {
         auto in = files.OpenForReading(folder.Path("in"));
         auto out = files.Create(folder.Path("out"));
         test::RecordingHost host;
-        const StreamOptions options{ConversionDirection::ByteToByte, '?', false, static_cast<std::uint64_t>(before)};
+        const StreamOptions options{false, static_cast<std::uint64_t>(before)};
         EXPECT_EQ(ConvertStream(*in, *out, ShiftedMaps(), options, host).Outcome, StreamOutcome::ReadFailed)
             << before << " to " << after;
     }

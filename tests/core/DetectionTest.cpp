@@ -161,12 +161,16 @@ TEST(LoadDetectableSet, ReadsTheTableAnEntryNamesOrTakesTheBuiltInSet) {
     folder.Write("a.tab", "#A\r\n0410 C0\r\n");
     auto files = MakeSystemFileSystem();
     const std::string entry = "A" + std::string(38, ' ') + " <a.tab>";
-    const auto table = LoadDetectableSet(*files, folder.Path(), entry);
+    const DataFolders folders{folder.Path(), ""};
+    const auto load = [&](const std::string& name) {
+        return LoadDetectableSet(*files, ResolveCharSet(*files, folders, name));
+    };
+    const auto table = load(entry);
     ASSERT_TRUE(table.has_value());
     EXPECT_EQ(table->Name, entry);
     EXPECT_EQ(table->Decode[0xC0], U'\u0410');
-    EXPECT_EQ(LoadDetectableSet(*files, folder.Path(), "UNICODE")->Form, SetForm::Utf16LittleEndian);
-    EXPECT_FALSE(LoadDetectableSet(*files, folder.Path(), " <missing.tab>").has_value());
+    EXPECT_EQ(load("UNICODE")->Form, SetForm::Utf16LittleEndian);
+    EXPECT_FALSE(load(" <missing.tab>").has_value());
 }
 
 TEST(ReadSampleAs, ReadsEachFormAsItsOwnRulesSay) {

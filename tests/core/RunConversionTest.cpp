@@ -22,15 +22,17 @@ protected:
         programDir.Write("cyr.tab", "# Cyrillic\r\n0410 C0\r\n0411 C1\r\n");
         programDir.Write("koi.tab", "# KOI\r\n0410 E1\r\n0411 E2\r\n");
         programDir.Write("short.tab", "0410 E1\r\n");
-        settings.Maps.ProgramDir = programDir.Path();
         data.Write("a.txt", kOriginal);
         request.SourceName = data.Path("a.txt");
         request.DestinationName = data.Path("b.txt");
-        request.SourceCharSet = kCyr;
-        request.DestinationCharSet = kKoi;
+        request.SourceCharSet = Set(kCyr);
+        request.DestinationCharSet = Set(kKoi);
     }
 
-    RunEnd Run() { return RunConversion(request, settings, maps, {files, host, texts}).End; }
+    // The set an entry names, its table found in the program folder.
+    CharSet Set(const std::string& entry) { return ResolveCharSet(files, {programDir.Path(), ""}, entry); }
+
+    RunEnd Run() { return RunConversion(request, settings, {files, host, texts}).End; }
 
     void ExpectWindowUntouched() {
         EXPECT_TRUE(host.Events.empty() || host.Events.front().starts_with("message") ||
@@ -67,12 +69,11 @@ protected:
     test::RecordingHost host;
     MessageTexts texts;
     ConversionSettings settings;
-    ConversionMaps maps;
     ConversionRequest request;
 };
 
 TEST_F(RunConversionTest, EqualCharSetsLookAtNoFile) {
-    request.SourceCharSet = request.DestinationCharSet = "UNICODE";
+    request.SourceCharSet = request.DestinationCharSet = Set("UNICODE");
     request.SourceName = data.Path("missing.txt");
     EXPECT_EQ(Run(), RunEnd::EqualCharSets);
     ASSERT_EQ(host.Messages.size(), 1u);
@@ -101,13 +102,34 @@ TEST_F(RunConversionTest, MapFailuresShowTheirMessageAndResetTheWindow) {
     for (const auto& c : cases) {
         host = {};
         host.Caption = "something else";
-        request.SourceCharSet = c.source;
-        request.DestinationCharSet = c.destination;
+        request.SourceCharSet = Set(c.source);
+        request.DestinationCharSet = Set(c.destination);
         EXPECT_EQ(Run(), RunEnd::MapsFailed);
         EXPECT_EQ(host.Messages, std::vector<std::string>{c.message});
         ExpectWindowReset();
         EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt"}));
     }
+}
+
+// A user's own table takes the place of the shipped one of the same name; when it cannot be
+// read, the message names the user's file, the one that was tried.
+TEST_F(RunConversionTest, UnreadableUserTableIsNamedByItsOwnPath) {
+    test::TempFolder userDir;
+    userDir.Write("cyr.tab", "# Mine\r\n0410 C0\r\n0411 C1\r\n");
+    files.UnreadableNames.insert(userDir.Path("cyr.tab"));
+    const DataFolders folders{programDir.Path(), userDir.Path()};
+    for (const bool asSource : {true, false}) {
+        host = {};
+        request.SourceCharSet = ResolveCharSet(files, folders, asSource ? kCyr : "UNICODE");
+        request.DestinationCharSet = ResolveCharSet(files, folders, asSource ? kKoi : kCyr);
+        EXPECT_EQ(Run(), RunEnd::MapsFailed);
+        EXPECT_EQ(host.Messages, std::vector<std::string>{asSource ? "Can't open source char set file"
+                                                                  : "Can't open destination char set file"});
+        ASSERT_EQ(host.Subjects.size(), 1u);
+        EXPECT_EQ(host.Subjects[0].File, userDir.Path("cyr.tab"));
+        EXPECT_EQ(host.Subjects[0].Reason, "Permission denied");
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt"}));
 }
 
 // Each failure names the file it is about and the system's reason, for the command line.
@@ -135,7 +157,7 @@ TEST_F(RunConversionTest, MessagesNameTheirFileAndTheSystemsReason) {
     for (const auto& c : cases) {
         host = {};
         request.SourceName = c.source;
-        request.DestinationCharSet = c.destinationSet;
+        request.DestinationCharSet = Set(c.destinationSet);
         request.DestinationName = c.destination;
         Run();
         const auto shown = host.Messages.empty() ? host.Questions.at(0).Text : host.Messages.at(0);
@@ -157,8 +179,8 @@ TEST_F(RunConversionTest, SeparateFileConvertsInEveryDirection) {
     for (const auto& c : cases) {
         data.Write("a.txt", c.source);
         std::filesystem::remove(data.Path("b.txt"));
-        request.SourceCharSet = c.from;
-        request.DestinationCharSet = c.to;
+        request.SourceCharSet = Set(c.from);
+        request.DestinationCharSet = Set(c.to);
         EXPECT_EQ(Run(), RunEnd::Completed);
         EXPECT_EQ(data.Read("b.txt"), c.output);
         EXPECT_EQ(data.Read("a.txt"), c.source);
@@ -181,7 +203,7 @@ TEST_F(RunConversionTest, RefusedReplacementsLeaveEverythingAsItWas) {
         data.Write("a.txt", withUnmapped);
         request.SaveOriginal = mode.saveOriginal;
         request.DestinationName = data.Path(mode.destination);
-        const RunResult result = RunConversion(request, settings, maps, {files, host, texts});
+        const RunResult result = RunConversion(request, settings, {files, host, texts});
         EXPECT_EQ(result.End, RunEnd::ReplacementsRefused);
         EXPECT_EQ(result.Replacements.Count, 1u);
         EXPECT_EQ(result.Replacements.Column, 6u);

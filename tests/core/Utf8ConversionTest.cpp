@@ -33,7 +33,10 @@ Converted Convert(const std::string& source, ConversionDirection direction, cons
     {
         auto in = files->OpenForReading(folder.Path("in"));
         auto out = files->Create(folder.Path("out"));
-        result = ConvertStream(*in, *out, maps, {direction, defaultChar, utf8Mark, in->Size()}, host);
+        ConversionMaps directed = maps;
+        directed.Direction = direction;
+        directed.DefaultChar = defaultChar;
+        result = ConvertStream(*in, *out, directed, {utf8Mark, in->Size()}, host);
     }
     EXPECT_EQ(host.ProgressMax, source.size());
     return {result.Outcome, folder.Read("out").value(), result.Replacements, host.Position};
@@ -185,7 +188,7 @@ TEST(Utf8Conversion, ToATableUnmappedAndIllFormedBecomeTheDefaultCharacter) {
     EXPECT_EQ(result.Output, std::string("\0\xC0\xC1??\x80?", 7));
     EXPECT_EQ(result.Report.Count, 3u);
     // A default character above 7F is written for what is missing, never read as a character.
-    const auto high = SmallTable(ConversionDirection::Utf8ToByte, {"", 0xA4, true});
+    const auto high = SmallTable(ConversionDirection::Utf8ToByte, {0xA4, true});
     EXPECT_EQ(Convert("\xC2\xA4\xD0\x92", ConversionDirection::Utf8ToByte, high, false, 0xA4).Output, "\xA4\xC2");
     EXPECT_EQ(Convert("\xC2\xA4", ConversionDirection::Utf8ToByte, high, false, 0xA4).Report.Count, 1u);
 }
@@ -243,7 +246,7 @@ TEST(Utf8Conversion, BetweenTwoTablesACharacterTheDestinationLacksIsCounted) {
     destination.Entries = {{0xE1, 0x0410}, {0x3F, 0x00E9}, {0x3F, 0x003F}};
     source.Count = destination.Count = 3;
     ConversionMaps maps;
-    FillConversionMaps(ConversionDirection::ByteToByte, source, destination, {"", '*', false}, maps);
+    FillConversionMaps(ConversionDirection::ByteToByte, source, destination, {'*', false}, maps);
     const auto result = Convert("?\xC0\xC1\xFE", ConversionDirection::ByteToByte, maps);
     EXPECT_EQ(result.Output, "?\xE1?\xFE");  // 3F from a character other than "?", and FE passed unchanged
     EXPECT_EQ(result.Report.Count, 1u);
@@ -292,7 +295,7 @@ TEST(Utf8Conversion, ASourceIsReadForwardOnlyWithoutItsSize) {
         PipeFile pipe(c.source);
         {
             auto out = files->Create(folder.Path("out"));
-            EXPECT_EQ(ConvertStream(pipe, *out, maps, {c.direction, '?', false, std::nullopt}, host).Outcome,
+            EXPECT_EQ(ConvertStream(pipe, *out, maps, {false, std::nullopt}, host).Outcome,
                       StreamOutcome::Completed) << c.name;
         }
         EXPECT_EQ(folder.Read("out").value(), Convert(c.source, c.direction, maps).Output) << c.name;

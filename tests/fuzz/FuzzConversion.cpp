@@ -43,7 +43,10 @@ vkt::StreamResult ConvertWithReport(std::string source, vkt::ConversionDirection
                                     std::string& output) {
     vkt::test::MemoryFile in(source), out(output);
     NoProgress progress;
-    const vkt::StreamResult result = vkt::ConvertStream(in, out, maps, {direction, defaultChar, utf8Mark, source.size()}, progress);
+    vkt::ConversionMaps directed = maps;
+    directed.Direction = direction;
+    directed.DefaultChar = defaultChar;
+    const vkt::StreamResult result = vkt::ConvertStream(in, out, directed, {utf8Mark, source.size()}, progress);
     FUZZ_CHECK(result.Outcome == vkt::StreamOutcome::Completed);
     return result;
 }
@@ -164,7 +167,7 @@ void CheckKernels(const std::string& text, const vkt::ConversionMaps& maps, std:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     std::string input(reinterpret_cast<const char*>(data + 1), size - 1);
-    const vkt::MapOptions options{"", static_cast<std::uint8_t>(data[0] & 0x7F), (data[0] & 0x80) != 0};
+    const vkt::MapOptions options{static_cast<std::uint8_t>(data[0] & 0x7F), (data[0] & 0x80) != 0};
     const vkt::CodeTable first = TableOf(TakePiece(input));
     const vkt::CodeTable second = TableOf(TakePiece(input));
     const std::string& text = input;

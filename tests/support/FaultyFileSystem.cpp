@@ -53,7 +53,10 @@ private:
 
 FaultyFileSystem::FaultyFileSystem() : real_(MakeSystemFileSystem()) {}
 
-bool FaultyFileSystem::FileExists(const std::string& path) { return real_->FileExists(path); }
+bool FaultyFileSystem::FileExists(const std::string& path) {
+    refused_ = false;
+    return real_->FileExists(path);
+}
 
 namespace {
 // Counts one failure down; true while failures are left.
@@ -95,6 +98,8 @@ bool FaultyFileSystem::CopyPermissions(const std::string& model, const std::stri
 std::string FaultyFileSystem::ResolveLink(const std::string& path) { return real_->ResolveLink(path); }
 
 FileHandlePtr FaultyFileSystem::OpenForReading(const std::string& path) {
+    refused_ = UnreadableNames.contains(path);
+    if (refused_) return nullptr;
     auto handle = real_->OpenForReading(path);
     if (!handle || !ReadFailsAfter) return handle;
     return std::make_unique<FaultyHandle>(std::move(handle), ReadFailsAfter, std::nullopt, 0, nullptr);
@@ -127,6 +132,8 @@ bool FaultyFileSystem::WriteFileAtomically(const std::string& path, const std::s
 
 std::string FaultyFileSystem::CurrentDirectory() { return real_->CurrentDirectory(); }
 
-std::string FaultyFileSystem::FailureReason() const { return real_->FailureReason(); }
+std::string FaultyFileSystem::FailureReason() const {
+    return refused_ ? "Permission denied" : real_->FailureReason();
+}
 
 }  // namespace vkt::test

@@ -19,6 +19,9 @@ public:
 
     // The user may not write these names, as for a read-only file.
     std::set<std::string> ReadOnlyNames;
+    // The user may not read these files: opening them fails with "Permission denied", which
+    // stays the reason until the next open or existence test.
+    std::set<std::string> UnreadableNames;
     int FailingDeletes = 0;       // the next n deletes fail
     int FailingRenames = 0;       // the next n renames fail
     int FailingReplaces = 0;      // the next n ReplaceFile calls fail
@@ -53,6 +56,7 @@ public:
 private:
     FileHandlePtr WrapOutput(FileHandlePtr handle);
     std::unique_ptr<FileSystem> real_;
+    bool refused_ = false;
 };
 
 }  // namespace vkt::test
