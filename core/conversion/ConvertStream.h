@@ -9,6 +9,7 @@
 
 #include "charsets/CharSet.h"
 #include "conversion/ConversionHost.h"
+#include "conversion/Transcoder.h"
 #include "charsets/ConversionMaps.h"
 #include "io/FileSystem.h"
 #include "text/Replacements.h"
@@ -16,9 +17,6 @@
 namespace vkt {
 
 enum class StreamOutcome { Completed, ReadFailed, WriteFailed };
-
-inline constexpr std::size_t kByteBlockSize = 16384;
-inline constexpr std::size_t kUnicodeBlockSize = 32768;
 
 // The direction and the default character come with the maps.
 struct StreamOptions {

@@ -1,7 +1,7 @@
 // The room conversion/ carries one conversion from the request to the final message: the
 // request and how its output reaches its place, the run with its messages and host, the
-// stream that converts block by block through the kernels, the tables the kernels read and
-// the place of the first replaced character. It imports charsets/, kernels/, text/ and io/.
+// stream that converts block by block, a transcoder per direction that prepares and owns the
+// tables its kernels read, and the place of the first replaced character. It imports charsets/, kernels/, text/ and io/.
 // This header is one press of Convert, from the checks to the final message.
 #pragma once
 

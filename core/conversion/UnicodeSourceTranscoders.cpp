@@ -1,0 +1,112 @@
+#include "conversion/SourceTranscoders.h"
+
+namespace vkt {
+namespace {
+
+using kernels::KernelResult;
+using kernels::UnitOrder;
+
+// The 8-bit destination's byte for each unit, and which units are replacements. From UTF-16:
+// a unit held by entries 1 to 255 of UnicodeMap becomes the ByteMap entry of the lowest of
+// them, any other unit DefaultChar. From UTF-8: the same over entries 0 to 255, leaving out
+// the codes that the table leaves out, so that exactly the characters the table lists are
+// found. Units found only through a left-out code, or not at all, are replacements.
+std::unique_ptr<kernels::UnitIndex> UnitIndexOf(const ConversionMaps& maps, TextForm source) {
+    auto index = std::make_unique<kernels::UnitIndex>();
+    index->Byte.fill(maps.DefaultChar);
+    index->Replaced.fill(~std::uint64_t{0});
+    const bool fromUtf16 = source == TextForm::Utf16;
+    const std::size_t lowest = fromUtf16 ? 1 : 0;
+    for (std::size_t j = 256; j-- > lowest;) {
+        const bool leftOut = maps.Replaced[j] != CodeReplacement::None;
+        if (leftOut && !fromUtf16) continue;
+        const std::uint16_t unit = maps.UnicodeMap[j];
+        index->Byte[unit] = maps.ByteMap[j];
+        const std::uint64_t bit = std::uint64_t{1} << (unit & 63);
+        if (leftOut) index->Replaced[unit >> 6] |= bit;
+        else index->Replaced[unit >> 6] &= ~bit;
+    }
+    return index;
+}
+
+// Every unit is translated by itself; a scan of the units then finds the replaced ones. An odd
+// last byte is dropped.
+class UnicodeToByte final : public Transcoder {
+public:
+    UnicodeToByte(const ConversionMaps& maps, UnitOrder order)
+        : Transcoder({kUnicodeBlockSize, 1, kUnicodeBlockSize / 2, {}}), order_(order),
+          reverse_(kernels::MakeReverseLookup(maps.UnicodeMap, maps.ByteMap, maps.DefaultChar,
+                                              order == UnitOrder::HighByteFirst)),
+          index_(UnitIndexOf(maps, TextForm::Utf16)),
+          suspects_(kernels::MakeByteLookup(kernels::ReplacementBytes(*index_))) {}
+
+    KernelResult Convert(const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out) override {
+        const std::size_t whole = length - length % 2;
+        Kernels().TranslateFromUnits(reverse_, in, whole / 2, out);
+        KernelResult result = kernels::ScanReplacedUnits(Kernels(), suspects_, in, whole, out, *index_, order_);
+        result.Read = whole;
+        result.Written = whole / 2;
+        if (atEnd && whole < length) {
+            result.Note(whole, ReplacedKind::IllFormed, in[whole]);
+            result.Read = length;
+        }
+        return result;
+    }
+
+private:
+    UnitOrder order_;
+    kernels::ReverseLookup reverse_;
+    std::unique_ptr<kernels::UnitIndex> index_;
+    kernels::ByteLookup suspects_;  // the bytes that replaced units may have become
+};
+
+class UnicodeToUtf8 final : public Transcoder {
+public:
+    explicit UnicodeToUtf8(UnitOrder order) : Transcoder({kUnicodeBlockSize, 2, 0, {}}), order_(order) {}
+
+    KernelResult Convert(const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out) override {
+        return kernels::UnitsToUtf8(Kernels(), in, length, atEnd, out, order_);
+    }
+
+private:
+    UnitOrder order_;
+};
+
+class Utf8ToByte final : public Transcoder {
+public:
+    explicit Utf8ToByte(const ConversionMaps& maps)
+        : Transcoder({kByteBlockSize, 1, 0, {}}), defaultChar_(maps.DefaultChar),
+          index_(UnitIndexOf(maps, TextForm::Utf8)),
+          lookups_(std::make_unique<kernels::Utf8ByteLookups>(kernels::MakeUtf8ByteLookups(*index_, maps.UnicodeMap))) {}
+
+    KernelResult Convert(const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out) override {
+        return kernels::Utf8ToBytes(Kernels(), *lookups_, in, length, atEnd, out, *index_, defaultChar_);
+    }
+
+private:
+    std::uint8_t defaultChar_;
+    std::unique_ptr<kernels::UnitIndex> index_;
+    std::unique_ptr<kernels::Utf8ByteLookups> lookups_;
+};
+
+class Utf8ToUnicode final : public Transcoder {
+public:
+    Utf8ToUnicode() : Transcoder({kByteBlockSize, 2, 0, kUtf16Mark}) {}
+
+    KernelResult Convert(const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out) override {
+        return kernels::Utf8ToUnits(Kernels(), in, length, atEnd, out);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Transcoder> MakeUnicodeSourceTranscoder(const ConversionMaps& maps, UnitOrder order) {
+    switch (maps.Direction) {
+    case ConversionDirection::UnicodeToUtf8: return std::make_unique<UnicodeToUtf8>(order);
+    case ConversionDirection::Utf8ToByte: return std::make_unique<Utf8ToByte>(maps);
+    case ConversionDirection::Utf8ToUnicode: return std::make_unique<Utf8ToUnicode>();
+    default: return std::make_unique<UnicodeToByte>(maps, order);
+    }
+}
+
+}  // namespace vkt
