@@ -1,5 +1,6 @@
 #include "TableCheckReport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -7,6 +8,7 @@
 #include "CharSetNames.h"
 #include "charsets/CodeTable.h"
 #include "ExitStatus.h"
+#include "FallbackCheckReport.h"
 #include "TerminalHost.h"
 
 namespace vkt {
@@ -85,6 +87,10 @@ std::string TableCheckReport(const std::string& name, const TableCheck& check) {
 int CheckTables(const std::vector<std::string>& names, const Catalogue& catalogue, FileSystem& files) {
     int status = kExitCompleted;
     for (const auto& name : names) {
+        if (IsFallbackFileName(name)) {
+            status = std::max(status, CheckFallbackFile(name, files, catalogue.Folders));
+            continue;
+        }
         const auto path = TablePath(name, catalogue, files);
         auto check = path ? CheckCodeTable(files, *path) : std::nullopt;
         if (!check) {

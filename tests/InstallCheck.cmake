@@ -25,7 +25,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${user_data} ${PRE
 if(NOT listed EQUAL 0 OR NOT listing MATCHES "\nmine\t\t[^\n]*\tMy own table\n" OR NOT listing MATCHES "\nkoi8-u\t[^\n]*\tMy KOI8-U\n")
   message(FATAL_ERROR "the user's own tables are not in the installed catalogue:\n${listing}")
 endif()
-foreach(file vkt.html de.lng ru.lng uk.lng installed-for-all-users)
+foreach(file vkt.html translit.txt de.lng ru.lng uk.lng installed-for-all-users)
   if(NOT EXISTS ${PREFIX}/lib/vkt/${file})
     message(FATAL_ERROR "${file} is not installed")
   endif()

@@ -87,5 +87,24 @@ TEST_F(CheckCommand, UnreadableTableAndNoTableAtAll) {
     EXPECT_EQ(usage.Err, "vkt-convert: --check needs at least one TABLE\n");
 }
 
+TEST_F(CheckCommand, AFallbackFileIsCheckedLineByLine) {
+    mine.Write("translit.txt", "# mine\r\n00AB <<\r\n00AB \"\"\r\n00BB\r\n2014 \xE2\x80\r\nx2014 -\r\n");
+    const auto faulty = Run({"--check", "translit.txt"});
+    EXPECT_EQ(faulty.ExitCode, 1);
+    EXPECT_EQ(faulty.Out,
+              "translit.txt: fallback texts of --translit\n"
+              "  2 lines for 1 character\n"
+              "  line 4 is not a fallback line (UUUU TEXT, as in 00AB <<): \"00BB\"\n"
+              "  line 5 is not a fallback line (UUUU TEXT, as in 00AB <<): \"2014 \xE2\x80\"\n"
+              "  line 6 is not a fallback line (UUUU TEXT, as in 00AB <<): \"x2014 -\"\n"
+              "  3 faults\n");
+}
+
+TEST_F(CheckCommand, TheShippedFallbackFileHasNoFaults) {
+    const auto result = Run({"--check", std::string(VKT_APPDIR) + "/translit.txt"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Out;
+    EXPECT_NE(result.Out.find("  no faults\n"), std::string::npos) << result.Out;
+}
+
 }  // namespace
 }  // namespace vkt
