@@ -23,6 +23,14 @@ std::string CreationFailureMessage(const MessageTexts& texts, const std::string&
     return texts.CantCreate + " " + Quoted(displayName);
 }
 
+std::string TemporaryCreationFailureMessage(const MessageTexts& texts, const std::string& folder) {
+    return CreationFailureMessage(texts, texts.TempFile) + " in " + Quoted(folder);
+}
+
+std::string UnwritableSourceMessage(const MessageTexts& texts, const std::string& sourceName) {
+    return texts.SourceFile + " " + Quoted(sourceName) + " " + texts.CantReplace;
+}
+
 std::string ReplacementFailureMessage(const MessageTexts& texts, const std::string& sourceName) {
     return texts.SourceFile + " " + Quoted(sourceName) + kMessageLineBreak + texts.CantReplace + kMessageLineBreak +
            texts.MayBeOpened;

@@ -120,18 +120,28 @@ RunEnd ConvertToSeparateFile(const ConversionRequest& request, const ConversionS
 // The names of an in-place conversion. Links are followed, so that a link stays a link
 // and the file it leads to is converted.
 struct InPlaceNames {
-    std::string Target;       // the file the output replaces
-    std::string Backup;       // KeepBackup: where the original goes
-    std::string DisplayName;  // named when the output cannot be created
+    std::string Target;  // the file the output replaces
+    std::string Backup;  // KeepBackup: where the original goes
 };
 
 InPlaceNames InPlaceNamesFor(ConversionMode mode, const ConversionRequest& request, const ConversionServices& services) {
     if (mode == ConversionMode::KeepBackup) {
         const std::string target = services.Files.ResolveLink(request.SourceName);
-        return {target, BackupNameOf(target), request.SourceName};
+        return {target, BackupNameOf(target)};
     }
     // Two names of one file: the output goes under the name the user asked to write.
-    return {services.Files.ResolveLink(request.DestinationName), {}, services.Texts.TempFile};
+    return {services.Files.ResolveLink(request.DestinationName), {}};
+}
+
+// The folder that holds a file, as the user can find it: its folder part, or the current
+// folder for a bare name.
+std::string FolderHolding(const std::string& path, FileSystem& files) {
+#ifdef _WIN32
+    const auto separator = path.find_last_of("\\/");
+#else
+    const auto separator = path.find_last_of('/');
+#endif
+    return separator == std::string::npos ? files.CurrentDirectory() : path.substr(0, separator + 1);
 }
 
 // Repeats an action while it fails and the user answers Retry; false when the user cancels.
@@ -186,16 +196,23 @@ RunEnd ConvertInPlace(ConversionMode mode, const ConversionRequest& request, con
                       const ConversionMaps& maps, const ConversionServices& services, ReplacementReport& replacements) {
     FileSystem& files = services.Files;
     const InPlaceNames names = InPlaceNamesFor(mode, request, services);
-    auto source = files.MayWrite(names.Target) ? files.OpenForReading(request.SourceName) : nullptr;
+    auto source = files.OpenForReading(request.SourceName);
     if (!source) {
         services.Host.ShowMessageAbout({request.SourceName, files.FailureReason()},
                                        SourceOpenFailureMessage(services.Texts, request.SourceName));
         return RunEnd::SourceOpenFailed;
     }
+    if (!files.MayWrite(names.Target)) {
+        services.Host.ShowMessageAbout({request.SourceName, files.FailureReason()},
+                                       UnwritableSourceMessage(services.Texts, request.SourceName));
+        return RunEnd::SourceNotWritable;
+    }
     auto temporary = files.CreateTemporaryBeside(names.Target);
     if (!temporary) {
-        services.Host.ShowMessageAbout({names.Target, files.FailureReason()},
-                                       CreationFailureMessage(services.Texts, names.DisplayName));
+        const std::string reason = files.FailureReason();
+        services.Host.ShowMessageAbout(
+            {names.Target, reason},
+            TemporaryCreationFailureMessage(services.Texts, FolderHolding(names.Target, files)));
         return RunEnd::CreateFailed;
     }
     const auto finish = [&] {

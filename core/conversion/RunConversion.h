@@ -26,6 +26,7 @@ enum class RunEnd {
     BackupDeleteFailed,
     BackupRenameFailed,  // also when the source cannot become the backup after the stream
     SourceOpenFailed,
+    SourceNotWritable,   // in place: the source can be read, but the user may not replace it
     CreateFailed,
     ReadFailed,
     WriteFailed,

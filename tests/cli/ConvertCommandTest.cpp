@@ -357,12 +357,17 @@ TEST(ConvertCommand, UnwritableFolderAndUnreadableFileAreNamedWithTheReason) {
     tables.Write("b.tab", "0410 E1\r\n");
     data.Write("ok.txt", "\xC0");
     data.Write("secret.txt", "\xC0");
+    data.Write("read-only.txt", "\xC0");
     std::filesystem::create_directory(data.Path("locked"));
+    data.Write("locked/in.txt", "\xC0");
     using std::filesystem::perms;
     for (const auto& folder : {tables.Path(), data.Path()}) std::filesystem::permissions(folder, perms::all);
-    std::filesystem::permissions(data.Path("ok.txt"), perms(0666));  // in place, the source must be writable
+    for (const auto& file : {"ok.txt", "locked/in.txt"}) {
+        std::filesystem::permissions(data.Path(file), perms(0666));  // in place, the source must be writable
+    }
     std::filesystem::permissions(data.Path("locked"), perms(0555));
     std::filesystem::permissions(data.Path("secret.txt"), perms::none);
+    std::filesystem::permissions(data.Path("read-only.txt"), perms(0444));
 
     // The build may lie in a folder that the unprivileged user cannot enter (a private temporary
     // folder): then the program cannot be started as that user, and there is nothing to test.
@@ -384,6 +389,28 @@ TEST(ConvertCommand, UnwritableFolderAndUnreadableFileAreNamedWithTheReason) {
     const std::string secret = data.Path("secret.txt");
     EXPECT_EQ(opened.Err, "vkt-convert: " + secret + ": Can't open source file \"" + secret + "\". (Permission denied)\n");
     EXPECT_EQ(data.Read("ok.txt"), "\xE1");  // the batch went on
+
+    // In place, a file that can be read but not written, and a file in a folder that cannot be written.
+    const std::string readOnly = data.Path("read-only.txt");
+    const std::string locked = data.Path("locked/in.txt");
+    const struct {
+        std::string name, err;
+    } inPlaceCases[] = {
+        {readOnly, "vkt-convert: " + readOnly + ": Source file \"" + readOnly +
+                       "\" can't be replaced by temporary file. (Permission denied)\n"},
+        {locked, "vkt-convert: " + locked + ": Can't create \"temp file.\" in \"" + data.Path("locked/") +
+                     "\" (Permission denied)\n"},
+    };
+    for (const auto& c : inPlaceCases) {
+        for (const char* mode : {"-i", "-b"}) {
+            auto replaced = common;
+            replaced.insert(replaced.end(), {mode, c.name});
+            const auto refused = RunUnprivileged(replaced);
+            EXPECT_EQ(refused.ExitCode, 1) << mode;
+            EXPECT_EQ(refused.Err, c.err) << mode;
+            EXPECT_EQ(data.Read(c.name.substr(data.Path().size())), "\xC0") << mode;
+        }
+    }
 }
 #endif
 

@@ -190,12 +190,13 @@ TEST_F(Robustness, UnprivilegedUser) {
         {"program folder not writable", "-b", true, false, 0, ""},
         {"read-only source into a separate file", "", true, true, 0, ""},
         {"read-only source in place", "-i", true, true, 1,
-         named + "Can't open source file \"" + source + "\". (Permission denied)\n"},
+         named + "Source file \"" + source + "\" can't be replaced by temporary file. (Permission denied)\n"},
         {"read-only source with a backup", "-b", true, true, 1,
-         named + "Can't open source file \"" + source + "\". (Permission denied)\n"},
-        {"source folder not writable", "-i", false, false, 1, named + "Can't create \"temp file.\" (Permission denied)\n"},
+         named + "Source file \"" + source + "\" can't be replaced by temporary file. (Permission denied)\n"},
+        {"source folder not writable", "-i", false, false, 1,
+         named + "Can't create \"temp file.\" in \"" + data.Path() + "\" (Permission denied)\n"},
         {"source folder not writable, backup", "-b", false, false, 1,
-         named + "Can't create \"" + source + "\" (Permission denied)\n"},
+         named + "Can't create \"temp file.\" in \"" + data.Path() + "\" (Permission denied)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.situation + " " + c.flag);

@@ -296,8 +296,8 @@ TEST_F(RunConversionTest, ReadOnlySourceInEachMode) {
         RunEnd end;
     } cases[] = {
         {ConversionMode::SeparateFile, RunEnd::Completed},
-        {ConversionMode::KeepBackup, RunEnd::SourceOpenFailed},
-        {ConversionMode::ReplaceViaTemp, RunEnd::SourceOpenFailed},
+        {ConversionMode::KeepBackup, RunEnd::SourceNotWritable},
+        {ConversionMode::ReplaceViaTemp, RunEnd::SourceNotWritable},
     };
     files.ReadOnlyNames = {data.Path("a.txt")};
     for (const auto& c : cases) {
@@ -313,7 +313,8 @@ TEST_F(RunConversionTest, ReadOnlySourceInEachMode) {
             EXPECT_EQ(data.Read("b.txt"), kConverted);
             continue;
         }
-        EXPECT_EQ(host.Messages, std::vector<std::string>{"Can't open source file \"" + data.Path("a.txt") + "\"."});
+        EXPECT_EQ(host.Messages, std::vector<std::string>{"Source file \"" + data.Path("a.txt") +
+                                                          "\" can't be replaced by temporary file."});
         EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "a.txt.bak"}));
         ExpectWindowUntouched();
     }
@@ -517,11 +518,13 @@ TEST_F(RunConversionTest, BackupWithoutSecondNamesMovesTheOriginal) {
 }
 
 TEST_F(RunConversionTest, MessagesComeFromTheCurrentTexts) {
-    texts.CantOpenSource = "Quelle nicht lesbar";
+    texts.SourceFile = "Quelldatei";
+    texts.CantReplace = "kann nicht ersetzt werden.";
     files.ReadOnlyNames = {data.Path("a.txt")};
     request.DestinationName = request.SourceName;
     Run();
-    EXPECT_EQ(host.Messages, std::vector<std::string>{"Quelle nicht lesbar \"" + data.Path("a.txt") + "\"."});
+    EXPECT_EQ(host.Messages,
+              std::vector<std::string>{"Quelldatei \"" + data.Path("a.txt") + "\" kann nicht ersetzt werden."});
 }
 
 }  // namespace
