@@ -13,6 +13,7 @@
 #include "detection/DetectableSet.h"
 #include "ExitStatus.h"
 #include "FileNames.h"
+#include "PrintableAscii.h"
 #include "ProgramFolders.h"
 #include "StandardStreams.h"
 #include "TableCheckReport.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr const char* kDescription =
     "vkt-convert: converts text files between 8-bit code pages, UNICODE (UTF-16LE) and UTF-8\n"
     "  vkt-convert -f SET -t SET [options] SOURCE [DESTINATION]\n"
+    "  vkt-convert -f SET -t SET [options] [-o FILE] SOURCE\n"
     "  vkt-convert -f SET -t SET (-b | -i | -d DIR) [options] SOURCE...\n"
     "  vkt-convert --detect [--tables DIR] FILE...\n"
     "  vkt-convert --list [--tables DIR]\n"
@@ -63,13 +65,16 @@ void DefineOptions(CLI::App& app, CommandOptions& options) {
         ->type_name("SET");
     app.add_option("-t,--to", options.To, "Character set of the output: UNICODE, UTF-8, a code table name or an alias")
         ->type_name("SET");
-    app.add_option("SOURCE", options.Names, "The file to convert, and DESTINATION; with -b, -i or -d every file")
+    app.add_option("SOURCE", options.Names, "The file to convert (- for standard input) and DESTINATION (- for standard output; left "
+                   "out: the name the window proposes, letter.cp1251.txt); with -b, -i or -d every name is a "
+                   "SOURCE, converted in turn")
         ->type_name("");
     app.add_option("-o,--output", options.Output, "Write the output to FILE (- for standard output)")
         ->type_name("FILE");
     app.add_option("--tables", options.TablesDir, "Folder of the code tables (default: the program's folder)")
         ->type_name("DIR");
-    app.add_option("-c,--default-char", options.DefaultChar, "Byte for characters the output set lacks (default ?)")
+    app.add_option("-c,--default-char", options.DefaultChar, "Character written for characters the output set lacks: one printable ASCII character, "
+                   "space to ~ (default ?)")
         ->type_name("C");
     app.add_flag("-b,--backup", options.Backup, "Convert each SOURCE in place, keeping the original as SOURCE.bak");
     app.add_flag("-i,--in-place", options.InPlace, "Convert each SOURCE in place, replacing it");
@@ -80,7 +85,7 @@ void DefineOptions(CLI::App& app, CommandOptions& options) {
                  "Between two code tables, pass codes 128-255 that they leave unmapped unchanged");
     app.add_flag("--bom", options.Utf8Mark, "Begin UTF-8 output with the byte-order mark EF BB BF");
     app.add_flag("--overwrite", options.Overwrite, "Overwrite an existing DESTINATION");
-    app.add_flag("-q,--quiet", options.Quiet, "No progress bar");
+    app.add_flag("-q,--quiet", options.Quiet, "No progress bar, and no line that names a proposed DESTINATION");
     app.add_flag("-v,--verbose", options.Verbose, "Say \"Converting complete.\" on standard error for each file");
     app.add_flag("-l,--list", options.List, "List the character sets: name, aliases, family, description");
     app.add_flag("--version", options.Version, "Print the version and exit");
@@ -120,7 +125,10 @@ std::optional<std::string> UsageProblem(const CommandOptions& options) {
         return "more than SOURCE and DESTINATION: convert several files with -b, -i or -d DIR";
     }
     if (const auto problem = StreamUsageProblem(options)) return problem;
-    if (options.DefaultChar.size() != 1) return "--default-char takes exactly one byte";
+    if (options.DefaultChar.size() != 1 || !IsPrintableAscii(options.DefaultChar[0])) {
+        return "--default-char takes one printable ASCII character: a letter, digit, punctuation mark or space "
+               "(codes 20 to 7E)";
+    }
     return std::nullopt;
 }
 

@@ -19,7 +19,8 @@ namespace {
 
 struct Job {
     std::string Source;
-    std::string Destination;  // empty for the in-place modes
+    std::string Destination;    // empty for the in-place modes
+    bool NameProposed = false;  // SOURCE alone: the destination is the name the window proposes
 };
 
 std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
@@ -40,7 +41,7 @@ Job SingleJob(const CommandOptions& options, const std::string& toEntry) {
     const std::string given = names.size() == 2 ? names[1] : options.Output;
     if (!given.empty()) return {source, DestinationNameOf(given)};
     if (IsStandardStream(names[0])) return {source, kStandardOutputName};
-    return {source, Proposed(source, toEntry)};
+    return {source, Proposed(source, toEntry), true};
 }
 
 std::vector<Job> PlanJobs(const CommandOptions& options, const std::string& toEntry) {
@@ -82,6 +83,10 @@ public:
         const int status = sets_.From.Entry != sets_.To.Entry       ? Convert(job, guard)
                            : KeepUnchanged(job, guard) ? kExitCompleted
                                                        : kExitFailed;
+        // Nobody named that file: say where the output went.
+        if (status == kExitCompleted && job.NameProposed && !options_.Quiet) {
+            host_.ShowMessageAbout({job.Source, {}}, "output written to " + job.Destination);
+        }
         if (status == kExitCompleted && options_.Verbose) {
             host_.ShowMessageAbout({job.Source, {}}, texts_.ConvertingComplete);
         }

@@ -101,7 +101,11 @@ void TerminalHost::ShowMessageAbout(const MessageSubject& subject, const std::st
 QuestionAnswer TerminalHost::AskQuestionAbout(const MessageSubject& subject, const std::string& text,
                                               const std::string&, QuestionButtons buttons) {
     // The only OK-and-Cancel question is the overwrite question; nothing is retried here.
-    if (buttons == QuestionButtons::OkCancel && options_.Overwrite) return QuestionAnswer::Ok;
+    if (buttons == QuestionButtons::OkCancel) {
+        if (options_.Overwrite) return QuestionAnswer::Ok;
+        ShowMessageAbout({subject.File, "--overwrite replaces it"}, text);
+        return QuestionAnswer::Cancel;
+    }
     ShowMessageAbout(subject, text);
     return buttons == QuestionButtons::Ok ? QuestionAnswer::Ok : QuestionAnswer::Cancel;
 }

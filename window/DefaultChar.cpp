@@ -1,9 +1,8 @@
 #include "DefaultChar.h"
 
+#include "PrintableAscii.h"
+
 namespace vkt {
-namespace {
-bool IsPrintableAscii(char c) { return c >= 0x20 && c <= 0x7E; }
-}  // namespace
 
 std::uint8_t DefaultCharOf(std::string_view fieldText) {
     if (fieldText.empty() || !IsPrintableAscii(fieldText[0])) return '?';

@@ -17,6 +17,8 @@ const std::string kInB = "\xE1\xE2 ok?";  // 0xFF is unmapped: the default chara
 const std::string kFFReplaced = "vkt-convert: letter.txt: 1 character could not be converted (first at line 1, column 6, code FF)\n";
 const std::string kAsUnicode = std::string("\xFF\xFE\x10\x04\x11\x04 \0o\0k\0?\0", 14);
 const std::string kAsUtf8 = "\xD0\x90\xD0\x91 ok?";
+const std::string kDefaultCharUsage = "vkt-convert: --default-char takes one printable ASCII character: a letter, digit, "
+                                      "punctuation mark or space (codes 20 to 7E)\n";
 const std::string kStrictFF = "vkt-convert: letter.txt: 1 character could not be converted (first at line 1, column 6, code FF); not converted (--strict)\n";
 
 struct CommandCase {
@@ -88,9 +90,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CommandCase{"SeparateFile", {"--tables", "{T}", "-f", "a", "-t", "b.tab", "letter.txt", "out.txt"}, kSource, 0,
                     "", kFFReplaced, {{"letter.txt", kOriginal}, {"out.txt", kInB}}},
-        CommandCase{"ProposedDestination", {"--tables", "{T}", "-f", "a", "-t", "b", "letter.txt"}, kSource, 0, "", kFFReplaced,
+        CommandCase{"ProposedDestination", {"--tables", "{T}", "-f", "a", "-t", "b", "letter.txt"}, kSource, 0, "",
+                    kFFReplaced + "vkt-convert: letter.txt: output written to letter.b.txt\n",
                     {{"letter.txt", kOriginal}, {"letter.b.txt", kInB}}},
-        CommandCase{"ToUnicode", {"--tables", "{T}", "-f", "a", "-t", "UNICODE", "letter.txt"}, kSource, 0, "", kFFReplaced,
+        CommandCase{"ProposedDestinationQuietly", {"--tables", "{T}", "-q", "-f", "a", "-t", "b", "letter.txt"}, kSource, 0,
+                    "", kFFReplaced, {{"letter.txt", kOriginal}, {"letter.b.txt", kInB}}},
+        CommandCase{"ProposedDestinationExists", {"--tables", "{T}", "-f", "a", "-t", "b", "letter.txt"},
+                    {{"letter.txt", kOriginal}, {"letter.b.txt", "mine"}}, 1, "",
+                    "vkt-convert: letter.b.txt: Destination file already exists. Overvrite? (--overwrite replaces it)\n",
+                    {{"letter.txt", kOriginal}, {"letter.b.txt", "mine"}}},
+        CommandCase{"ProposedDestinationOfTheSameSet", {"--tables", "{T}", "-f", "b", "-t", "bee", "letter.txt"}, kSource, 0,
+                    "", "vkt-convert: letter.txt: output written to letter.b.txt\n",
+                    {{"letter.txt", kOriginal}, {"letter.b.txt", kOriginal}}},
+        CommandCase{"ToUnicode", {"--tables", "{T}", "-f", "a", "-t", "UNICODE", "letter.txt"}, kSource, 0, "",
+                    kFFReplaced + "vkt-convert: letter.txt: output written to letter.UNICODE.txt\n",
                     {{"letter.txt", kOriginal}, {"letter.UNICODE.txt", kAsUnicode}}},
         CommandCase{"FromUnicode", {"--tables", "{T}", "-f", "UNICODE", "-t", "b", "u.txt", "o.txt"},
                     {{"u.txt", kAsUnicode}}, 0, "", "", {{"u.txt", kAsUnicode}, {"o.txt", kInB}}},
@@ -101,6 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"letter.txt", kInB}}},
         CommandCase{"DefaultChar", {"--tables", "{T}", "-f", "a", "-t", "b", "-c", "*", "letter.txt", "o"}, kSource, 0,
                     "", kFFReplaced, {{"letter.txt", kOriginal}, {"o", "\xE1\xE2 ok*"}}},
+        CommandCase{"SpaceAsDefaultChar", {"--tables", "{T}", "-f", "a", "-t", "b", "-c", " ", "letter.txt", "o"}, kSource, 0,
+                    "", kFFReplaced, {{"letter.txt", kOriginal}, {"o", "\xE1\xE2 ok "}}},
+        CommandCase{"NewlineAsDefaultChar", {"--tables", "{T}", "-f", "a", "-t", "b", "-c", "\n", "letter.txt", "o"}, kSource,
+                    2, "", kDefaultCharUsage, kSource},
+        CommandCase{"ControlAsDefaultChar", {"--tables", "{T}", "-f", "a", "-t", "b", "-c", "\x7F", "letter.txt", "o"}, kSource,
+                    2, "", kDefaultCharUsage, kSource},
+        CommandCase{"NonAsciiDefaultChar", {"--tables", "{T}", "-f", "a", "-t", "b", "-c", "\xC3\xA9", "letter.txt", "o"}, kSource,
+                    2, "", kDefaultCharUsage, kSource},
         CommandCase{"KeepUnmapped", {"--tables", "{T}", "-f", "a", "-t", "b", "--keep-unmapped", "letter.txt", "o"},
                     kSource, 0, "", "", {{"letter.txt", kOriginal}, {"o", "\xE1\xE2 ok\xFF"}}},
         CommandCase{"VerboseWritesToStandardError", {"--tables", "{T}", "-v", "-f", "a", "-t", "b", "letter.txt", "o"},
@@ -108,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"letter.txt", kOriginal}, {"o", kInB}}},
         CommandCase{"ExistingDestinationIsKept", {"--tables", "{T}", "-f", "a", "-t", "b", "letter.txt", "o"},
                     {{"letter.txt", kOriginal}, {"o", "mine"}}, 1, "",
-                    "vkt-convert: o: Destination file already exists. Overvrite?\n",
+                    "vkt-convert: o: Destination file already exists. Overvrite? (--overwrite replaces it)\n",
                     {{"letter.txt", kOriginal}, {"o", "mine"}}},
         CommandCase{"Overwrite", {"--tables", "{T}", "--overwrite", "-q", "-f", "a", "-t", "b", "letter.txt", "o"},
                     {{"letter.txt", kOriginal}, {"o", "mine"}}, 0, "", kFFReplaced, {{"letter.txt", kOriginal}, {"o", kInB}}},
@@ -122,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"u", "\xFE\xFFodd"}}, 0, "", "", {{"u", "\xFE\xFFodd"}, {"o", "\xFE\xFFodd"}}},
         CommandCase{"SameSetKeepsAnExistingDestination", {"--tables", "{T}", "-f", "b", "-t", "bee", "letter.txt", "o"},
                     {{"letter.txt", kOriginal}, {"o", "mine"}}, 1, "",
-                    "vkt-convert: o: Destination file already exists. Overvrite?\n",
+                    "vkt-convert: o: Destination file already exists. Overvrite? (--overwrite replaces it)\n",
                     {{"letter.txt", kOriginal}, {"o", "mine"}}},
         CommandCase{"SameSetInPlaceChangesNothing", {"--tables", "{T}", "-f", "b", "-t", "B-ALIAS", "-b", "letter.txt"},
                     kSource, 0, "", "", kSource},
@@ -223,14 +244,14 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"OutputDirFailuresDoNotStopTheOthers", {"--tables", "{T}", "-f", "a", "-t", "b", "-d", "out", "none", "letter.txt"},
                     {{"letter.txt", kOriginal}, {"out/", ""}, {"out/letter.txt", "mine"}}, 1, "",
                     "vkt-convert: none: Source file not exist. (No such file or directory)\n"
-                    "vkt-convert: out/letter.txt: Destination file already exists. Overvrite?\n",
+                    "vkt-convert: out/letter.txt: Destination file already exists. Overvrite? (--overwrite replaces it)\n",
                     {{"letter.txt", kOriginal}, {"out/", ""}, {"out/letter.txt", "mine"}}},
         CommandCase{"OutputDirThatHoldsTheSource", {"--tables", "{T}", "-f", "a", "-t", "b", "-d", ".", "letter.txt"},
                     kSource, 1, "",
                     "vkt-convert: ./letter.txt: Output would replace its source; give -d another folder, or use -i or -b.\n",
                     kSource},
         CommandCase{"TwoByteDefaultChar", {"--tables", "{T}", "-f", "a", "-t", "b", "-c", "ab", "letter.txt"}, kSource,
-                    2, "", "vkt-convert: --default-char takes exactly one byte\n", kSource},
+                    2, "", kDefaultCharUsage, kSource},
         CommandCase{"LeadingDashName", {"--tables", "{T}", "-f", "a", "-t", "b", "--", "-letter.txt", "o"},
                     {{"-letter.txt", kOriginal}}, 0, "", "vkt-convert: -letter.txt: 1 character could not be converted (first at line 1, column 6, code FF)\n", {{"-letter.txt", kOriginal}, {"o", kInB}}},
         CommandCase{"List", {"-l", "--tables", "{T}"}, {}, 0,
@@ -241,7 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "UNICODE\tUTF-16LE UTF-16\t\tUnicode (UTF-16 little-endian, byte-order mark FF FE)\n"
                     "UTF-8\tUTF8\t\tUnicode (UTF-8)\n",
                     "", {}},
-        CommandCase{"ToUtf8", {"--tables", "{T}", "-f", "a", "-t", "UTF-8", "letter.txt"}, kSource, 0, "", kFFReplaced,
+        CommandCase{"ToUtf8", {"--tables", "{T}", "-f", "a", "-t", "UTF-8", "letter.txt"}, kSource, 0, "",
+                    kFFReplaced + "vkt-convert: letter.txt: output written to letter.UTF-8.txt\n",
                     {{"letter.txt", kOriginal}, {"letter.UTF-8.txt", "\xD0\x90\xD0\x91 ok?"}}},
         CommandCase{"ToUtf8WithMark", {"--tables", "{T}", "--bom", "-f", "a", "-t", "UTF-8", "letter.txt", "o"}, kSource,
                     0, "", kFFReplaced, {{"letter.txt", kOriginal}, {"o", "\xEF\xBB\xBF\xD0\x90\xD0\x91 ok?"}}},
@@ -418,6 +440,8 @@ TEST(ConvertCommand, HelpNamesEveryFormAndTheExitStatuses) {
     const auto result = test::RunProcess({VKT_CONVERT_PATH, "--help"});
     EXPECT_EQ(result.ExitCode, 0);
     for (const char* text : {"vkt-convert -f SET -t SET [options] SOURCE [DESTINATION]\n",
+                             "vkt-convert -f SET -t SET [options] [-o FILE] SOURCE\n",
+                             "with -b, -i or -d every name is a SOURCE, converted in turn\n",
                              "vkt-convert -f SET -t SET (-b | -i | -d DIR) [options] SOURCE...\n",
                              "vkt-convert --list [--tables DIR]\n", "vkt-convert --check [--tables DIR] TABLE...\n", "Exit status:\n",
                              "  2  usage error: nothing was converted\n"}) {
