@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         const auto table = vkt::LoadCodeTable(*files, folder + name);
         if (table) sets.push_back(vkt::EightBitSet(name.substr(0, name.size() - 4), *table));
     }
-    sets.push_back(vkt::BuiltInSet("UNICODE", vkt::SetForm::Utf16LittleEndian));
+    sets.push_back(vkt::BuiltInSet("UNICODE", vkt::SetForm::Utf16));
     sets.push_back(vkt::BuiltInSet("UTF-8", vkt::SetForm::Utf8));
     const vkt::CharSetDetector detector(sets);
 

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
+#include "BackupChoice.h"
 #include "CharSetNames.h"
 #include "CommandOptions.h"
 #include "ConversionBatch.h"
@@ -39,7 +41,11 @@ constexpr const char* kDescription =
     "UTF-8); a line on standard error counts them and says where the first one is. With\n"
     "--strict such a file is not converted: a destination file or the output in place is not\n"
     "kept, the source stays as it was, and the exit status is 3 (what went to standard output\n"
-    "stays written).";
+    "stays written).\n"
+    "Before converting, each SOURCE is checked against its -f set: one that reads as text in\n"
+    "another set (UTF-8 or UNICODE named as a code page, a file converted a second time) is\n"
+    "not converted in place and exits 5; into a separate file it is converted after a warning,\n"
+    "with --strict not at all. --force converts without the check.";
 
 constexpr const char* kFooter =
     "Exit status:\n"
@@ -48,6 +54,8 @@ constexpr const char* kFooter =
     "  2  usage error: nothing was converted\n"
     "  3  --strict: a file held characters that would have been replaced; it was not converted\n"
     "  4  -f auto --strict: two sets that read a SOURCE differently are too close to call\n"
+    "  5  a SOURCE reads as text in another set than the one -f names: it was not converted in\n"
+    "     place (-b, -i) or with --strict; --force converts it anyway\n"
     "  128+N  stopped by the signal N (SIGINT, SIGTERM, SIGHUP); the file at hand is as it was";
 
 constexpr const char* kCopyright = "Copyright (C) 2026 the vkt developers";
@@ -76,7 +84,11 @@ void DefineOptions(CLI::App& app, CommandOptions& options) {
     app.add_option("-c,--default-char", options.DefaultChar, "Character written for characters the output set lacks: one printable ASCII character, "
                    "space to ~ (default ?)")
         ->type_name("C");
-    app.add_flag("-b,--backup", options.Backup, "Convert each SOURCE in place, keeping the original as SOURCE.bak");
+    app.add_flag("-b,--backup", options.BackupWord,
+                 "Convert each SOURCE in place, keeping the original as SOURCE.bak; --backup=numbered keeps "
+                 "every original (SOURCE.bak, then SOURCE.bak.~1~, ~2~ ...), --backup=existing numbers them once "
+                 "numbered ones exist; without =CONTROL the VERSION_CONTROL variable chooses, else simple")
+        ->type_name("[=CONTROL]");
     app.add_flag("-i,--in-place", options.InPlace, "Convert each SOURCE in place, replacing it");
     app.add_option("-d,--output-dir", options.OutputDir, "Write each SOURCE's output into DIR under its own name")
         ->type_name("DIR");
@@ -94,6 +106,8 @@ void DefineOptions(CLI::App& app, CommandOptions& options) {
     app.add_flag("--strict", options.Strict,
                  "Do not convert a file with characters that would be replaced (exit 3); with -f auto also convert "
                  "nothing when two sets that read SOURCE differently score too close (exit 4)");
+    app.add_flag("--force", options.Force,
+                 "Convert even a SOURCE that reads as text in another set than the one -f names (see below)");
     app.add_flag("--check", options.Check,
                  "Check each TABLE (a file, or an installed set's name) the way a conversion reads it (exit 1 on a fault)");
     app.footer(kFooter);
@@ -173,7 +187,7 @@ int ConvertFromDetectedSets(const CommandOptions& options, ChosenSets sets, cons
             status = std::max(status, kExitFailed);
             continue;
         }
-        const auto choice = ChooseAutoSet(source, *detection, options.Strict);
+        const auto choice = ChooseAutoSet(source, *detection, options.Strict, sets.To.Entry);
         Complain(choice.Message);
         if (!choice.Entry) {
             status = std::max(status, choice.TooClose ? kExitTooClose : kExitFailed);
@@ -201,7 +215,8 @@ int Convert(const CommandOptions& options, const Catalogue& catalogue, FileSyste
         *entry = ResolveCharSet(files, folders, *found);
     }
     if (detect) return ConvertFromDetectedSets(options, sets, catalogue, files, folders);
-    return ConvertEach(options, sets, files);
+    SourceGuard guard(files, folders, catalogue.CharSets);
+    return ConvertEach(options, sets, files, options.Force ? nullptr : &guard);
 }
 
 }  // namespace
@@ -218,6 +233,18 @@ int RunCommandLine(int argc, char** argv) {
     } catch (const CLI::ParseError& error) {
         Complain(error.what());
         return kExitUsage;
+    }
+    options.Backup = app.count("--backup") > 0;
+    if (options.Backup) {
+        std::string problem;
+        // A flag given without a value leaves the text "true".
+        const std::string word = options.BackupWord == "true" ? "" : options.BackupWord;
+        const auto control = ChooseBackupControl(word, std::getenv("VERSION_CONTROL"), problem);
+        if (!control) {
+            Complain(problem);
+            return kExitUsage;
+        }
+        options.Backups = *control;
     }
     for (auto& name : options.Names) name = ApartFromTheStreams(name);
     options.Output = ApartFromTheStreams(options.Output);

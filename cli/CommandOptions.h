@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "conversion/ConversionRequest.h"
+
 namespace vkt {
 
 struct CommandOptions {
@@ -14,6 +16,8 @@ struct CommandOptions {
     std::string TablesDir;
     std::string OutputDir;
     std::string DefaultChar = "?";
+    std::string BackupWord;           // --backup=CONTROL as given; empty for -b and --backup
+    BackupControl Backups = BackupControl::Simple;
     bool Backup = false;
     bool InPlace = false;
     bool Propose = false;
@@ -27,6 +31,7 @@ struct CommandOptions {
     bool Detect = false;  // rank the sets for every name instead of converting
     bool Strict = false;  // no file with replaced characters; -f auto refuses a detection too close to call
     bool Check = false;   // report on each named code table instead of converting
+    bool Force = false;   // convert without checking that the source reads as text in the set named
 
     // One of -b, -i, -d: every name is a source.
     bool IsBatch() const { return Backup || InPlace || !OutputDir.empty(); }

@@ -3,13 +3,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 #include <string>
 
 #include "CopyUnchanged.h"
+#include "DetectSource.h"
 #include "DestinationName.h"
 #include "ExitStatus.h"
 #include "conversion/RunConversion.h"
+#include "conversion/SourceGuard.h"
 #include "SignalGuard.h"
 #include "StandardStreams.h"
 #include "TerminalHost.h"
@@ -67,8 +70,10 @@ bool ShowProgress(const CommandOptions& options, const std::vector<Job>& jobs) {
 
 class BatchRunner {
 public:
-    BatchRunner(const CommandOptions& options, const ChosenSets& sets, FileSystem& files, bool showProgress)
-        : options_(options), sets_(sets), files_(files), host_({options.Overwrite, showProgress}, stderr) {
+    BatchRunner(const CommandOptions& options, const ChosenSets& sets, FileSystem& files, SourceGuard* guard,
+                bool showProgress)
+        : options_(options), sets_(sets), files_(files), host_({options.Overwrite, showProgress}, stderr),
+          guard_(guard) {
         settings_.Maps.DefaultChar = static_cast<std::uint8_t>(options.DefaultChar[0]);
         settings_.Maps.NonUnicode = !options.KeepUnmapped;
         settings_.Maps.UnpairedThroughUnicode = true;
@@ -107,11 +112,27 @@ private:
         request.SourceCharSet = sets_.From;
         request.DestinationCharSet = sets_.To;
         request.SaveOriginal = options_.Backup;
+        request.Backups = options_.Backups;
+        if (const int refused = CheckSource(request, files); refused != kExitCompleted) return refused;
         const RunResult result = RunConversion(request, settings_, {files, host_, texts_});
         const bool refused = result.End == RunEnd::ReplacementsRefused;
         ReportReplacements(job.Source, result.Replacements, refused);
         if (refused) return kExitReplaced;
         return result.End == RunEnd::Completed ? kExitCompleted : kExitFailed;
+    }
+
+    // A source that reads as text in another set is not converted in place, nor with --strict;
+    // into a separate file or standard output it is converted after a warning.
+    int CheckSource(const ConversionRequest& request, FileSystem& files) {
+        if (guard_ == nullptr) return kExitCompleted;
+        const auto finding = guard_->Check(request.SourceName, request.SourceCharSet);
+        if (!finding) return kExitCompleted;
+        const bool refuse = options_.Strict || ChooseConversionMode(request, files) != ConversionMode::SeparateFile;
+        host_.ShowMessageAbout({request.SourceName, {}},
+                               "reads as " + CommandLineSetName(finding->ReadsAs) + " text, not as " +
+                                   CommandLineSetName(finding->Named) +
+                                   (refuse ? "; not converted (--force converts it anyway)" : "; converting it anyway"));
+        return refuse ? kExitGuard : kExitCompleted;
     }
 
     // One line when characters were replaced; with --strict it says that the file was not converted.
@@ -139,13 +160,14 @@ private:
     TerminalHost host_;
     const MessageTexts texts_;
     ConversionSettings settings_;
+    SourceGuard* guard_;
 };
 
 }  // namespace
 
-int ConvertEach(const CommandOptions& options, const ChosenSets& sets, FileSystem& files) {
+int ConvertEach(const CommandOptions& options, const ChosenSets& sets, FileSystem& files, SourceGuard* guard) {
     const auto jobs = PlanJobs(options, sets.To.Entry);
-    BatchRunner runner(options, sets, files, ShowProgress(options, jobs));
+    BatchRunner runner(options, sets, files, guard, ShowProgress(options, jobs));
     int worst = kExitCompleted;
     for (const auto& job : jobs) worst = std::max(worst, runner.Run(job));
     return worst;

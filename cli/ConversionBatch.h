@@ -6,6 +6,7 @@
 
 #include "CommandOptions.h"
 #include "charsets/CharSet.h"
+#include "conversion/SourceGuard.h"
 #include "io/FileSystem.h"
 
 namespace vkt {
@@ -15,7 +16,9 @@ struct ChosenSets {
     CharSet To;
 };
 
-// The exit status: the highest one of all the files.
-int ConvertEach(const CommandOptions& options, const ChosenSets& sets, FileSystem& files);
+// The exit status: the highest one of all the files. Each source is first checked by the guard
+// (none: no check) for whether it reads as text in the set named for it.
+int ConvertEach(const CommandOptions& options, const ChosenSets& sets, FileSystem& files,
+                SourceGuard* guard = nullptr);
 
 }  // namespace vkt

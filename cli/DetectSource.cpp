@@ -57,8 +57,36 @@ std::string DetectionReport(const std::string& path, const Detection& detection)
     return report;
 }
 
-AutoChoice ChooseAutoSet(const std::string& path, const Detection& detection, bool strict) {
+namespace {
+
+// "X" or "X (Y and Z read it the same)".
+std::string BestWithEquals(const Detection& detection) {
+    const auto& ranked = detection.Ranked;
+    std::string text = CommandLineSetName(ranked.front().Name);
+    std::vector<std::string> equals;
+    for (std::size_t i = 1; i < ranked.size() && ranked[i].Reading == 0; ++i) {
+        equals.push_back(CommandLineSetName(ranked[i].Name));
+    }
+    if (equals.empty()) return text;
+    text += " (";
+    for (std::size_t i = 0; i < equals.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == equals.size() ? " and " : ", ") + equals[i];
+    }
+    return text + (equals.size() == 1 ? " reads" : " read") + " it the same)";
+}
+
+}  // namespace
+
+AutoChoice ChooseAutoSet(const std::string& path, const Detection& detection, bool strict,
+                         const std::string& destinationEntry) {
     if (detection.Ranked.empty()) return {std::nullopt, path + ": no character set to detect", false};
+    if (detection.Kind == SampleKind::Empty || detection.Kind == SampleKind::Ascii) {
+        const std::string what = detection.Kind == SampleKind::Empty ? "empty" : "ASCII only";
+        if (FormOf(destinationEntry) == TextForm::Utf16) {
+            return {std::string(kUtf8SetName), path + ": " + what + ", read as UTF-8", false};
+        }
+        return {destinationEntry, path + ": " + what + ", copied unchanged", false};
+    }
     if (detection.Kind == SampleKind::NotText) {
         return {std::nullopt, path + ": does not read as text in any character set; name one with -f", false};
     }
@@ -73,7 +101,7 @@ AutoChoice ChooseAutoSet(const std::string& path, const Detection& detection, bo
                     true};
         }
     }
-    return {best.Name, path + ": detected " + CommandLineSetName(best.Name), false};
+    return {best.Name, path + ": detected " + BestWithEquals(detection), false};
 }
 
 }  // namespace vkt

@@ -32,7 +32,11 @@ struct AutoChoice {
 };
 
 // -f auto: the best set, unless the file is not text, or (with strict) the best reading is not
-// clearly ahead of a different one.
-AutoChoice ChooseAutoSet(const std::string& path, const Detection& detection, bool strict);
+// clearly ahead of a different one. The message names the sets that read the file as the best
+// one does. A file that is empty or ASCII only needs no set: it is copied unchanged (the
+// destination set is taken as the source's) unless the destination is UNICODE, which reads it
+// as UTF-8.
+AutoChoice ChooseAutoSet(const std::string& path, const Detection& detection, bool strict,
+                         const std::string& destinationEntry);
 
 }  // namespace vkt

@@ -8,5 +8,6 @@ inline constexpr int kExitFailed = 1;     // a message of the run ended a file's
 inline constexpr int kExitUsage = 2;      // the command line itself is wrong; nothing was converted
 inline constexpr int kExitReplaced = 3;   // --strict: characters would have been replaced; not converted
 inline constexpr int kExitTooClose = 4;   // -f auto --strict: two readings too close to call; not converted
+inline constexpr int kExitGuard = 5;      // the source reads as text in another set than the one named; not converted
 
 }  // namespace vkt

@@ -1,6 +1,7 @@
 #include "LanguageFile.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 
 #include "text/SystemText.h"
@@ -54,14 +55,38 @@ void ApplyLanguageTexts(const std::vector<std::string>& texts, InterfaceTexts& t
     for (std::size_t k = 1; k <= texts.size() && k <= kInterfaceTextCount; ++k) InterfaceText(target, k) = texts[k - 1];
 }
 
+namespace {
+
+// Lines after the 40 texts, from firstLine on, each into its text when the file has it.
+void ReadAddedLines(const std::vector<std::string>& lines, std::size_t firstLine,
+                    std::initializer_list<std::string*> inOrder) {
+    std::size_t line = firstLine;
+    for (std::string* text : inOrder) {
+        if (line < lines.size() && !lines[line].empty()) *text = ExpandLineBreaks(lines[line]);
+        ++line;
+    }
+}
+
+constexpr std::size_t kFirstDetectionLine = kInterfaceTextCount + 1;
+constexpr std::size_t kFirstGuardLine = kFirstDetectionLine + 3;
+
+}  // namespace
+
 DetectionTexts LanguageDetectionTexts(const std::vector<std::string>& lines) {
     DetectionTexts texts;
-    std::string* const inOrder[] = {&texts.Action, &texts.NotText, &texts.Unreadable};
-    for (std::size_t k = 0; k < std::size(inOrder); ++k) {
-        const std::size_t line = kInterfaceTextCount + 1 + k;
-        if (line < lines.size() && !lines[line].empty()) *inOrder[k] = ExpandLineBreaks(lines[line]);
-    }
+    ReadAddedLines(lines, kFirstDetectionLine, {&texts.Action, &texts.NotText, &texts.Unreadable});
     return texts;
+}
+
+GuardTexts LanguageGuardTexts(const std::vector<std::string>& lines) {
+    GuardTexts texts;
+    ReadAddedLines(lines, kFirstGuardLine, {&texts.ReadsAs, &texts.NotAs, &texts.ConvertAnyway, &texts.Caption});
+    return texts;
+}
+
+GuardTexts ReadGuardTexts(FileSystem& files, const std::optional<std::string>& path) {
+    const auto content = path ? ReadWholeFile(files, *path) : std::nullopt;
+    return content ? LanguageGuardTexts(SplitLanguageLines(SavedTextAsUtf8(*content))) : GuardTexts{};
 }
 
 DetectionTexts ReadDetectionTexts(FileSystem& files, const std::optional<std::string>& path) {

@@ -1,6 +1,6 @@
 // Language files ("*.lng"): line 0 names the language, lines 1 to 40 hold the interface
-// texts in their order, lines 41 to 43 the texts of detection; "||" stands for a line break
-// in every line after line 0.
+// texts in their order, lines 41 to 43 the texts of detection, lines 44 to 47 the question of
+// the check before converting in place; "||" stands for a line break in every line after line 0.
 #pragma once
 
 #include <optional>
@@ -42,5 +42,10 @@ DetectionTexts LanguageDetectionTexts(const std::vector<std::string>& lines);
 
 // English when there is no language file or it cannot be read.
 DetectionTexts ReadDetectionTexts(FileSystem& files, const std::optional<std::string>& path);
+
+// The question of the check before converting in place (lines 44 to 47); like the texts of
+// detection, a missing line keeps its English text.
+GuardTexts LanguageGuardTexts(const std::vector<std::string>& lines);
+GuardTexts ReadGuardTexts(FileSystem& files, const std::optional<std::string>& path);
 
 }  // namespace vkt

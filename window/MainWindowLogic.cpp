@@ -109,6 +109,7 @@ void MainWindowLogic::ApplyLanguage(const std::optional<std::string>& path) {
     View.SetBusyCursor(true);
     if (!texts->empty()) {
         ApplyLanguageTexts(*texts, Texts_);
+        Texts_.Messages.Guard = ReadGuardTexts(Files, *path);
         ShowTexts();
         BuiltInTextsShown = false;
     }
@@ -191,6 +192,8 @@ void MainWindowLogic::Button1Click() {
     request.PromptWhenComplete = View.IsChecked(Control::CheckBox7);
     ConversionSettings settings;
     settings.Maps = {DefaultChar, View.IsChecked(Control::CheckBox5)};
+    SourceGuard guard(Files, Folders_.Data, Catalogue_.CharSets);
+    settings.Guard = &guard;
     RunConversion(request, settings, {Files, *this, Texts_.Messages});
 }
 

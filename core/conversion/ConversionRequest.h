@@ -5,8 +5,16 @@
 #include <string_view>
 
 #include "charsets/CharSet.h"
+#include "io/FileSystem.h"
 
 namespace vkt {
+
+// Which name the original gets when it is kept: the convention of GNU cp and mv.
+enum class BackupControl {
+    Simple,    // NAME.bak, replacing an older one
+    Numbered,  // NAME.bak while there is none, then NAME.bak.~1~, NAME.bak.~2~ ...
+    Existing,  // numbered when numbered backups exist already, simple otherwise
+};
 
 struct ConversionRequest {
     std::string SourceName;
@@ -15,6 +23,7 @@ struct ConversionRequest {
     CharSet DestinationCharSet;
     bool SaveOriginal = false;
     bool PromptWhenComplete = false;
+    BackupControl Backups = BackupControl::Simple;
 };
 
 enum class ConversionMode {
@@ -27,5 +36,8 @@ enum class ConversionMode {
 std::string StripQuotes(std::string_view text);
 
 std::string BackupNameOf(std::string_view sourceName);
+// The name the original of sourceName is kept under. A numbered backup takes the first number
+// that no file has.
+std::string ChooseBackupName(FileSystem& files, const std::string& sourceName, BackupControl control);
 
 }  // namespace vkt

@@ -10,6 +10,16 @@ namespace vkt {
 
 inline constexpr std::size_t kMessageTextCount = 21;
 
+// The window's question when the source reads as text in another set than the one chosen,
+// asked before an in-place conversion changes anything. A language file gives these texts in
+// lines of their own after those of detection; a file without them keeps the English ones.
+struct GuardTexts {
+    std::string ReadsAs = "The source file reads as text in";
+    std::string NotAs = "and not in the chosen character set";
+    std::string ConvertAnyway = "Convert it anyway?";
+    std::string Caption = "Check of the source file";
+};
+
 struct MessageTexts {
     std::string OverwriteQuestion = "Destination file already exists. Overvrite?";
     std::string OverwriteCaption = "Overwrite confirmation";
@@ -32,6 +42,7 @@ struct MessageTexts {
     std::string ConvertingComplete = "Converting complete.";
     std::string CompleteCaption = "Complete";
     std::string NoTablesFound = "No *.tab files found in";
+    GuardTexts Guard;
 
     // The texts in language-file order, for reading and replacing them one by one.
     std::array<std::string*, kMessageTextCount> InFileOrder();

@@ -127,7 +127,7 @@ struct InPlaceNames {
 InPlaceNames InPlaceNamesFor(ConversionMode mode, const ConversionRequest& request, const ConversionServices& services) {
     if (mode == ConversionMode::KeepBackup) {
         const std::string target = services.Files.ResolveLink(request.SourceName);
-        return {target, BackupNameOf(target)};
+        return {target, ChooseBackupName(services.Files, target, request.Backups)};
     }
     // Two names of one file: the output goes under the name the user asked to write.
     return {services.Files.ResolveLink(request.DestinationName), {}};
@@ -234,6 +234,17 @@ RunEnd ConvertInPlace(ConversionMode mode, const ConversionRequest& request, con
     return end;
 }
 
+// The check of the source before an in-place conversion changes anything: OK when it reads
+// as text in the set chosen, else the user's answer.
+QuestionAnswer AskBeforeConvertingInPlace(ConversionMode mode, const ConversionRequest& request,
+                                          const ConversionSettings& settings, const ConversionServices& services) {
+    if (settings.Guard == nullptr || mode == ConversionMode::SeparateFile) return QuestionAnswer::Ok;
+    const auto finding = settings.Guard->Check(request.SourceName, request.SourceCharSet);
+    if (!finding) return QuestionAnswer::Ok;
+    return services.Host.AskQuestionAbout({request.SourceName, {}}, GuardQuestion(services.Texts.Guard, *finding),
+                                          services.Texts.Guard.Caption, QuestionButtons::OkCancel);
+}
+
 }  // namespace
 
 ConversionMode ChooseConversionMode(const ConversionRequest& request, FileSystem& files) {
@@ -267,6 +278,9 @@ RunResult RunConversion(const ConversionRequest& request, const ConversionSettin
         }
         ResetWindow(host);
         return {RunEnd::MapsFailed, {}};
+    }
+    if (AskBeforeConvertingInPlace(mode, request, settings, services) == QuestionAnswer::Cancel) {
+        return {RunEnd::GuardDeclined, {}};
     }
     RunResult result;
     result.End = mode == ConversionMode::SeparateFile

@@ -10,6 +10,7 @@
 #include "conversion/ConversionHost.h"
 #include "charsets/ConversionMaps.h"
 #include "conversion/ConversionRequest.h"
+#include "conversion/SourceGuard.h"
 #include "io/FileSystem.h"
 #include "conversion/MessageTexts.h"
 #include "text/Replacements.h"
@@ -31,6 +32,7 @@ enum class RunEnd {
     ReadFailed,
     WriteFailed,
     NotPutInPlace,       // converted, but the user cancelled replacing the source
+    GuardDeclined,       // the source reads as text in another set, and the user cancelled
     ReplacementsRefused, // characters were replaced and the settings refuse that: the output
                          // is removed and the source stays as it was; no message is shown
 };
@@ -39,6 +41,9 @@ struct ConversionSettings {
     MapOptions Maps;             // DefaultChar and how unmapped codes are handled
     bool WriteUtf8Mark = false;  // begin UTF-8 output with EF BB BF
     bool RefuseReplacements = false;  // a text with any replaced character is not kept
+    // In the two in-place modes, a source that reads as text in another set than the one
+    // chosen is converted only when the user answers the question with OK; null: no check.
+    SourceGuard* Guard = nullptr;
 };
 
 struct RunResult {

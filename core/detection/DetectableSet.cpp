@@ -1,5 +1,8 @@
 #include "detection/DetectableSet.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "charsets/CharSet.h"
 
 namespace vkt {
@@ -35,7 +38,7 @@ std::optional<Utf8Step> NextUtf8(std::string_view bytes, std::size_t at) {
 std::u32string ReadUtf8(std::string_view sample) {
     std::u32string text;
     const bool full = sample.size() >= kDetectionSampleSize;
-    std::size_t at = sample.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    std::size_t at = HasUtf8Mark(sample) ? 3 : 0;
     while (at < sample.size()) {
         const auto step = NextUtf8(sample, at);
         if (!step && full) break;
@@ -45,14 +48,16 @@ std::u32string ReadUtf8(std::string_view sample) {
     return text;
 }
 
-std::u32string ReadUtf16LittleEndian(std::string_view sample) {
+std::u32string ReadUtf16(std::string_view sample) {
     std::u32string text;
     const bool full = sample.size() >= kDetectionSampleSize;
+    const bool highFirst = sample.starts_with("\xFE\xFF");
     const auto unitAt = [&](std::size_t i) {
-        return static_cast<char32_t>(static_cast<unsigned char>(sample[i]) |
-                                     (static_cast<unsigned char>(sample[i + 1]) << 8));
+        const auto first = static_cast<unsigned char>(sample[i]);
+        const auto second = static_cast<unsigned char>(sample[i + 1]);
+        return highFirst ? static_cast<char32_t>((first << 8) | second) : static_cast<char32_t>(first | (second << 8));
     };
-    std::size_t at = sample.starts_with("\xFF\xFE") ? 2 : 0;
+    std::size_t at = HasUtf16Mark(sample) ? 2 : 0;
     while (at + 1 < sample.size()) {
         char32_t value = unitAt(at);
         at += 2;
@@ -72,30 +77,45 @@ std::u32string ReadUtf16LittleEndian(std::string_view sample) {
 
 }  // namespace
 
+std::string TableKey(std::string_view fileName) {
+    std::string key(fileName);
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (key.size() > 4 && key.ends_with(".tab")) key.resize(key.size() - 4);
+    return key;
+}
+
+bool HasUtf16Mark(std::string_view sample) { return sample.starts_with("\xFF\xFE") || sample.starts_with("\xFE\xFF"); }
+bool HasUtf8Mark(std::string_view sample) { return sample.starts_with("\xEF\xBB\xBF"); }
+
 DetectableSet EightBitSet(std::string name, const CodeTable& table) {
-    DetectableSet set{std::move(name), SetForm::EightBit, {}};
+    DetectableSet set{std::move(name), SetForm::EightBit, {}, {}};
     for (char32_t code = 0; code < 256; ++code) set.Decode[code] = code < 0x80 ? code : kNoCharacter;
     for (std::size_t i = 0; i < table.Count; ++i) set.Decode[table.Entries[i].Code] = table.Entries[i].Unicode;
     return set;
 }
 
-DetectableSet BuiltInSet(std::string name, SetForm form) { return DetectableSet{std::move(name), form, {}}; }
+DetectableSet BuiltInSet(std::string name, SetForm form) {
+    std::string key = name;
+    return DetectableSet{std::move(name), form, std::move(key), {}};
+}
 
 std::optional<DetectableSet> LoadDetectableSet(FileSystem& files, const CharSet& set) {
     switch (set.Form) {
-    case TextForm::Utf16: return BuiltInSet(set.Entry, SetForm::Utf16LittleEndian);
-    case TextForm::Utf8: return std::nullopt;
+    case TextForm::Utf16: return BuiltInSet(set.Entry, SetForm::Utf16);
+    case TextForm::Utf8: return BuiltInSet(set.Entry, SetForm::Utf8);
     case TextForm::Bytes: break;
     }
     const auto table = LoadCodeTable(files, set.File);
     if (!table) return std::nullopt;
-    return EightBitSet(set.Entry, *table);
+    auto detectable = EightBitSet(set.Entry, *table);
+    detectable.Key = TableKey(EntryFileName(set.Entry));
+    return detectable;
 }
 
 std::u32string ReadSampleAs(std::string_view sample, const DetectableSet& set) {
     switch (set.Form) {
         case SetForm::Utf8: return ReadUtf8(sample);
-        case SetForm::Utf16LittleEndian: return ReadUtf16LittleEndian(sample);
+        case SetForm::Utf16: return ReadUtf16(sample);
         case SetForm::EightBit: break;
     }
     std::u32string text;

@@ -15,11 +15,16 @@
 
 namespace vkt {
 
-enum class SetForm : std::uint8_t { EightBit, Utf16LittleEndian, Utf8 };
+// Utf16 is "UNICODE" as a conversion reads it: little-endian behind FF FE or without a mark,
+// big-endian behind FE FF.
+enum class SetForm : std::uint8_t { EightBit, Utf16, Utf8 };
 
 struct DetectableSet {
     std::string Name;
     SetForm Form = SetForm::EightBit;
+    // The table's file name without ".tab", in small letters ("cp1252"), or the built-in
+    // set's name: what the preference among sets that read a sample alike goes by.
+    std::string Key;
     // EightBit only: the character of every code, or kNoCharacter where the table has none.
     std::array<char32_t, 256> Decode{};
 };
@@ -31,18 +36,24 @@ inline constexpr char32_t kNoCharacter = 0xFFFFFFFF;
 // entry for a code replaces an earlier one.
 DetectableSet EightBitSet(std::string name, const CodeTable& table);
 DetectableSet BuiltInSet(std::string name, SetForm form);
+// A table file's name as a set's key: small letters, without ".tab".
+std::string TableKey(std::string_view fileName);
 
 // A file's first bytes; detection and the preview read no more than this.
 inline constexpr std::size_t kDetectionSampleSize = 16384;
 
-// The set as detection reads it: UNICODE, or a code table read from the set's file;
-// nullopt when the table cannot be read, and for UTF-8, which is not among the candidates.
+// The set as detection reads it: a built-in form, or a code table read from the set's file;
+// nullopt when the table cannot be read.
 std::optional<DetectableSet> LoadDetectableSet(FileSystem& files, const CharSet& set);
 
 // The sample read in the set, one character per code, kNoCharacter for a code the set does not
-// define or a malformed sequence. A byte-order mark is left out. A UTF-8 sequence or UTF-16
+// define or a malformed sequence. A byte-order mark is left out (UNICODE takes FF FE and FE FF). A UTF-8 sequence or UTF-16
 // pair that the end cuts is left out when the sample is kDetectionSampleSize long (the file
 // goes on), and is malformed otherwise.
 std::u32string ReadSampleAs(std::string_view sample, const DetectableSet& set);
+
+// The byte-order marks that a sample may begin with.
+bool HasUtf16Mark(std::string_view sample);
+bool HasUtf8Mark(std::string_view sample);
 
 }  // namespace vkt

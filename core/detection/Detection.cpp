@@ -5,6 +5,7 @@
 #include <numeric>
 #include <utility>
 
+#include "detection/ExpectedSets.h"
 #include "detection/LetterFrequencies.h"
 #include "detection/TextCharacters.h"
 
@@ -42,11 +43,15 @@ struct Reading {
     std::vector<Char> Chars;
     double Penalty = 0;      // what the decoding itself adds
     std::size_t Faults = 0;  // and the faults it finds
+    bool WellFormed = false;  // a Unicode form without a malformed sequence
 };
+
+constexpr std::size_t kNoLanguage = static_cast<std::size_t>(-1);
 
 struct Plausibility {
     double Score = 0;
     std::size_t Faults = 0;
+    std::size_t Language = kNoLanguage;  // whose letters fit the reading best
 };
 
 bool IsAscii(std::string_view sample) {
@@ -108,18 +113,25 @@ struct CharSetDetector::Model {
         return served;
     }
 
-    // The letters' log likelihood in the language that suits them best.
-    double BestLanguage(const std::vector<std::uint32_t>& letterCounts, const std::vector<bool>& served) const {
+    // The letters' log likelihood in the language that suits them best, and that language
+    // (none without letters).
+    std::pair<double, std::size_t> BestLanguage(const std::vector<std::uint32_t>& letterCounts,
+                                                const std::vector<bool>& served) const {
         double best = -INFINITY;
+        std::size_t bestLanguage = kNoLanguage;
+        const bool anyLetter = std::any_of(letterCounts.begin(), letterCounts.end(), [](std::uint32_t n) { return n != 0; });
         for (std::size_t language = 0; language < LogShares.size(); ++language) {
             const auto& logShares = LogShares[language];
             double sum = served[language] ? 0 : kLanguageNotServed;
             for (std::size_t i = 0; i < letterCounts.size(); ++i) {
                 if (letterCounts[i] != 0) sum += letterCounts[i] * logShares[i];
             }
-            best = std::max(best, sum);
+            if (sum > best) {
+                best = sum;
+                bestLanguage = anyLetter ? language : kNoLanguage;
+            }
         }
-        return best;
+        return {best, bestLanguage};
     }
 
     // An 8-bit set's reading is its table applied to the sample, and is left empty.
@@ -204,8 +216,10 @@ Plausibility CharSetDetector::Model::Score(std::string_view sample, std::size_t 
         result = ScoreChars(
             reading.Chars.size(), [&](std::size_t i) -> const Char& { return reading.Chars[i]; }, letterCounts);
     }
-    result.Score += reading.Penalty + BestLanguage(letterCounts, Serves[set]);
+    const auto [languageScore, language] = BestLanguage(letterCounts, Serves[set]);
+    result.Score += reading.Penalty + languageScore;
     result.Faults += reading.Faults;
+    result.Language = language;
     return result;
 }
 
@@ -214,7 +228,8 @@ Reading CharSetDetector::Model::ReadUnicodeForm(std::string_view sample, const D
     reading.Text = ReadSampleAs(sample, set);
     reading.Chars.reserve(reading.Text.size());
     for (const char32_t c : reading.Text) reading.Chars.push_back(Classify(c));
-    if (set.Form == SetForm::Utf16LittleEndian && !sample.starts_with("\xFF\xFE")) {
+    reading.WellFormed = reading.Text.find(kNoCharacter) == std::u32string::npos;
+    if (set.Form == SetForm::Utf16 && !HasUtf16Mark(sample)) {
         // Text in UTF-16 has blanks, line ends and Latin letters, whose high bytes are zero.
         std::size_t units = 0;
         std::size_t zeroHighBytes = 0;
@@ -301,21 +316,55 @@ bool SameReading(const std::vector<DetectableSet>& sets, std::string_view sample
 // Sets that read the sample alike are equals, but the costs that belong to a set rather than
 // to the text it reads (say, a set that cannot write the language's letters) can score them
 // apart. Every set of a reading gets that reading's best score; a reading's sets then follow
-// each other in the order the sets were given. ranked follows order, the sets' positions.
-void ShareBestScoreOfEachReading(std::vector<RankedSet>& ranked, const std::vector<std::size_t>& order) {
+// each other, those expected for the language first, the others in the order the sets were
+// given. ranked follows order, the sets' positions.
+void ShareBestScoreOfEachReading(std::vector<RankedSet>& ranked, const std::vector<std::size_t>& order,
+                                 const std::vector<DetectableSet>& sets, std::string_view language) {
     std::vector<double> best;
     for (const auto& set : ranked) {
         if (set.Reading == best.size()) best.push_back(set.Score);
     }
-    std::vector<std::pair<RankedSet, std::size_t>> placed;
+    struct Placed {
+        RankedSet Set;
+        std::size_t Expected;
+        std::size_t Given;
+    };
+    std::vector<Placed> placed;
     for (std::size_t place = 0; place < ranked.size(); ++place) {
         ranked[place].Score = best[ranked[place].Reading];
-        placed.emplace_back(std::move(ranked[place]), order[place]);
+        const std::size_t expected = ExpectedPlace(language, sets[order[place]].Key);
+        placed.push_back({std::move(ranked[place]), expected, order[place]});
     }
-    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
-        return a.first.Reading != b.first.Reading ? a.first.Reading < b.first.Reading : a.second < b.second;
+    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        if (a.Set.Reading != b.Set.Reading) return a.Set.Reading < b.Set.Reading;
+        return a.Expected != b.Expected ? a.Expected < b.Expected : a.Given < b.Given;
     });
-    for (std::size_t place = 0; place < ranked.size(); ++place) ranked[place] = std::move(placed[place].first);
+    for (std::size_t place = 0; place < ranked.size(); ++place) ranked[place] = std::move(placed[place].Set);
+}
+
+// A Unicode form that the sample proves (see RankedSet::Certain).
+bool ProvesForm(std::string_view sample, const DetectableSet& set, const Reading& reading, const Plausibility& score) {
+    if (!reading.WellFormed || reading.Text.empty()) return false;
+    if (static_cast<double>(score.Faults) > kMostlyFaults * static_cast<double>(reading.Text.size())) return false;
+    if (set.Form == SetForm::Utf16) return HasUtf16Mark(sample);
+    if (set.Form != SetForm::Utf8) return false;
+    return HasUtf8Mark(sample) ||
+           std::any_of(reading.Text.begin(), reading.Text.end(), [](char32_t c) { return c >= 0x80; });
+}
+
+// Sets whose form the sample proves lead every other set by at least kCloseScores.
+std::vector<bool> LiftProvenForms(std::string_view sample, const std::vector<DetectableSet>& sets,
+                                  const std::vector<Reading>& readings, std::vector<Plausibility>& scores) {
+    std::vector<bool> certain(sets.size());
+    double bestOther = -INFINITY;
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        certain[i] = ProvesForm(sample, sets[i], readings[i], scores[i]);
+        if (!certain[i]) bestOther = std::max(bestOther, scores[i].Score);
+    }
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        if (certain[i]) scores[i].Score = std::max(scores[i].Score, bestOther + kCloseScores);
+    }
+    return certain;
 }
 
 SampleKind KindOf(std::string_view sample, const Plausibility& best, std::size_t bestLength) {
@@ -335,6 +384,7 @@ Detection CharSetDetector::Detect(std::string_view sample) const {
     }
     std::vector<Plausibility> scores;
     for (std::size_t i = 0; i < sets_.size(); ++i) scores.push_back(model_->Score(sample, i, readings[i]));
+    const auto certain = LiftProvenForms(sample, sets_, readings, scores);
 
     std::vector<std::size_t> order(sets_.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -355,9 +405,13 @@ Detection CharSetDetector::Detect(std::string_view sample) const {
             }
         }
         if (number == readingsSeen) ++readingsSeen;
-        detection.Ranked.push_back(RankedSet{sets_[order[place]].Name, scores[order[place]].Score, number});
+        const std::size_t set = order[place];
+        detection.Ranked.push_back(RankedSet{sets_[set].Name, scores[set].Score, number, scores[set].Faults, certain[set]});
     }
-    ShareBestScoreOfEachReading(detection.Ranked, order);
+    if (!order.empty() && scores[order.front()].Language != kNoLanguage) {
+        detection.Language = LetterFrequencyTables()[scores[order.front()].Language].Name;
+    }
+    ShareBestScoreOfEachReading(detection.Ranked, order, sets_, detection.Language);
     detection.Kind = KindOf(sample, order.empty() ? Plausibility{} : scores[order.front()],
                             order.empty() ? 0 : texts[order.front()].size());
     return detection;

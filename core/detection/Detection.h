@@ -37,13 +37,22 @@ struct RankedSet {
     double Score = 0;  // higher is more plausible; differences compare, not the values themselves
     // Sets with the same number read the sample as the same text; 0 is the best set's reading.
     std::size_t Reading = 0;
+    // Controls, undefined codes and malformed sequences in the set's reading.
+    std::size_t Faults = 0;
+    // The sample proves the set's form: a UTF-16 mark before well-formed UTF-16, or UTF-8 that
+    // is well-formed and has a mark or a multi-byte character. No 8-bit text looks like that by
+    // chance, so such a set ranks first, at least kCloseScores ahead.
+    bool Certain = false;
 };
 
 struct Detection {
     SampleKind Kind = SampleKind::Empty;
-    // The best first; the sets of one reading share its best score and keep the order of the
-    // sets given.
+    // The best first; the sets of one reading share its best score. Within a reading the sets
+    // a user expects for the text's language come first (see ExpectedSets.h), the others keep
+    // the order of the sets given.
     std::vector<RankedSet> Ranked;
+    // The language whose letters the best reading's fit best; empty without letters.
+    std::string Language;
 };
 
 // Scores closer than this are too close to call between two different readings.

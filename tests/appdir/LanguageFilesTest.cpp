@@ -1,4 +1,5 @@
-// The shipped language files: 44 lines (the interface texts, then detection's) in the order of the interface texts, access keys
+// The shipped language files: 48 lines (the interface texts, then detection's, then the
+// question of the check before converting in place) in the order of the interface texts, access keys
 // that do not clash on a page, and message texts that still read right where the program
 // puts a file name, a period or a line break around them.
 #include <gtest/gtest.h>
@@ -37,13 +38,13 @@ TEST(LanguageFiles, ShipsRussianUkrainianAndGerman) {
     EXPECT_EQ(names, (std::set<std::string>{"de.lng", "ru.lng", "uk.lng"}));
 }
 
-TEST(LanguageFiles, HaveFortyFourLinesThatFitTheirPlaces) {
+TEST(LanguageFiles, HaveFortyEightLinesThatFitTheirPlaces) {
     for (const auto& path : ShippedLanguageFiles()) {
         SCOPED_TRACE(path.filename().string());
         const std::string content = test::ReadWholeFile(path.string()).value();
         EXPECT_NE(content.find("\r\n"), std::string::npos) << "CR LF line ends, so that the list reads line 0 alone";
         const auto lines = SplitLanguageLines(content);
-        ASSERT_EQ(lines.size(), 44u);
+        ASSERT_EQ(lines.size(), 48u);
         for (const auto& line : lines) EXPECT_FALSE(line.empty());
 
         // The buttons of each page have one access key each, all different.
@@ -66,6 +67,11 @@ TEST(LanguageFiles, HaveFortyFourLinesThatFitTheirPlaces) {
         EXPECT_NE(lines[32].find("||"), std::string::npos) << "two sentences on two lines";
         EXPECT_EQ(lines[25].find(' '), std::string::npos) << "one word between two names";
         EXPECT_NE(lines[40].find("*.tab"), std::string::npos);
+        // The check's question: a line break and a set's name after 44 and 45, then a question.
+        for (const std::size_t k : {44u, 45u}) {
+            EXPECT_FALSE(lines[k].ends_with(".") || lines[k].ends_with(":")) << "line " << k;
+        }
+        EXPECT_TRUE(lines[46].ends_with("?"));
     }
 }
 

@@ -38,6 +38,9 @@ TEST(Completion, OffersOptionsSetNamesAndAliasesFolders) {
         {{"-f", "a", "--in"}, "--in-place\n"},
         {{"--tables", t + "s"}, t + "sub\n"},
         {{"-c", ""}, ""},
+        {{"--backup", "="}, "existing\nnumbered\nsimple\n"},  // bash splits --backup=nu at "="
+        {{"--backup", "=", "nu"}, "numbered\n"},
+        {{"--for"}, "--force\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(Offered(c.words), c.offered) << c.words.back();
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "Process.h"
 #include "TempFolder.h"
@@ -59,7 +61,7 @@ TEST_F(DetectCommand, RanksEverySetWithAScoreTheBestFirst) {
     EXPECT_EQ(result.Err, "");
     ASSERT_TRUE(result.Out.starts_with("greeting.txt: text\n")) << result.Out;
     const auto lines = SetLines(result.Out);
-    ASSERT_EQ(lines.size(), 5u) << result.Out;  // UNICODE, four tables
+    ASSERT_EQ(lines.size(), 6u) << result.Out;  // UNICODE, UTF-8, four tables
     EXPECT_EQ(lines[0].Name, "koi8-r");
     EXPECT_EQ(lines[0].Rank, "1");
     for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -123,6 +125,81 @@ TEST_F(DetectCommand, AutoConvertsNothingThatIsNotText) {
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_EQ(result.Err, "vkt-convert: noise.bin: does not read as text in any character set; name one with -f\n");
     EXPECT_FALSE(data.Exists("out.txt"));
+}
+
+// Every built-in form and a DOS page through the real catalogue: -f auto -t UTF-8 gives the text.
+std::string Utf16(std::u16string_view text, bool highByteFirst, bool mark) {
+    std::string bytes;
+    const std::u16string all = (mark ? std::u16string(u"\uFEFF") : std::u16string()) + std::u16string(text);
+    for (const char16_t unit : all) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += highByteFirst ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+const std::string kRussian = "Съешь же ещё этих мягких французских булок, да выпей чаю. Мама мыла раму.\n";
+const std::string kGerman = "Über die Brücke gehen täglich viele Menschen. Schöne Grüße aus München!\n";
+const std::string kPolish = "Zażółć gęślą jaźń. Pchnąć w tę łódź jeża lub ośm skrzyń fig.\n";
+const std::string kGreek = "Η γρήγορη καφέ αλεπού πηδά πάνω από το τεμπέλικο σκυλί.\n";
+const std::u16string kGermanUtf16 = u"Über die Brücke gehen täglich viele Menschen. Schöne Grüße aus München!\n";
+// kGerman in DOS 437: Ü 9A, ü 81, ä 84, ö 94, ß E1.
+const std::string kGermanCp437 = "\x9A" "ber die Br\x81" "cke gehen t\x84glich viele Menschen. Sch\x94ne Gr\x81\xE1" "e aus M\x81nchen!\n";
+const std::string kMark = "\xEF\xBB\xBF";
+
+struct FormCase {
+    const char* Name;
+    std::string Source;
+    std::string Output;  // what -t UTF-8 writes
+    std::string Said;    // on standard error after "vkt-convert: file.txt: "
+};
+
+void PrintTo(const FormCase& c, std::ostream* out) { *out << c.Name; }
+
+class AutoDetectsEveryForm : public ::testing::TestWithParam<FormCase> {};
+
+TEST_P(AutoDetectsEveryForm, ConvertsToTheText) {
+    const auto& c = GetParam();
+    test::TempFolder data;
+    data.Write("file.txt", c.Source);
+    const auto result = test::RunProcess(
+        {VKT_CONVERT_PATH, "--tables", VKT_APPDIR, "-f", "auto", "-t", "UTF-8", "file.txt", "out.txt"}, data.Path());
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Err, "vkt-convert: file.txt: " + c.Said + "\n");
+    EXPECT_EQ(data.Read("out.txt"), c.Output);
+}
+
+// UTF-8 detected for a UTF-8 destination is the same set: the file is copied as it is, mark and all.
+INSTANTIATE_TEST_SUITE_P(
+    RealCatalogue, AutoDetectsEveryForm,
+    ::testing::Values(
+        FormCase{"Utf8Russian", kRussian, kRussian, "detected UTF-8"},
+        FormCase{"Utf8RussianWithMark", kMark + kRussian, kMark + kRussian, "detected UTF-8"},
+        FormCase{"Utf8German", kGerman, kGerman, "detected UTF-8"},
+        FormCase{"Utf8GermanWithMark", kMark + kGerman, kMark + kGerman, "detected UTF-8"},
+        FormCase{"Utf8Polish", kPolish, kPolish, "detected UTF-8"},
+        FormCase{"Utf8PolishWithMark", kMark + kPolish, kMark + kPolish, "detected UTF-8"},
+        FormCase{"Utf8Greek", kGreek, kGreek, "detected UTF-8"},
+        FormCase{"Utf8GreekWithMark", kMark + kGreek, kMark + kGreek, "detected UTF-8"},
+        FormCase{"Utf16LittleEndianWithMark", Utf16(kGermanUtf16, false, true), kGerman, "detected UNICODE"},
+        FormCase{"Utf16BigEndianWithMark", Utf16(kGermanUtf16, true, true), kGerman, "detected UNICODE"},
+        FormCase{"Utf16LittleEndianWithoutMark", Utf16(kGermanUtf16, false, false), kGerman, "detected UNICODE"},
+        FormCase{"GermanDos437", kGermanCp437, kGerman, "detected cp850 (cp437, cp775, cp852 and cp857 read it the same)"},
+        FormCase{"Ascii", "Plain words.\r\n", "Plain words.\r\n", "ASCII only, copied unchanged"},
+        FormCase{"Empty", "", "", "empty, copied unchanged"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Among the sets that read a German text alike, the one a user expects for German is named.
+TEST(AutoNamesTheExpectedSet, GermanTextIsWindows1252) {
+    test::TempFolder data;
+    // kGerman in Windows-1252 (and ISO 8859-1, -15, -13, -2 ...): Ü DC, ü FC, ä E4, ö F6, ß DF.
+    data.Write("file.txt", "\xDC" "ber die Br\xFC" "cke gehen t\xE4glich viele Menschen. Sch\xF6ne Gr\xFC\xDF" "e aus M\xFCnchen!\n");
+    const auto result = test::RunProcess(
+        {VKT_CONVERT_PATH, "--tables", VKT_APPDIR, "-f", "auto", "-t", "UTF-8", "file.txt", "out.txt"}, data.Path());
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_TRUE(result.Err.starts_with("vkt-convert: file.txt: detected cp1252 (iso-8859-1, iso-8859-15")) << result.Err;
+    EXPECT_TRUE(result.Err.ends_with(" read it the same)\n")) << result.Err;
+    EXPECT_EQ(data.Read("out.txt"), kGerman);
 }
 
 }  // namespace

@@ -128,14 +128,24 @@ TEST(HasClearBest, NeedsTheMarginOverTheFirstDifferentReading) {
         std::vector<RankedSet> ranked;
         bool clear;
     };
+    const auto set = [](const char* name, double score, std::size_t reading) {
+        RankedSet ranked;
+        ranked.Name = name;
+        ranked.Score = score;
+        ranked.Reading = reading;
+        return ranked;
+    };
     const std::vector<Case> cases = {
-        {{{"a", -10, 0}, {"b", -10, 0}, {"c", -10 - kCloseScores + 0.5, 1}}, false},
-        {{{"a", -10, 0}, {"b", -10, 0}, {"c", -10 - kCloseScores, 1}}, true},
-        {{{"a", -10, 0}, {"b", -10, 0}}, true},
+        {{set("a", -10, 0), set("b", -10, 0), set("c", -10 - kCloseScores + 0.5, 1)}, false},
+        {{set("a", -10, 0), set("b", -10, 0), set("c", -10 - kCloseScores, 1)}, true},
+        {{set("a", -10, 0), set("b", -10, 0)}, true},
         {{}, false},
     };
     for (const auto& [ranked, clear] : cases) {
-        EXPECT_EQ(HasClearBest(Detection{SampleKind::Text, ranked}), clear) << ranked.size();
+        Detection detection;
+        detection.Kind = SampleKind::Text;
+        detection.Ranked = ranked;
+        EXPECT_EQ(HasClearBest(detection), clear) << ranked.size();
     }
 }
 
@@ -169,14 +179,14 @@ TEST(LoadDetectableSet, ReadsTheTableAnEntryNamesOrTakesTheBuiltInSet) {
     ASSERT_TRUE(table.has_value());
     EXPECT_EQ(table->Name, entry);
     EXPECT_EQ(table->Decode[0xC0], U'\u0410');
-    EXPECT_EQ(load("UNICODE")->Form, SetForm::Utf16LittleEndian);
+    EXPECT_EQ(load("UNICODE")->Form, SetForm::Utf16);
     EXPECT_FALSE(load(" <missing.tab>").has_value());
 }
 
 TEST(ReadSampleAs, ReadsEachFormAsItsOwnRulesSay) {
     const auto latin = EightBitSet("latin", kLatin);
     const auto utf8 = BuiltInSet("UTF-8", SetForm::Utf8);
-    const auto utf16 = BuiltInSet("UNICODE", SetForm::Utf16LittleEndian);
+    const auto utf16 = BuiltInSet("UNICODE", SetForm::Utf16);
     struct Case {
         std::string sample;
         const DetectableSet* set;

@@ -1,0 +1,46 @@
+// The guard before converting: does the source read as text in the set named for it? It reads
+// the sample that detection reads, once, and ranks the installed sets for it; the model's
+// verdict (detection/ReadingCheck.h) trips only on near-certain mistakes, such as UTF-8 text
+// named as a DOS page, or a file converted a second time. The command line refuses or warns,
+// the window asks.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "charsets/CharSet.h"
+#include "charsets/DataFolders.h"
+#include "conversion/MessageTexts.h"
+#include "detection/Detection.h"
+#include "io/FileSystem.h"
+
+namespace vkt {
+
+struct GuardFinding {
+    std::string Named;    // catalogue entries: the set named for the source
+    std::string ReadsAs;  // and the set it reads as
+};
+
+// The window's question: the set the source reads as, the set chosen, and whether to convert
+// anyway; the sets as the lists show them, each between double quotes on a line of its own.
+std::string GuardQuestion(const GuardTexts& texts, const GuardFinding& finding);
+
+class SourceGuard {
+public:
+    // The sets are the catalogue's entries, resolved in the folders; their tables are read
+    // at the first check.
+    SourceGuard(FileSystem& files, DataFolders folders, std::vector<std::string> entries);
+
+    // nullopt when the source reads plausibly in its set, or cannot be read (the conversion
+    // then reports that itself).
+    std::optional<GuardFinding> Check(const std::string& sourceName, const CharSet& sourceSet);
+
+private:
+    FileSystem& files_;
+    DataFolders folders_;
+    std::vector<std::string> entries_;
+    std::optional<CharSetDetector> detector_;
+};
+
+}  // namespace vkt

@@ -1,0 +1,30 @@
+// Whether the set named for a file is a plausible reading of its detection sample: the model
+// part of the guard before converting. It speaks only of near-certain mistakes:
+// - the sample proves a Unicode form (a UTF-16 mark, or UTF-8 that is well-formed and has a
+//   mark or a multi-byte character) and the named set is another one;
+// - the named set reads the sample far less plausibly than the best set, a code table, does: by at least
+//   kGuardMargin, well above the kCloseScores of a call too close to make; for a named UTF-8
+//   this also takes malformed sequences (kGuardFaults of them at least).
+// Empty and ASCII-only samples, samples that no set reads as text, and a named set that
+// reads the sample as the best one does are always plausible.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "detection/Detection.h"
+
+namespace vkt {
+
+// A wrong page gives most non-ASCII characters of a text a cost of 5 to 20 and, on a page of
+// the wrong script, a wrong alphabet: 40 comes from a few words, while the scores of correctly
+// named files that another set reads better stay below it (bench/guard measures both).
+inline constexpr double kGuardMargin = 40.0;
+inline constexpr std::size_t kGuardFaults = 3;
+
+// The set (its name in the detection) that the sample reads as instead of the named one;
+// nullopt when the named set is plausible or is not among the sets ranked.
+std::optional<std::string> BetterReadingThan(const Detection& detection, const std::string& namedSet);
+
+}  // namespace vkt
