@@ -36,7 +36,7 @@ std::u32string FromUtf8(const std::string& bytes) {
 }
 
 std::u32string ReadAs(const vkt::DetectableSet& set, const std::string& bytes) {
-    if (set.Form == vkt::SetForm::Utf8) return FromUtf8(bytes);
+    if (set.Form == vkt::TextForm::Utf8) return FromUtf8(bytes);
     std::u32string text;
     for (const char byte : bytes) text.push_back(set.Decode[static_cast<unsigned char>(byte)]);
     return text;
@@ -57,8 +57,8 @@ int main(int argc, char** argv) {
         const auto table = vkt::LoadCodeTable(*files, folder + name);
         if (table) sets.push_back(vkt::EightBitSet(name.substr(0, name.size() - 4), *table));
     }
-    sets.push_back(vkt::BuiltInSet("UNICODE", vkt::SetForm::Utf16));
-    sets.push_back(vkt::BuiltInSet("UTF-8", vkt::SetForm::Utf8));
+    sets.push_back(vkt::BuiltInSet("UNICODE", vkt::TextForm::Utf16));
+    sets.push_back(vkt::BuiltInSet("UTF-8", vkt::TextForm::Utf8));
     const vkt::CharSetDetector detector(sets);
 
     std::string line;

@@ -4,6 +4,7 @@
 
 #include "charsets/CharSet.h"
 #include "io/LineReader.h"
+#include "text/Unicode.h"
 
 namespace vkt {
 namespace {
@@ -11,8 +12,8 @@ namespace {
 constexpr std::size_t kMaxEntryLength = 255;
 constexpr std::size_t kDescriptionField = 40;  // " <" right-aligned: 38 blanks, then " <"
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-bool IsLeadByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0xC0; }
+bool IsContinuationByte(char c) { return text::IsUtf8Continuation(static_cast<std::uint8_t>(c)); }
+bool IsLeadByte(char c) { return text::IsUtf8Lead(static_cast<std::uint8_t>(c)); }
 
 // Cut to at most 255 bytes, never inside a UTF-8 character: when the cut falls after a lead
 // byte and some of its continuation bytes, the whole character goes. Bytes that do not form

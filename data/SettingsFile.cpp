@@ -8,6 +8,7 @@
 
 #include "charsets/CharSet.h"
 #include "text/SystemText.h"
+#include "text/Unicode.h"
 
 namespace vkt {
 namespace {
@@ -149,7 +150,7 @@ std::optional<long> CharSetIndexFor(const std::string& name, const std::vector<s
 std::string FirstCharacter(std::string_view text) {
     if (text.empty()) return {};
     std::size_t length = 1;  // a lead byte and the continuation bytes 10xxxxxx after it
-    while (length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) ++length;
+    while (length < text.size() && text::IsUtf8Continuation(static_cast<std::uint8_t>(text[length]))) ++length;
     return std::string(text.substr(0, length));
 }
 

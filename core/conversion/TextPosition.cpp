@@ -8,7 +8,7 @@
 namespace vkt {
 namespace {
 
-bool StartsCharacter(std::uint8_t byte, TextForm form) { return form != TextForm::Utf8 || (byte & 0xC0) != 0x80; }
+bool StartsCharacter(std::uint8_t byte, TextForm form) { return form != TextForm::Utf8 || !text::IsUtf8Continuation(byte); }
 
 kernels::ByteTable NewlineFlag() {
     kernels::ByteTable flags{};

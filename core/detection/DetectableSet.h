@@ -15,17 +15,15 @@
 
 namespace vkt {
 
-// Utf16 is "UNICODE" as a conversion reads it: little-endian behind FF FE or without a mark,
-// big-endian behind FE FF.
-enum class SetForm : std::uint8_t { EightBit, Utf16, Utf8 };
-
 struct DetectableSet {
     std::string Name;
-    SetForm Form = SetForm::EightBit;
+    // Utf16 is "UNICODE" as a conversion reads it: little-endian behind FF FE or without a
+    // mark, big-endian behind FE FF.
+    TextForm Form = TextForm::Bytes;
     // The table's file name without ".tab", in small letters ("cp1252"), or the built-in
     // set's name: what the preference among sets that read a sample alike goes by.
     std::string Key;
-    // EightBit only: the character of every code, or kNoCharacter where the table has none.
+    // Bytes only: the character of every code, or kNoCharacter where the table has none.
     std::array<char32_t, 256> Decode{};
 };
 
@@ -35,7 +33,7 @@ inline constexpr char32_t kNoCharacter = 0xFFFFFFFF;
 // table lists them, codes 128-255 that it does not list have no character, and a later
 // entry for a code replaces an earlier one.
 DetectableSet EightBitSet(std::string name, const CodeTable& table);
-DetectableSet BuiltInSet(std::string name, SetForm form);
+DetectableSet BuiltInSet(std::string name, TextForm form);
 // A table file's name as a set's key: small letters, without ".tab".
 std::string TableKey(std::string_view fileName);
 

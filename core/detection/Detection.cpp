@@ -98,7 +98,7 @@ struct CharSetDetector::Model {
     // small letter or a capital.
     std::vector<bool> LanguagesServed(const DetectableSet& set) const {
         const auto languages = LetterFrequencyTables();
-        if (set.Form != SetForm::EightBit) return std::vector<bool>(languages.size(), true);
+        if (set.Form != TextForm::Bytes) return std::vector<bool>(languages.size(), true);
         std::u32string held;
         for (const char32_t c : set.Decode) {
             const CharInfo info = ClassifyCharacter(c);
@@ -229,7 +229,7 @@ Reading CharSetDetector::Model::ReadUnicodeForm(std::string_view sample, const D
     reading.Chars.reserve(reading.Text.size());
     for (const char32_t c : reading.Text) reading.Chars.push_back(Classify(c));
     reading.WellFormed = reading.Text.find(kNoCharacter) == std::u32string::npos;
-    if (set.Form == SetForm::Utf16 && !HasUtf16Mark(sample)) {
+    if (set.Form == TextForm::Utf16 && !HasUtf16Mark(sample)) {
         // Text in UTF-16 has blanks, line ends and Latin letters, whose high bytes are zero.
         std::size_t units = 0;
         std::size_t zeroHighBytes = 0;
@@ -269,7 +269,7 @@ bool HasClearBest(const Detection& detection) {
 CharSetDetector::CharSetDetector(std::vector<DetectableSet> sets) : sets_(std::move(sets)), model_(std::make_unique<Model>()) {
     for (const auto& set : sets_) {
         std::optional<std::array<Char, 256>> chars;
-        if (set.Form == SetForm::EightBit) {
+        if (set.Form == TextForm::Bytes) {
             chars.emplace();
             for (std::size_t code = 0; code < 256; ++code) (*chars)[code] = model_->Classify(set.Decode[code]);
         }
@@ -297,15 +297,15 @@ bool SameReading(const std::vector<DetectableSet>& sets, std::string_view sample
                  const std::vector<std::u32string>& texts, std::size_t a, std::size_t b) {
     const auto& first = sets[a];
     const auto& second = sets[b];
-    if (first.Form == SetForm::EightBit && second.Form == SetForm::EightBit) {
+    if (first.Form == TextForm::Bytes && second.Form == TextForm::Bytes) {
         for (std::size_t code = 0; code < 256; ++code) {
             if (present[code] && first.Decode[code] != second.Decode[code]) return false;
         }
         return true;
     }
-    if (first.Form != SetForm::EightBit && second.Form != SetForm::EightBit) return texts[a] == texts[b];
-    const auto& byteSet = first.Form == SetForm::EightBit ? first : second;
-    const auto& text = texts[first.Form == SetForm::EightBit ? b : a];
+    if (first.Form != TextForm::Bytes && second.Form != TextForm::Bytes) return texts[a] == texts[b];
+    const auto& byteSet = first.Form == TextForm::Bytes ? first : second;
+    const auto& text = texts[first.Form == TextForm::Bytes ? b : a];
     if (text.size() != sample.size()) return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (byteSet.Decode[static_cast<unsigned char>(sample[i])] != text[i]) return false;
@@ -346,8 +346,8 @@ void ShareBestScoreOfEachReading(std::vector<RankedSet>& ranked, const std::vect
 bool ProvesForm(std::string_view sample, const DetectableSet& set, const Reading& reading, const Plausibility& score) {
     if (!reading.WellFormed || reading.Text.empty()) return false;
     if (static_cast<double>(score.Faults) > kMostlyFaults * static_cast<double>(reading.Text.size())) return false;
-    if (set.Form == SetForm::Utf16) return HasUtf16Mark(sample);
-    if (set.Form != SetForm::Utf8) return false;
+    if (set.Form == TextForm::Utf16) return HasUtf16Mark(sample);
+    if (set.Form != TextForm::Utf8) return false;
     return HasUtf8Mark(sample) ||
            std::any_of(reading.Text.begin(), reading.Text.end(), [](char32_t c) { return c >= 0x80; });
 }
@@ -380,7 +380,7 @@ Detection CharSetDetector::Detect(std::string_view sample) const {
     sample = sample.substr(0, kDetectionSampleSize);
     std::vector<Reading> readings(sets_.size());
     for (std::size_t i = 0; i < sets_.size(); ++i) {
-        if (sets_[i].Form != SetForm::EightBit) readings[i] = model_->ReadUnicodeForm(sample, sets_[i]);
+        if (sets_[i].Form != TextForm::Bytes) readings[i] = model_->ReadUnicodeForm(sample, sets_[i]);
     }
     std::vector<Plausibility> scores;
     for (std::size_t i = 0; i < sets_.size(); ++i) scores.push_back(model_->Score(sample, i, readings[i]));

@@ -1,32 +1,21 @@
 #include "detection/SamplePreview.h"
 
+#include <cstdint>
+
+#include "text/Unicode.h"
+
 namespace vkt {
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
-
 void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
+    std::uint8_t bytes[4];
+    out.append(reinterpret_cast<const char*>(bytes), text::PutUtf8(bytes, c));
 }
 
 char32_t Shown(char32_t c) {
-    if (c == kNoCharacter || c > 0x10FFFF) return kReplacement;
+    if (c == kNoCharacter || c > text::kLastScalar) return text::kReplacementCharacter;
     if (c == '\t') return c;
-    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return kReplacement;
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return text::kReplacementCharacter;
     return c;
 }
 

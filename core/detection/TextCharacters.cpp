@@ -1,5 +1,7 @@
 #include "detection/TextCharacters.h"
 
+#include "text/Unicode.h"
+
 namespace vkt {
 namespace {
 
@@ -105,10 +107,10 @@ CharInfo ClassifyCharacter(char32_t c) {
     if (c >= 0x1E00 && c < 0x1F00) return AlternatingCase(Script::Latin, c, true);
     if (c >= 0x2000 && c < 0x2100) return ClassifyGeneralPunctuation(c);
     if (c >= 0x2100 && c < 0x3000) return Make(CharKind::Symbol);
-    if (c >= 0xD800 && c < 0xE000) return Make(CharKind::Undefined);
+    if (text::IsSurrogate(c)) return Make(CharKind::Undefined);
     if (c >= 0xE000 && c < 0xF900) return Make(CharKind::Symbol);  // private use
     if (c == 0xFEFF) return Make(CharKind::Symbol);
-    if (c == 0xFFFE || c == 0xFFFF || c > 0x10FFFF) return Make(CharKind::Undefined);
+    if (c == 0xFFFE || c == 0xFFFF || c > text::kLastScalar) return Make(CharKind::Undefined);
     return SmallLetter(Script::Other, c);
 }
 

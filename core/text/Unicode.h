@@ -14,6 +14,7 @@
 namespace vkt::text {
 
 inline constexpr std::uint32_t kReplacementCharacter = 0xFFFD;
+inline constexpr std::uint32_t kLastScalar = 0x10FFFF;
 
 // The byte order of UTF-16 units.
 enum class UnitOrder { LowByteFirst, HighByteFirst };
@@ -62,6 +63,10 @@ inline std::size_t PutUtf8(std::uint8_t* out, std::uint32_t c) {
     out[3] = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
     return 4;
 }
+
+// A byte 10xxxxxx, which goes on a UTF-8 sequence, and one 11xxxxxx, which may begin one.
+inline bool IsUtf8Continuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
+inline bool IsUtf8Lead(std::uint8_t byte) { return (byte & 0xC0) == 0xC0; }
 
 // One step of UTF-8 reading.
 struct Utf8Step {

@@ -25,7 +25,7 @@ TEST(EightBitSet, ReadsCodesAsAConversionDoes) {
     EXPECT_EQ(set.Decode[0x42], U'B');
     EXPECT_EQ(set.Decode[0xC0], U'\u0411');  // the later entry for a code wins
     EXPECT_EQ(set.Decode[0xC1], kNoCharacter);
-    EXPECT_EQ(set.Form, SetForm::EightBit);
+    EXPECT_EQ(set.Form, TextForm::Bytes);
 }
 
 TEST(ClassifyCharacter, TellsKindScriptAndCase) {
@@ -91,7 +91,7 @@ TEST(Detect, SetsReadingAlikeShareTheBestScoreAndKeepTheirOrder) {
     // A table of one entry writes none of any language's letters, which costs it a little;
     // on text it reads as UTF-8 does, that cost must not set the two apart.
     const auto oneEntry = EightBitSet("one", TableOf({{0x80, 0x20AC}}));
-    const auto utf8 = BuiltInSet("UTF-8", SetForm::Utf8);
+    const auto utf8 = BuiltInSet("UTF-8", TextForm::Utf8);
     for (const std::string sample : {"", "Hello, world.", "Quiet text\r\n"}) {
         for (const bool tableFirst : {true, false}) {
             const CharSetDetector detector(tableFirst ? std::vector{oneEntry, utf8} : std::vector{utf8, oneEntry});
@@ -105,7 +105,7 @@ TEST(Detect, SetsReadingAlikeShareTheBestScoreAndKeepTheirOrder) {
 }
 
 TEST(Detect, AUtf8SequenceCutByTheEndIsMalformedUnlessTheSampleIsFull) {
-    const CharSetDetector detector({BuiltInSet("UTF-8", SetForm::Utf8), EightBitSet("latin", kLatin)});
+    const CharSetDetector detector({BuiltInSet("UTF-8", TextForm::Utf8), EightBitSet("latin", kLatin)});
     EXPECT_EQ(detector.Detect("Le caf\xE9").Ranked.front().Name, "latin");
 
     std::string full;
@@ -118,7 +118,7 @@ TEST(Detect, AUtf8SequenceCutByTheEndIsMalformedUnlessTheSampleIsFull) {
 }
 
 TEST(Detect, ReadsNoMoreThanTheSample) {
-    const CharSetDetector detector({BuiltInSet("UTF-8", SetForm::Utf8), EightBitSet("latin", kLatin)});
+    const CharSetDetector detector({BuiltInSet("UTF-8", TextForm::Utf8), EightBitSet("latin", kLatin)});
     const std::string text = std::string(kDetectionSampleSize, 'a') + "\xE9\xE9\xE9";
     EXPECT_EQ(detector.Detect(text).Kind, SampleKind::Ascii);
 }
@@ -179,14 +179,14 @@ TEST(LoadDetectableSet, ReadsTheTableAnEntryNamesOrTakesTheBuiltInSet) {
     ASSERT_TRUE(table.has_value());
     EXPECT_EQ(table->Name, entry);
     EXPECT_EQ(table->Decode[0xC0], U'\u0410');
-    EXPECT_EQ(load("UNICODE")->Form, SetForm::Utf16);
+    EXPECT_EQ(load("UNICODE")->Form, TextForm::Utf16);
     EXPECT_FALSE(load(" <missing.tab>").has_value());
 }
 
 TEST(ReadSampleAs, ReadsEachFormAsItsOwnRulesSay) {
     const auto latin = EightBitSet("latin", kLatin);
-    const auto utf8 = BuiltInSet("UTF-8", SetForm::Utf8);
-    const auto utf16 = BuiltInSet("UNICODE", SetForm::Utf16);
+    const auto utf8 = BuiltInSet("UTF-8", TextForm::Utf8);
+    const auto utf16 = BuiltInSet("UNICODE", TextForm::Utf16);
     struct Case {
         std::string sample;
         const DetectableSet* set;

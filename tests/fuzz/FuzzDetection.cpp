@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string sample(reinterpret_cast<const char*>(data) + tableBytes, size - tableBytes);
 
     std::vector<vkt::DetectableSet> sets = {vkt::EightBitSet("table", table),
-                                            vkt::BuiltInSet("UNICODE", vkt::SetForm::Utf16),
-                                            vkt::BuiltInSet("UTF-8", vkt::SetForm::Utf8)};
+                                            vkt::BuiltInSet("UNICODE", vkt::TextForm::Utf16),
+                                            vkt::BuiltInSet("UTF-8", vkt::TextForm::Utf8)};
     const auto detection = vkt::CharSetDetector(sets).Detect(sample);
     FUZZ_CHECK(detection.Ranked.size() == sets.size());
     FUZZ_CHECK(detection.Ranked.front().Reading == 0);
