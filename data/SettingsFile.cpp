@@ -39,7 +39,48 @@ std::string ReadText(const CSimpleIniA& ini, const char* key, const std::string&
     return value ? std::string(value) : fallback;
 }
 
+// A visitor of one lambda per kind of field.
+template <typename... Lambdas>
+struct PerKind : Lambdas... {
+    using Lambdas::operator()...;
+};
+
+// The key's value in the file, or its field's value when the file has none or a malformed one.
+void ReadKey(const CSimpleIniA& ini, const SettingKey& key, Settings& s) {
+    std::visit(PerKind{
+                   [&](bool Settings::*field) { s.*field = ReadBoolean(ini, key.Name, s.*field); },
+                   [&](long Settings::*field) { s.*field = ReadInteger(ini, key.Name, s.*field); },
+                   [&](std::string Settings::*field) { s.*field = ReadText(ini, key.Name, s.*field); },
+               },
+               key.Field);
+}
+
+std::string StoredValue(const SettingKey& key, const Settings& s) {
+    return std::visit(PerKind{
+                          [&](bool Settings::*field) { return std::string(s.*field ? "1" : "0"); },
+                          [&](long Settings::*field) { return std::to_string(s.*field); },
+                          [&](std::string Settings::*field) { return s.*field; },
+                      },
+                      key.Field);
+}
+
 }  // namespace
+
+const std::array<SettingKey, 13> kSettingKeys = {{
+    {"SaveBak", &Settings::SaveBak, "CheckBox2"},
+    {"DefFileName", &Settings::DefFileName, "CheckBox3"},
+    {"DefSrcCharset", &Settings::DefSrcCharset, "CheckBox1"},
+    {"DefDestCharSet", &Settings::DefDestCharSet, "CheckBox4"},
+    {"NonUnicode", &Settings::NonUnicode, "CheckBox5"},
+    {"Prompt", &Settings::Prompt, "CheckBox7"},
+    {"SrcCharSet", &Settings::SrcCharSet, "ComboBox1"},
+    {"DestCharSet", &Settings::DestCharSet, "ComboBox2"},
+    {"DefChar", &Settings::DefChar, "Edit1"},
+    {"DefDest", &Settings::DefDest, "FilenameEdit2"},
+    {"LangFile", &Settings::LangFile, "ComboBox3"},
+    {"SrcCharSetName", &Settings::SrcCharSetName, ""},
+    {"DestCharSetName", &Settings::DestCharSetName, ""},
+}};
 
 std::optional<long> ParseProfileInteger(const std::string& text) {
     std::size_t start = 0;
@@ -80,19 +121,7 @@ LoadedSettings ParseSettings(const std::string& content) {
         return loaded;
     }
     Settings& s = loaded.Values;
-    s.SaveBak = ReadBoolean(ini, "SaveBak", s.SaveBak);
-    s.DefFileName = ReadBoolean(ini, "DefFileName", s.DefFileName);
-    s.DefSrcCharset = ReadBoolean(ini, "DefSrcCharset", s.DefSrcCharset);
-    s.DefDestCharSet = ReadBoolean(ini, "DefDestCharSet", s.DefDestCharSet);
-    s.NonUnicode = ReadBoolean(ini, "NonUnicode", s.NonUnicode);
-    s.Prompt = ReadBoolean(ini, "Prompt", s.Prompt);
-    s.SrcCharSet = ReadInteger(ini, "SrcCharSet", s.SrcCharSet);
-    s.DestCharSet = ReadInteger(ini, "DestCharSet", s.DestCharSet);
-    s.DefChar = ReadText(ini, "DefChar", s.DefChar);
-    s.DefDest = ReadText(ini, "DefDest", s.DefDest);
-    s.LangFile = ReadText(ini, "LangFile", s.LangFile);
-    s.SrcCharSetName = ReadText(ini, "SrcCharSetName", s.SrcCharSetName);
-    s.DestCharSetName = ReadText(ini, "DestCharSetName", s.DestCharSetName);
+    for (const SettingKey& key : kSettingKeys) ReadKey(ini, key, s);
     loaded.Status = SettingsLoad::Loaded;
     return loaded;
 }
@@ -106,22 +135,8 @@ bool SaveSettingsFile(FileSystem& files, const std::string& programDir, const Se
         const auto content = ReadWholeFile(files, path);
         if (!content || ini.LoadData(SavedTextAsUtf8(*content)) < 0) return false;
     }
-    const auto setBoolean = [&](const char* key, bool value) { ini.SetValue(kSection, key, value ? "1" : "0"); };
-    const auto setInteger = [&](const char* key, long value) { ini.SetValue(kSection, key, std::to_string(value).c_str()); };
     ini.SetValue(kSection, "version", "1.5.8");
-    setBoolean("SaveBak", settings.SaveBak);
-    setBoolean("DefFileName", settings.DefFileName);
-    setBoolean("DefSrcCharset", settings.DefSrcCharset);
-    setBoolean("DefDestCharSet", settings.DefDestCharSet);
-    setBoolean("NonUnicode", settings.NonUnicode);
-    setBoolean("Prompt", settings.Prompt);
-    setInteger("SrcCharSet", settings.SrcCharSet);
-    setInteger("DestCharSet", settings.DestCharSet);
-    ini.SetValue(kSection, "DefChar", settings.DefChar.c_str());
-    ini.SetValue(kSection, "DefDest", settings.DefDest.c_str());
-    ini.SetValue(kSection, "LangFile", settings.LangFile.c_str());
-    ini.SetValue(kSection, "SrcCharSetName", settings.SrcCharSetName.c_str());
-    ini.SetValue(kSection, "DestCharSetName", settings.DestCharSetName.c_str());
+    for (const SettingKey& key : kSettingKeys) ini.SetValue(kSection, key.Name, StoredValue(key, settings).c_str());
     std::string content;
     if (ini.Save(content) < 0) return false;
     return files.WriteFileAtomically(path, content);

@@ -2,9 +2,11 @@
 // carried from one run to the next.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "io/FileSystem.h"
@@ -13,7 +15,7 @@ namespace vkt {
 
 inline constexpr const char* kSettingsFileName = "dovo.ini";
 
-// The values of the keys, in the order in which the window applies them.
+// The values of the keys; each field's initial value is the key's default.
 struct Settings {
     bool SaveBak = true;
     bool DefFileName = false;
@@ -31,6 +33,18 @@ struct Settings {
     std::string SrcCharSetName;
     std::string DestCharSetName;
 };
+
+// A key of the section: its name, the field of Settings that holds its value (the field's
+// type says how the value is read and written) and the window's control that shows it, by
+// name; none for the names of the character sets, which go with the lists' positions.
+struct SettingKey {
+    const char* Name;
+    std::variant<bool Settings::*, long Settings::*, std::string Settings::*> Field;
+    const char* Control;
+};
+
+// Every key, in the order in which the file holds them and the window applies them.
+extern const std::array<SettingKey, 13> kSettingKeys;
 
 enum class SettingsLoad { NoFile, Unreadable, Loaded };
 

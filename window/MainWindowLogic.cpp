@@ -51,46 +51,71 @@ void MainWindowLogic::FillCatalogue() {
 bool MainWindowLogic::LoadSettings() {
     const LoadedSettings loaded = LoadSettingsFile(Files, Folders_.Settings);
     if (loaded.Status != SettingsLoad::Loaded) return false;
-    const Settings& s = loaded.Values;
-    View.SetChecked(Control::CheckBox2, s.SaveBak);
-    View.SetChecked(Control::CheckBox3, s.DefFileName);
-    View.SetChecked(Control::CheckBox1, s.DefSrcCharset);
-    View.SetChecked(Control::CheckBox4, s.DefDestCharSet);
-    View.SetChecked(Control::CheckBox5, s.NonUnicode);
-    View.SetChecked(Control::CheckBox7, s.Prompt);
+    for (const SettingKey& key : kSettingKeys) {
+        if (const auto control = ControlNamed(key.Control)) ApplySetting(key, *control, loaded.Values);
+    }
+    return true;
+}
+
+void MainWindowLogic::ApplySetting(const SettingKey& key, Control control, const Settings& s) {
+    if (const auto* flag = std::get_if<bool Settings::*>(&key.Field)) {
+        View.SetChecked(control, s.**flag);
+        return;
+    }
     // A set's stored name, while it is listed, wins over its stored position.
     const auto& sets = Catalogue_.CharSets;
-    if (View.IsChecked(Control::CheckBox1)) {
-        View.Select(Control::ComboBox1, CharSetIndexFor(s.SrcCharSetName, sets).value_or(s.SrcCharSet));
+    switch (control) {
+    case Control::ComboBox1:
+        if (View.IsChecked(Control::CheckBox1)) {
+            View.Select(control, CharSetIndexFor(s.SrcCharSetName, sets).value_or(s.SrcCharSet));
+        }
+        break;
+    case Control::ComboBox2:
+        if (View.IsChecked(Control::CheckBox4)) {
+            View.Select(control, CharSetIndexFor(s.DestCharSetName, sets).value_or(s.DestCharSet));
+        }
+        break;
+    case Control::Edit1:
+        // The field shows the character in effect, which is in effect from the start, not
+        // only after Ok.
+        View.SetText(control, ShownDefaultChar(s.DefChar));
+        DefaultChar = DefaultCharOf(View.Text(control));
+        break;
+    case Control::ComboBox3:
+        View.Select(control, static_cast<long>(LanguageIndexFor(s.LangFile, Catalogue_.Languages)));
+        break;
+    default:
+        View.SetText(control, s.*std::get<std::string Settings::*>(key.Field));
+        break;
     }
-    if (View.IsChecked(Control::CheckBox4)) {
-        View.Select(Control::ComboBox2, CharSetIndexFor(s.DestCharSetName, sets).value_or(s.DestCharSet));
-    }
-    // The field shows the character in effect, which is in effect from the start, not only
-    // after Ok.
-    View.SetText(Control::Edit1, ShownDefaultChar(s.DefChar));
-    DefaultChar = DefaultCharOf(View.Text(Control::Edit1));
-    View.SetText(Control::FilenameEdit2, s.DefDest);
-    View.Select(Control::ComboBox3, static_cast<long>(LanguageIndexFor(s.LangFile, Catalogue_.Languages)));
-    return true;
 }
 
 bool MainWindowLogic::SaveSettings() {
     Settings s;
-    s.SaveBak = View.IsChecked(Control::CheckBox2);
-    s.DefFileName = View.IsChecked(Control::CheckBox3);
-    s.DefSrcCharset = View.IsChecked(Control::CheckBox1);
-    s.DefDestCharSet = View.IsChecked(Control::CheckBox4);
-    s.NonUnicode = View.IsChecked(Control::CheckBox5);
-    s.Prompt = View.IsChecked(Control::CheckBox7);
-    s.SrcCharSet = View.Selection(Control::ComboBox1);
-    s.DestCharSet = View.Selection(Control::ComboBox2);
-    s.DefChar = StoredDefaultChar(View.Text(Control::Edit1));
-    s.DefDest = View.Text(Control::FilenameEdit2);
-    s.LangFile = EntryFileName(View.Text(Control::ComboBox3));
-    s.SrcCharSetName = CharSetName(View.Text(Control::ComboBox1));
-    s.DestCharSetName = CharSetName(View.Text(Control::ComboBox2));
+    for (const SettingKey& key : kSettingKeys) {
+        if (const auto control = ControlNamed(key.Control)) StoreSetting(key, *control, s);
+    }
     return SaveSettingsFile(Files, Folders_.Settings, s);
+}
+
+void MainWindowLogic::StoreSetting(const SettingKey& key, Control control, Settings& s) const {
+    if (const auto* flag = std::get_if<bool Settings::*>(&key.Field)) {
+        s.**flag = View.IsChecked(control);
+        return;
+    }
+    switch (control) {
+    case Control::ComboBox1:
+        s.SrcCharSet = View.Selection(control);
+        s.SrcCharSetName = CharSetName(View.Text(control));
+        break;
+    case Control::ComboBox2:
+        s.DestCharSet = View.Selection(control);
+        s.DestCharSetName = CharSetName(View.Text(control));
+        break;
+    case Control::Edit1: s.DefChar = StoredDefaultChar(View.Text(control)); break;
+    case Control::ComboBox3: s.LangFile = EntryFileName(View.Text(control)); break;
+    default: s.*std::get<std::string Settings::*>(key.Field) = View.Text(control); break;
+    }
 }
 
 void MainWindowLogic::ApplyLanguage(const std::optional<std::string>& path) {

@@ -15,6 +15,7 @@
 #include "io/FileSystem.h"
 #include "InterfaceTexts.h"
 #include "MainWindowView.h"
+#include "SettingsFile.h"
 #include "UserInteraction.h"
 
 namespace vkt {
@@ -76,7 +77,9 @@ private:
     // Start-up and the program folder's data.
     void FillCatalogue();
     bool LoadSettings();
+    void ApplySetting(const SettingKey& key, Control control, const Settings& s);
     bool SaveSettings();
+    void StoreSetting(const SettingKey& key, Control control, Settings& s) const;
     void ApplyLanguage(const std::optional<std::string>& path);
     void ShowTexts();
     void ApplySelectedLanguage();
