@@ -71,6 +71,10 @@ public:
 
     Detection Detect(std::string_view sample) const;
 
+    // The model's score of a text already read, without the costs that belong to a set: what
+    // tells the readings of one text apart, say a text and its repair.
+    double ScoreText(std::u32string_view text) const;
+
 private:
     struct Model;
     std::vector<DetectableSet> sets_;

@@ -1,0 +1,265 @@
+#include "detection/MojibakeSearch.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+
+#include "charsets/CharSet.h"
+#include "detection/Detection.h"
+#include "text/Unicode.h"
+
+namespace vkt {
+namespace {
+
+constexpr std::uint16_t kNoCode = 0xFFFF;
+// One-step results that the search tries a second step on, the best first.
+constexpr std::size_t kIntermediates = 6;
+// A repair must gain this much on the model's score, and this much per character of the text
+// beyond ASCII (what a mis-reading changes); clean texts measured in bench/repair stay below.
+constexpr double kLeastGain = 12;
+constexpr double kGainPerChangedChar = 1.5;
+
+struct SearchSet {
+    std::string Name;
+    bool Utf8 = false;
+    std::array<char32_t, 256> Decode{};
+    std::vector<std::uint16_t> Encode;  // 8-bit sets: the code of every BMP character, or kNoCode
+    std::array<bool, 256> RoundTrips{}; // the code reads as a character that is written back as it
+};
+
+std::string Lowered(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+SearchSet EightBitSearchSet(const DetectableSet& set) {
+    SearchSet search{set.Name, false, set.Decode, std::vector<std::uint16_t>(0x10000, kNoCode), {}};
+    if (IsWindowsCodePage(set.Name)) {
+        for (char32_t code = 0x80; code < 0xA0; ++code) {
+            if (search.Decode[code] == kNoCharacter) search.Decode[code] = code;
+        }
+    }
+    for (std::size_t code = 0; code < 256; ++code) {
+        const char32_t c = search.Decode[code];
+        if (c < 0x10000 && search.Encode[c] == kNoCode) search.Encode[c] = static_cast<std::uint16_t>(code);
+    }
+    for (std::size_t code = 0; code < 256; ++code) {
+        const char32_t c = search.Decode[code];
+        search.RoundTrips[code] = c < 0x10000 && search.Encode[c] == code;
+    }
+    return search;
+}
+
+// The text written in the set; nullopt when the set lacks one of its characters.
+std::optional<std::string> Write(std::u32string_view text, const SearchSet& set) {
+    std::string bytes;
+    bytes.reserve(text.size() * (set.Utf8 ? 2 : 1));
+    std::uint8_t buffer[4];
+    for (const char32_t c : text) {
+        if (set.Utf8) {
+            if (c > 0x10FFFF || text::IsSurrogate(c)) return std::nullopt;
+            bytes.append(reinterpret_cast<const char*>(buffer), text::PutUtf8(buffer, c));
+            continue;
+        }
+        const std::uint16_t code = c < 0x10000 ? set.Encode[c] : kNoCode;
+        if (code == kNoCode) return std::nullopt;
+        bytes.push_back(static_cast<char>(code));
+    }
+    return bytes;
+}
+
+// The bytes read in the set; nullopt unless every code reads as a character that the set
+// writes back as the same code (well-formed UTF-8, for UTF-8).
+std::optional<std::u32string> ReadExactly(std::string_view bytes, const SearchSet& set) {
+    std::u32string text;
+    text.reserve(bytes.size());
+    const auto* in = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    if (set.Utf8) {
+        for (std::size_t at = 0; at < bytes.size();) {
+            const auto step = text::ReadUtf8(in + at, bytes.size() - at, true);
+            if (!step.WellFormed) return std::nullopt;
+            text.push_back(step.Scalar);
+            at += step.Length;
+        }
+        return text;
+    }
+    for (const char byte : bytes) {
+        const auto code = static_cast<std::uint8_t>(byte);
+        if (!set.RoundTrips[code]) return std::nullopt;
+        text.push_back(set.Decode[code]);
+    }
+    return text;
+}
+
+bool IsAscii(std::u32string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char32_t c) { return c < 0x80; });
+}
+
+// What a repair changes: the characters that differ from the text's at the same place, or,
+// when the lengths differ (UTF-8 undone), every character of the text beyond ASCII.
+std::size_t ChangedChars(std::u32string_view text, std::u32string_view repaired) {
+    if (text.size() == repaired.size()) {
+        std::size_t changed = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) changed += text[i] != repaired[i] ? 1u : 0u;
+        return changed;
+    }
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char32_t c) { return c >= 0x80; }));
+}
+
+struct Candidate {
+    Misreading Step;
+    std::u32string Text;
+    double Score = 0;
+};
+
+bool NamesWindowsPage(const std::string& name) {
+    for (const std::string_view prefix : {"cp125", "windows-125"}) {
+        const auto at = name.find(prefix);
+        if (at == std::string::npos) continue;
+        const auto digit = at + prefix.size();
+        const bool pageDigit = digit < name.size() && name[digit] >= '0' && name[digit] <= '8';
+        const bool ends = digit + 1 >= name.size() || !std::isdigit(static_cast<unsigned char>(name[digit + 1]));
+        if (pageDigit && ends) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool IsWindowsCodePage(std::string_view entry) {
+    return NamesWindowsPage(Lowered(EntryFileName(entry))) || NamesWindowsPage(Lowered(entry));
+}
+
+struct MojibakeSearch::Sets {
+    std::vector<SearchSet> List;
+    CharSetDetector Model{{}};
+
+    std::optional<std::u32string> UndoStep(std::u32string_view text, Misreading step) const {
+        const auto bytes = Write(text, List[step.Read]);
+        if (!bytes) return std::nullopt;
+        return ReadExactly(*bytes, List[step.Written]);
+    }
+
+    // Every single step that undoes a mis-reading of the text exactly and changes it, one per
+    // distinct result, the best scored first.
+    std::vector<Candidate> OneStep(std::u32string_view text) const {
+        std::vector<Candidate> found;
+        for (std::size_t read = 0; read < List.size(); ++read) {
+            const auto bytes = Write(text, List[read]);
+            if (!bytes) continue;
+            std::array<bool, 256> present{};
+            for (const char byte : *bytes) present[static_cast<unsigned char>(byte)] = true;
+            for (std::size_t written = 0; written < List.size(); ++written) {
+                if (written == read || (List[written].Utf8 && List[read].Utf8)) continue;
+                if (!List[written].Utf8 && !CodesRoundTrip(present, List[written])) continue;
+                auto original = ReadExactly(*bytes, List[written]);
+                if (!original || *original == text) continue;
+                const bool seen = std::any_of(found.begin(), found.end(),
+                                              [&](const Candidate& c) { return c.Text == *original; });
+                if (seen) continue;
+                const double score = Model.ScoreText(*original);
+                found.push_back({{written, read}, std::move(*original), score});
+            }
+        }
+        std::stable_sort(found.begin(), found.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.Score > b.Score; });
+        return found;
+    }
+
+    static bool CodesRoundTrip(const std::array<bool, 256>& present, const SearchSet& set) {
+        for (std::size_t code = 0; code < 256; ++code) {
+            if (present[code] && !set.RoundTrips[code]) return false;
+        }
+        return true;
+    }
+
+    static bool ClearlyBetter(std::u32string_view text, double textScore, std::u32string_view repaired,
+                              double repairedScore) {
+        const double gain = repairedScore - textScore;
+        return gain >= kLeastGain && gain >= kGainPerChangedChar * static_cast<double>(ChangedChars(text, repaired));
+    }
+};
+
+MojibakeSearch::MojibakeSearch(std::span<const DetectableSet> sets) : sets_(std::make_unique<Sets>()) {
+    for (const auto& set : sets) {
+        if (set.Form == SetForm::EightBit) sets_->List.push_back(EightBitSearchSet(set));
+        if (set.Form == SetForm::Utf8) sets_->List.push_back(SearchSet{set.Name, true, {}, {}, {}});
+    }
+}
+
+MojibakeSearch::~MojibakeSearch() = default;
+MojibakeSearch::MojibakeSearch(MojibakeSearch&&) noexcept = default;
+MojibakeSearch& MojibakeSearch::operator=(MojibakeSearch&&) noexcept = default;
+
+const std::string& MojibakeSearch::SetName(std::size_t set) const { return sets_->List[set].Name; }
+
+std::optional<std::u32string> MojibakeSearch::Undo(std::u32string_view text, const MisreadingChain& chain) const {
+    std::u32string result(text);
+    for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
+        auto undone = sets_->UndoStep(result, *step);
+        if (!undone) return std::nullopt;
+        result = std::move(*undone);
+    }
+    return result;
+}
+
+bool MojibakeSearch::ClearlyBetter(std::u32string_view text, std::u32string_view repaired) const {
+    return Sets::ClearlyBetter(text, sets_->Model.ScoreText(text), repaired, sets_->Model.ScoreText(repaired));
+}
+
+std::optional<MojibakeRepair> MojibakeSearch::Find(std::u32string_view text) const {
+    if (IsAscii(text)) return std::nullopt;
+    const double textScore = sets_->Model.ScoreText(text);
+    const auto oneStep = sets_->OneStep(text);
+    if (oneStep.empty()) return std::nullopt;
+    std::optional<MojibakeRepair> best;
+    const Candidate& bestOne = oneStep.front();
+    if (Sets::ClearlyBetter(text, textScore, bestOne.Text, bestOne.Score)) {
+        best = MojibakeRepair{{bestOne.Step}, bestOne.Text, bestOne.Score - textScore};
+    }
+    // A second step must do clearly better than the best single one (or than the text).
+    const double floor = std::max(textScore, bestOne.Score);
+    const std::u32string_view floorText = bestOne.Score > textScore ? std::u32string_view(bestOne.Text) : text;
+    double bestTwo = -INFINITY;
+    for (std::size_t i = 0; i < oneStep.size() && i < kIntermediates; ++i) {
+        for (auto& second : sets_->OneStep(oneStep[i].Text)) {
+            if (second.Text == text || second.Score <= bestTwo) continue;
+            if (!Sets::ClearlyBetter(floorText, floor, second.Text, second.Score)) continue;
+            bestTwo = second.Score;
+            best = MojibakeRepair{{second.Step, oneStep[i].Step}, std::move(second.Text), second.Score - textScore};
+        }
+    }
+    return best;
+}
+
+LineRepairs MojibakeSearch::FindByLine(std::u32string_view text) const {
+    LineRepairs repairs;
+    std::vector<std::size_t> uses;
+    std::size_t line = 0;
+    for (std::size_t start = 0; start < text.size(); ++line) {
+        const auto end = std::min(text.find(U'\n', start), text.size());
+        const auto found = Find(text.substr(start, end - start));
+        start = end + 1;
+        if (!found) continue;
+        repairs.Lines.push_back({line, found->Chain});
+        const auto known = std::find(repairs.Chains.begin(), repairs.Chains.end(), found->Chain);
+        if (known == repairs.Chains.end()) {
+            repairs.Chains.push_back(found->Chain);
+            uses.push_back(1);
+        } else {
+            ++uses[static_cast<std::size_t>(known - repairs.Chains.begin())];
+        }
+    }
+    std::vector<std::size_t> order(repairs.Chains.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return uses[a] > uses[b]; });
+    std::vector<MisreadingChain> sorted;
+    for (const auto i : order) sorted.push_back(repairs.Chains[i]);
+    repairs.Chains = std::move(sorted);
+    return repairs;
+}
+
+}  // namespace vkt

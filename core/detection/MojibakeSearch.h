@@ -1,0 +1,92 @@
+// Mojibake: text that was written in one character set and read in another. A text T is
+// mojibake of an original O when O, written in set X and read in set Y (X and Y installed
+// 8-bit sets or UTF-8), gives T; text that went wrong twice took two such steps. The search
+// undoes one step, then two, and takes a result only when the detection model scores it far
+// above T and the steps are exact: writing the result in X and reading it in Y gives T again
+// character for character, so a repair never loses one.
+//
+// Windows code pages leave a few codes of 80-9F undefined, and Windows itself, browsers and
+// ICU read those as the C1 controls of the same value; that is how UTF-8 "И" (D0 98) read as
+// Windows-1251 became "Р" and U+0098. Mojibake is read and written here by that rule, for the
+// tables known as Windows code pages (see IsWindowsCodePage); ordinary conversions keep their
+// own rule.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "detection/DetectableSet.h"
+
+namespace vkt {
+
+// One mis-reading: text written in the set Written and read in the set Read (positions in the
+// search's sets).
+struct Misreading {
+    std::size_t Written = 0;
+    std::size_t Read = 0;
+    friend bool operator==(const Misreading&, const Misreading&) = default;
+};
+
+// The mis-readings that made a text, in the order they happened; undoing them takes them
+// from the last.
+using MisreadingChain = std::vector<Misreading>;
+
+struct MojibakeRepair {
+    MisreadingChain Chain;
+    std::u32string Text;  // the text with the chain undone
+    double Gain = 0;      // how much higher the model scores it than the text given
+};
+
+// A catalogue entry names a Windows code page when its table's file name or its description
+// says so: "cp1250" to "cp1258" or "windows-1250" to "windows-1258", in any letter case.
+bool IsWindowsCodePage(std::string_view entry);
+
+// A line repaired on its own, by its number from 0.
+struct LineRepair {
+    std::size_t Line = 0;
+    MisreadingChain Chain;
+};
+
+struct LineRepairs {
+    std::vector<LineRepair> Lines;
+    // The distinct chains of Lines, the most frequent first.
+    std::vector<MisreadingChain> Chains;
+};
+
+class MojibakeSearch {
+public:
+    // The 8-bit sets and UTF-8 of the list take part; the other forms are left out.
+    explicit MojibakeSearch(std::span<const DetectableSet> sets);
+    ~MojibakeSearch();
+    MojibakeSearch(MojibakeSearch&&) noexcept;
+    MojibakeSearch& operator=(MojibakeSearch&&) noexcept;
+
+    // The repair of the whole text, one step before two; nullopt when the text is not clearly
+    // mojibake (clean text, plain ASCII, or no exact chain scores far enough above it).
+    std::optional<MojibakeRepair> Find(std::u32string_view text) const;
+
+    // Lines (ending at LF) that are mojibake beside clean lines, each searched on its own.
+    LineRepairs FindByLine(std::u32string_view text) const;
+
+    // The text with the chain undone; nullopt when a step is not exact on it.
+    std::optional<std::u32string> Undo(std::u32string_view text, const MisreadingChain& chain) const;
+
+    // The chain's undoing scores clearly above the text, as Find demands of a whole text.
+    bool ClearlyBetter(std::u32string_view text, std::u32string_view repaired) const;
+
+    // The catalogue entry of a set by its position.
+    const std::string& SetName(std::size_t set) const;
+
+    struct Sets;
+
+private:
+    std::unique_ptr<Sets> sets_;
+};
+
+}  // namespace vkt

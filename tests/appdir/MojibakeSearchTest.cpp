@@ -1,0 +1,160 @@
+// The search for mis-read text among the shipped code tables and UTF-8: the common chains of
+// one and two mis-readings are undone exactly, clean text of every family is left alone.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "detection/MojibakeSearch.h"
+#include "text/Unicode.h"
+
+namespace vkt {
+namespace {
+
+std::u32string FromUtf8(std::string_view bytes) {
+    std::u32string text;
+    const auto* in = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    for (std::size_t at = 0; at < bytes.size();) {
+        const auto step = text::ReadUtf8(in + at, bytes.size() - at, true);
+        text.push_back(step.Scalar);
+        at += step.Length;
+    }
+    return text;
+}
+
+std::vector<DetectableSet> InstalledSets() {
+    auto files = MakeSystemFileSystem();
+    const std::string folder = std::string(VKT_PROGRAM_DIR) + "/";
+    std::vector<DetectableSet> sets;
+    for (const auto& name : files->ListFiles(folder, ".tab")) {
+        sets.push_back(EightBitSet(name.substr(0, name.size() - 4), LoadCodeTable(*files, folder + name).value()));
+    }
+    sets.push_back(BuiltInSet("UNICODE", SetForm::Utf16LittleEndian));
+    sets.push_back(BuiltInSet("UTF-8", SetForm::Utf8));
+    return sets;
+}
+
+const DetectableSet& SetNamed(const std::vector<DetectableSet>& sets, const std::string& name) {
+    return *std::find_if(sets.begin(), sets.end(), [&](const DetectableSet& set) { return set.Name == name; });
+}
+
+// The text written in one set and read in another, the way Windows reads a code page: the
+// codes 80-9F that a windows-125x table leaves out read as the C1 controls.
+std::u32string Misread(const std::vector<DetectableSet>& sets, std::u32string_view text, const std::string& written,
+                       const std::string& read) {
+    std::string bytes;
+    for (const char32_t c : text) {
+        if (written == "UTF-8") {
+            std::uint8_t buffer[4];
+            bytes.append(reinterpret_cast<const char*>(buffer), text::PutUtf8(buffer, c));
+            continue;
+        }
+        const auto& decode = SetNamed(sets, written).Decode;
+        const auto code = std::find(decode.begin(), decode.end(), c);
+        EXPECT_NE(code, decode.end()) << written << " lacks U+" << std::hex << static_cast<std::uint32_t>(c);
+        bytes.push_back(static_cast<char>(code - decode.begin()));
+    }
+    std::u32string result;
+    for (const char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        const char32_t c = SetNamed(sets, read).Decode[code];
+        result.push_back(c == kNoCharacter && code >= 0x80 && code < 0xA0 ? code : c);
+    }
+    return result;
+}
+
+struct ChainCase {
+    std::string Text;  // UTF-8
+    std::vector<std::pair<std::string, std::string>> Chain;  // written, read; in the order they happened
+};
+
+class MojibakeSearchTest : public ::testing::Test {
+protected:
+    std::vector<DetectableSet> sets_ = InstalledSets();
+    MojibakeSearch search_{sets_};
+
+    std::u32string Broken(const ChainCase& c) const {
+        std::u32string text = FromUtf8(c.Text);
+        for (const auto& [written, read] : c.Chain) text = Misread(sets_, text, written, read);
+        return text;
+    }
+};
+
+const std::string kRussian = "Вчера вечером мы долго гуляли по старому парку у реки. Листья уже пожелтели.";
+const std::string kCapitalI = "Иван и Ирина ИЗ ИРКУТСКА: Информация о поездке придёт завтра утром.";
+const std::string kGerman = "Die Bäume am Fluss werden gelb, und über die Brücke gehen Kinder zur Schule.";
+const std::string kGreek = "Χθες το βράδυ περπατήσαμε πολύ στο παλιό πάρκο δίπλα στο ποτάμι.";
+const std::string kPolish = "Wczoraj wieczorem długo spacerowaliśmy po starym parku nad rzeką.";
+
+TEST_F(MojibakeSearchTest, UndoesTheCommonChainsExactly) {
+    const std::vector<ChainCase> cases = {
+        {kRussian, {{"UTF-8", "cp1251"}}},
+        {kRussian, {{"koi8-r", "cp1251"}}},
+        {kRussian, {{"cp1251", "iso-8859-1"}}},
+        {kRussian, {{"UTF-8", "cp1252"}}},
+        {kRussian, {{"cp866", "cp1251"}}},
+        {kCapitalI, {{"UTF-8", "cp1251"}}},  // И is D0 98, and cp1251 has no 98
+        {kGerman, {{"UTF-8", "cp1252"}}},
+        {kGreek, {{"UTF-8", "cp1253"}}},
+        {kPolish, {{"cp1250", "iso-8859-2"}, {"UTF-8", "cp1250"}}},
+        {kRussian, {{"UTF-8", "cp1251"}, {"UTF-8", "cp1251"}}},
+        {kRussian, {{"koi8-r", "cp1251"}, {"UTF-8", "cp1251"}}},
+    };
+    for (const auto& c : cases) {
+        const auto broken = Broken(c);
+        const auto repair = search_.Find(broken);
+        ASSERT_TRUE(repair.has_value()) << c.Text << " through " << c.Chain.front().first << " > " << c.Chain.front().second;
+        EXPECT_EQ(repair->Text, FromUtf8(c.Text)) << c.Text;
+        EXPECT_EQ(repair->Chain.size(), c.Chain.size()) << c.Text;
+        EXPECT_GT(repair->Gain, 0);
+        EXPECT_EQ(search_.Undo(broken, repair->Chain), repair->Text);
+    }
+}
+
+TEST_F(MojibakeSearchTest, NamesTheSetsOfTheChain) {
+    const auto repair = search_.Find(Broken({kRussian, {{"koi8-r", "cp1251"}}}));
+    ASSERT_TRUE(repair.has_value());
+    ASSERT_EQ(repair->Chain.size(), 1u);
+    EXPECT_EQ(search_.SetName(repair->Chain[0].Written), "koi8-r");
+    EXPECT_EQ(search_.SetName(repair->Chain[0].Read), "cp1251");
+}
+
+TEST_F(MojibakeSearchTest, LeavesCleanTextAlone) {
+    for (const auto& text : {kRussian, kCapitalI, kGerman, kGreek, kPolish, std::string("plain ASCII text."),
+                             std::string("Ünïcödé façade, naïve café: déjà vu — «Ça va?»")}) {
+        EXPECT_FALSE(search_.Find(FromUtf8(text)).has_value()) << text;
+    }
+}
+
+TEST_F(MojibakeSearchTest, UndoRefusesAStepThatIsNotExact) {
+    // "Ж" has no code in cp1252, so the text cannot have been read in it.
+    const auto repair = search_.Find(Broken({kRussian, {{"UTF-8", "cp1252"}}}));
+    ASSERT_TRUE(repair.has_value());
+    EXPECT_FALSE(search_.Undo(FromUtf8("Жж"), repair->Chain).has_value());
+}
+
+TEST_F(MojibakeSearchTest, RepairsTheBrokenLinesBesideCleanOnes) {
+    const std::u32string clean = FromUtf8(kRussian);
+    const std::u32string broken = Broken({kRussian, {{"UTF-8", "cp1251"}}});
+    const std::u32string text = clean + U"\n" + broken + U"\n" + clean + U"\n> " + broken + U"\n";
+    EXPECT_FALSE(search_.Find(text).has_value());
+    const auto lines = search_.FindByLine(text);
+    ASSERT_EQ(lines.Lines.size(), 2u);
+    EXPECT_EQ(lines.Lines[0].Line, 1u);
+    EXPECT_EQ(lines.Lines[1].Line, 3u);
+    ASSERT_EQ(lines.Chains.size(), 1u);
+    EXPECT_EQ(search_.SetName(lines.Chains[0][0].Written), "UTF-8");
+}
+
+TEST(IsWindowsCodePage, KnowsThePagesByFileNameOrDescription) {
+    EXPECT_TRUE(IsWindowsCodePage("Cyrillic (Windows-1251) <cp1251.tab>"));
+    EXPECT_TRUE(IsWindowsCodePage("<CP1252.TAB>"));
+    EXPECT_TRUE(IsWindowsCodePage("My own page (windows-1250) <mine.tab>"));
+    EXPECT_TRUE(IsWindowsCodePage("cp1257"));
+    EXPECT_FALSE(IsWindowsCodePage("Cyrillic (DOS 866) <cp866.tab>"));
+    EXPECT_FALSE(IsWindowsCodePage("<cp12510.tab>"));
+    EXPECT_FALSE(IsWindowsCodePage("UTF-8"));
+    EXPECT_FALSE(IsWindowsCodePage("Western European (ISO 8859-1) <iso-8859-1.tab>"));
+}
+
+}  // namespace
+}  // namespace vkt
