@@ -17,6 +17,7 @@
 #include "FileNames.h"
 #include "PrintableAscii.h"
 #include "ProgramFolders.h"
+#include "RepairSource.h"
 #include "StandardStreams.h"
 #include "TableCheckReport.h"
 #include "TerminalHost.h"
@@ -110,6 +111,9 @@ void DefineOptions(CLI::App& app, CommandOptions& options) {
                  "Convert even a SOURCE that reads as text in another set than the one -f names (see below)");
     app.add_flag("--check", options.Check,
                  "Check each TABLE (a file, or an installed set's name) the way a conversion reads it (exit 1 on a fault)");
+    app.add_flag("--repair", options.Repair,
+                 "Repair text that was read in the wrong set and saved again (once or twice): undo the "
+                 "mis-reading, then convert; a file with nothing to repair is converted as it is");
     app.footer(kFooter);
 }
 
@@ -155,6 +159,7 @@ int PrintCharSets(const Catalogue& catalogue, FileSystem& files, const DataFolde
 
 int DetectFiles(const CommandOptions& options, const Catalogue& catalogue, FileSystem& files,
                 const DataFolders& folders) {
+    const RepairCatalogue repair(files, folders, catalogue);
     int status = kExitCompleted;
     for (const auto& path : options.Names) {
         const std::string name = SourceNameOf(path);
@@ -165,6 +170,10 @@ int DetectFiles(const CommandOptions& options, const Catalogue& catalogue, FileS
             continue;
         }
         std::printf("%s", DetectionReport(name, *detection).c_str());
+        if (detection->Kind != SampleKind::Text) continue;
+        if (const auto found = FindSourceRepair(repair, files, name, detection->Ranked.front().Name)) {
+            std::printf("%s: %s\n", name.c_str(), RepairProposal(repair, found->Plan).c_str());
+        }
     }
     return status;
 }
@@ -176,7 +185,7 @@ bool IsAuto(const std::string& name) {
 
 // -f auto: each source is converted from the set detected for it.
 int ConvertFromDetectedSets(const CommandOptions& options, ChosenSets sets, const Catalogue& catalogue,
-                            FileSystem& files, const DataFolders& folders) {
+                            FileSystem& files, const DataFolders& folders, const RepairCatalogue* repair) {
     int status = kExitCompleted;
     const std::size_t sources = options.IsBatch() ? options.Names.size() : 1;
     for (std::size_t i = 0; i < sources; ++i) {
@@ -196,7 +205,7 @@ int ConvertFromDetectedSets(const CommandOptions& options, ChosenSets sets, cons
         CommandOptions one = options;
         one.Names = options.IsBatch() ? std::vector<std::string>{options.Names[i]} : options.Names;
         sets.From = ResolveCharSet(files, folders, *choice.Entry);
-        status = std::max(status, ConvertEach(one, sets, files));
+        status = std::max(status, ConvertEach(one, sets, files, nullptr, repair));
     }
     return status;
 }
@@ -214,9 +223,12 @@ int Convert(const CommandOptions& options, const Catalogue& catalogue, FileSyste
         }
         *entry = ResolveCharSet(files, folders, *found);
     }
-    if (detect) return ConvertFromDetectedSets(options, sets, catalogue, files, folders);
+    std::optional<RepairCatalogue> repair;
+    if (options.Repair) repair.emplace(files, folders, catalogue);
+    const RepairCatalogue* repairing = repair ? &*repair : nullptr;
+    if (detect) return ConvertFromDetectedSets(options, sets, catalogue, files, folders, repairing);
     SourceGuard guard(files, folders, catalogue.CharSets);
-    return ConvertEach(options, sets, files, options.Force ? nullptr : &guard);
+    return ConvertEach(options, sets, files, options.Force ? nullptr : &guard, repairing);
 }
 
 }  // namespace

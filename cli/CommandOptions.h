@@ -32,6 +32,7 @@ struct CommandOptions {
     bool Strict = false;  // no file with replaced characters; -f auto refuses a detection too close to call
     bool Check = false;   // report on each named code table instead of converting
     bool Force = false;   // convert without checking that the source reads as text in the set named
+    bool Repair = false;  // undo the mis-readings that made the text before converting it
 
     // One of -b, -i, -d: every name is a source.
     bool IsBatch() const { return Backup || InPlace || !OutputDir.empty(); }

@@ -13,6 +13,7 @@
 #include "ExitStatus.h"
 #include "conversion/RunConversion.h"
 #include "conversion/SourceGuard.h"
+#include "RepairSource.h"
 #include "SignalGuard.h"
 #include "StandardStreams.h"
 #include "TerminalHost.h"
@@ -71,9 +72,9 @@ bool ShowProgress(const CommandOptions& options, const std::vector<Job>& jobs) {
 class BatchRunner {
 public:
     BatchRunner(const CommandOptions& options, const ChosenSets& sets, FileSystem& files, SourceGuard* guard,
-                bool showProgress)
-        : options_(options), sets_(sets), files_(files), host_({options.Overwrite, showProgress}, stderr),
-          guard_(guard) {
+                const RepairCatalogue* repair, bool showProgress)
+        : options_(options), sets_(sets), files_(files), repair_(repair),
+          host_({options.Overwrite, showProgress}, stderr), guard_(guard) {
         settings_.Maps.DefaultChar = static_cast<std::uint8_t>(options.DefaultChar[0]);
         settings_.Maps.NonUnicode = !options.KeepUnmapped;
         settings_.Maps.UnpairedThroughUnicode = true;
@@ -85,9 +86,11 @@ public:
     int Run(const Job& job) {
         // One guard a file: a signal ends the batch, leaving this file as it was.
         SignalGuard guard(files_);
-        const int status = sets_.From.Entry != sets_.To.Entry       ? Convert(job, guard)
-                           : KeepUnchanged(job, guard) ? kExitCompleted
-                                                       : kExitFailed;
+        const auto repair = repair_ ? FindSourceRepair(*repair_, guard, job.Source, sets_.From.Entry) : std::nullopt;
+        const int status = repair                                ? ConvertRepaired(job, guard, *repair)
+                           : sets_.From.Entry != sets_.To.Entry ? Convert(job, guard, sets_.From)
+                           : KeepUnchanged(job, guard)          ? kExitCompleted
+                                                                : kExitFailed;
         // Nobody named that file: say where the output went.
         if (status == kExitCompleted && job.NameProposed && !options_.Quiet) {
             host_.ShowMessageAbout({job.Source, {}}, "output written to " + job.Destination);
@@ -99,7 +102,20 @@ public:
     }
 
 private:
-    int Convert(const Job& job, FileSystem& files) {
+    // The source is read through its repair, which hands the repaired text on in a set of its
+    // own; the finding is said once the file is converted.
+    int ConvertRepaired(const Job& job, FileSystem& files, const SourceRepair& repair) {
+        RepairCount count;
+        const CharSet handedOn = RepairedTextSet(sets_.To);
+        RepairingFileSystem repairing(files, job.Source, *repair.Set, repair_->Search(), repair.Plan, handedOn, count);
+        const int status = Convert(job, repairing, handedOn);
+        if (status == kExitCompleted) {
+            host_.ShowMessageAbout({job.Source, {}}, RepairMessage(*repair_, repair.Plan, count.Lines));
+        }
+        return status;
+    }
+
+    int Convert(const Job& job, FileSystem& files, const CharSet& from) {
         // An output folder that holds the source would have the output replace it.
         if (!options_.OutputDir.empty() && files.SameFile(job.Source, job.Destination)) {
             host_.ShowMessageAbout({job.Destination, {}},
@@ -109,7 +125,7 @@ private:
         ConversionRequest request;
         request.SourceName = job.Source;
         request.DestinationName = job.Destination.empty() ? job.Source : job.Destination;
-        request.SourceCharSet = sets_.From;
+        request.SourceCharSet = from;
         request.DestinationCharSet = sets_.To;
         request.SaveOriginal = options_.Backup;
         request.Backups = options_.Backups;
@@ -157,6 +173,7 @@ private:
     const CommandOptions& options_;
     const ChosenSets& sets_;
     FileSystem& files_;
+    const RepairCatalogue* repair_;
     TerminalHost host_;
     const MessageTexts texts_;
     ConversionSettings settings_;
@@ -165,9 +182,10 @@ private:
 
 }  // namespace
 
-int ConvertEach(const CommandOptions& options, const ChosenSets& sets, FileSystem& files, SourceGuard* guard) {
+int ConvertEach(const CommandOptions& options, const ChosenSets& sets, FileSystem& files, SourceGuard* guard,
+                const RepairCatalogue* repair) {
     const auto jobs = PlanJobs(options, sets.To.Entry);
-    BatchRunner runner(options, sets, files, guard, ShowProgress(options, jobs));
+    BatchRunner runner(options, sets, files, guard, repair, ShowProgress(options, jobs));
     int worst = kExitCompleted;
     for (const auto& job : jobs) worst = std::max(worst, runner.Run(job));
     return worst;

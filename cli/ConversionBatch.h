@@ -16,9 +16,12 @@ struct ChosenSets {
     CharSet To;
 };
 
+class RepairCatalogue;
+
 // The exit status: the highest one of all the files. Each source is first checked by the guard
-// (none: no check) for whether it reads as text in the set named for it.
+// (none: no check) for whether it reads as text in the set named for it. With repair, each
+// source's mis-read text is repaired on the way.
 int ConvertEach(const CommandOptions& options, const ChosenSets& sets, FileSystem& files,
-                SourceGuard* guard = nullptr);
+                SourceGuard* guard = nullptr, const RepairCatalogue* repair = nullptr);
 
 }  // namespace vkt

@@ -36,12 +36,7 @@ std::string Lowered(std::string_view text) {
 }
 
 SearchSet EightBitSearchSet(const DetectableSet& set) {
-    SearchSet search{set.Name, false, set.Decode, std::vector<std::uint16_t>(0x10000, kNoCode), {}};
-    if (IsWindowsCodePage(set.Name)) {
-        for (char32_t code = 0x80; code < 0xA0; ++code) {
-            if (search.Decode[code] == kNoCharacter) search.Decode[code] = code;
-        }
-    }
+    SearchSet search{set.Name, false, AsMojibakeIsRead(set).Decode, std::vector<std::uint16_t>(0x10000, kNoCode), {}};
     for (std::size_t code = 0; code < 256; ++code) {
         const char32_t c = search.Decode[code];
         if (c < 0x10000 && search.Encode[c] == kNoCode) search.Encode[c] = static_cast<std::uint16_t>(code);
@@ -133,6 +128,14 @@ bool IsWindowsCodePage(std::string_view entry) {
     return NamesWindowsPage(Lowered(EntryFileName(entry))) || NamesWindowsPage(Lowered(entry));
 }
 
+DetectableSet AsMojibakeIsRead(DetectableSet set) {
+    if (set.Form != SetForm::EightBit || !IsWindowsCodePage(set.Name)) return set;
+    for (char32_t code = 0x80; code < 0xA0; ++code) {
+        if (set.Decode[code] == kNoCharacter) set.Decode[code] = code;
+    }
+    return set;
+}
+
 struct MojibakeSearch::Sets {
     std::vector<SearchSet> List;
     CharSetDetector Model{{}};
@@ -184,8 +187,18 @@ struct MojibakeSearch::Sets {
 };
 
 MojibakeSearch::MojibakeSearch(std::span<const DetectableSet> sets) : sets_(std::make_unique<Sets>()) {
+    std::vector<const DetectableSet*> windows;
     for (const auto& set : sets) {
-        if (set.Form == SetForm::EightBit) sets_->List.push_back(EightBitSearchSet(set));
+        if (set.Form == SetForm::EightBit && IsWindowsCodePage(set.Name)) windows.push_back(&set);
+    }
+    std::stable_sort(windows.begin(), windows.end(), [](const DetectableSet* a, const DetectableSet* b) {
+        return Lowered(EntryFileName(a->Name)) < Lowered(EntryFileName(b->Name));
+    });
+    for (const auto* set : windows) sets_->List.push_back(EightBitSearchSet(*set));
+    for (const auto& set : sets) {
+        if (set.Form == SetForm::EightBit && !IsWindowsCodePage(set.Name)) sets_->List.push_back(EightBitSearchSet(set));
+    }
+    for (const auto& set : sets) {
         if (set.Form == SetForm::Utf8) sets_->List.push_back(SearchSet{set.Name, true, {}, {}, {}});
     }
 }

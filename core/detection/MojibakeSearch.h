@@ -47,6 +47,10 @@ struct MojibakeRepair {
 // says so: "cp1250" to "cp1258" or "windows-1250" to "windows-1258", in any letter case.
 bool IsWindowsCodePage(std::string_view entry);
 
+// The set as mojibake is read in it: a Windows code page's undefined codes 80-9F read as the
+// C1 controls of the same value; every other set as it is.
+DetectableSet AsMojibakeIsRead(DetectableSet set);
+
 // A line repaired on its own, by its number from 0.
 struct LineRepair {
     std::size_t Line = 0;
@@ -61,7 +65,8 @@ struct LineRepairs {
 
 class MojibakeSearch {
 public:
-    // The 8-bit sets and UTF-8 of the list take part; the other forms are left out.
+    // The 8-bit sets and UTF-8 of the list take part; the other forms are left out. Where two
+    // chains give the same text, the one with Windows code pages is named, as the commoner.
     explicit MojibakeSearch(std::span<const DetectableSet> sets);
     ~MojibakeSearch();
     MojibakeSearch(MojibakeSearch&&) noexcept;

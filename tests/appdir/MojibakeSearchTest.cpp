@@ -2,8 +2,7 @@
 // one and two mis-readings are undone exactly, clean text of every family is left alone.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
+#include "MisreadText.h"
 #include "detection/MojibakeSearch.h"
 #include "text/Unicode.h"
 
@@ -33,38 +32,9 @@ std::vector<DetectableSet> InstalledSets() {
     return sets;
 }
 
-const DetectableSet& SetNamed(const std::vector<DetectableSet>& sets, const std::string& name) {
-    return *std::find_if(sets.begin(), sets.end(), [&](const DetectableSet& set) { return set.Name == name; });
-}
-
-// The text written in one set and read in another, the way Windows reads a code page: the
-// codes 80-9F that a windows-125x table leaves out read as the C1 controls.
-std::u32string Misread(const std::vector<DetectableSet>& sets, std::u32string_view text, const std::string& written,
-                       const std::string& read) {
-    std::string bytes;
-    for (const char32_t c : text) {
-        if (written == "UTF-8") {
-            std::uint8_t buffer[4];
-            bytes.append(reinterpret_cast<const char*>(buffer), text::PutUtf8(buffer, c));
-            continue;
-        }
-        const auto& decode = SetNamed(sets, written).Decode;
-        const auto code = std::find(decode.begin(), decode.end(), c);
-        EXPECT_NE(code, decode.end()) << written << " lacks U+" << std::hex << static_cast<std::uint32_t>(c);
-        bytes.push_back(static_cast<char>(code - decode.begin()));
-    }
-    std::u32string result;
-    for (const char byte : bytes) {
-        const auto code = static_cast<unsigned char>(byte);
-        const char32_t c = SetNamed(sets, read).Decode[code];
-        result.push_back(c == kNoCharacter && code >= 0x80 && code < 0xA0 ? code : c);
-    }
-    return result;
-}
-
 struct ChainCase {
     std::string Text;  // UTF-8
-    std::vector<std::pair<std::string, std::string>> Chain;  // written, read; in the order they happened
+    test::MisreadChain Chain;  // in the order they happened
 };
 
 class MojibakeSearchTest : public ::testing::Test {
@@ -72,11 +42,7 @@ protected:
     std::vector<DetectableSet> sets_ = InstalledSets();
     MojibakeSearch search_{sets_};
 
-    std::u32string Broken(const ChainCase& c) const {
-        std::u32string text = FromUtf8(c.Text);
-        for (const auto& [written, read] : c.Chain) text = Misread(sets_, text, written, read);
-        return text;
-    }
+    static std::u32string Broken(const ChainCase& c) { return FromUtf8(test::Misread(c.Text, c.Chain, VKT_PROGRAM_DIR)); }
 };
 
 const std::string kRussian = "Вчера вечером мы долго гуляли по старому парку у реки. Листья уже пожелтели.";

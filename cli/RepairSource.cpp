@@ -1,0 +1,67 @@
+#include "RepairSource.h"
+
+#include <algorithm>
+
+#include "DetectSource.h"
+#include "charsets/CharSet.h"
+#include "detection/Detection.h"
+
+namespace vkt {
+namespace {
+
+std::vector<DetectableSet> CatalogueSets(FileSystem& files, const DataFolders& folders, const Catalogue& catalogue) {
+    std::vector<DetectableSet> sets;
+    for (const auto& entry : catalogue.CharSets) {
+        const CharSet listed = ResolveCharSet(files, folders, entry);
+        if (listed.Form == TextForm::Utf8) {
+            sets.push_back(BuiltInSet(entry, SetForm::Utf8));
+        } else if (auto set = LoadDetectableSet(files, listed)) {
+            sets.push_back(std::move(*set));
+        }
+    }
+    const auto named = [&](std::string_view name) {
+        return std::any_of(sets.begin(), sets.end(), [&](const DetectableSet& set) { return set.Name == name; });
+    };
+    if (!named(kUtf8SetName)) sets.push_back(BuiltInSet(std::string(kUtf8SetName), SetForm::Utf8));
+    if (!named(kUnicodeSetName)) sets.push_back(BuiltInSet(std::string(kUnicodeSetName), SetForm::Utf16LittleEndian));
+    return sets;
+}
+
+}  // namespace
+
+RepairCatalogue::RepairCatalogue(FileSystem& files, const DataFolders& folders, const Catalogue& catalogue)
+    : sets_(CatalogueSets(files, folders, catalogue)), search_(sets_) {}
+
+const DetectableSet* RepairCatalogue::SetOf(const std::string& entry) const {
+    const auto found = std::find_if(sets_.begin(), sets_.end(), [&](const DetectableSet& set) { return set.Name == entry; });
+    return found == sets_.end() ? nullptr : &*found;
+}
+
+std::string RepairCatalogue::Describe(const RepairPlan& plan) const {
+    return DescribeRepair(plan, [&](std::size_t set) { return CommandLineSetName(search_.SetName(set)); });
+}
+
+std::optional<SourceRepair> FindSourceRepair(const RepairCatalogue& repair, FileSystem& files,
+                                             const std::string& path, const std::string& sourceEntry) {
+    const DetectableSet* set = repair.SetOf(sourceEntry);
+    if (set == nullptr) return std::nullopt;
+    const auto sample = ReadDetectionSample(files, path);
+    if (!sample) return std::nullopt;
+    auto plan = PlanRepair(repair.Search(), RepairSampleText(*sample, *set));
+    if (!plan) return std::nullopt;
+    return SourceRepair{std::move(*plan), set};
+}
+
+std::string RepairMessage(const RepairCatalogue& repair, const RepairPlan& plan, std::size_t linesRepaired) {
+    if (!plan.ByLine) return "repaired: " + repair.Describe(plan);
+    return "repaired " + std::to_string(linesRepaired) + (linesRepaired == 1 ? " line: " : " lines: ") +
+           repair.Describe(plan);
+}
+
+std::string RepairProposal(const RepairCatalogue& repair, const RepairPlan& plan) {
+    if (!plan.ByLine) return "--repair would undo: " + repair.Describe(plan);
+    return "--repair would undo in " + std::to_string(plan.SampleLines) + (plan.SampleLines == 1 ? " line: " : " lines: ") +
+           repair.Describe(plan);
+}
+
+}  // namespace vkt

@@ -1,0 +1,151 @@
+// vkt-convert --repair through the real program and the shipped tables: the common chains of
+// mis-reading undone, clean text of every family converted as without the option, a file with
+// only some lines broken, every mode, and --detect's line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "MisreadText.h"
+#include "Process.h"
+#include "TempFolder.h"
+
+namespace vkt {
+namespace {
+
+const std::string kRussian = "Вчера вечером мы долго гуляли по старому парку у реки. Листья уже пожелтели.\n";
+const std::string kCapitalI = "Иван и Ирина из Иркутска: ИНФОРМАЦИЯ о поездке придёт завтра утром.\n";
+const std::string kGerman = "Die Bäume am Fluss werden gelb, und über die Brücke gehen die Kinder zur Schule.\n";
+const std::string kGreek = "Χθες το βράδυ περπατήσαμε πολύ στο παλιό πάρκο δίπλα στο ποτάμι.\n";
+
+class RepairCommand : public ::testing::Test {
+protected:
+    test::ProcessResult Run(std::vector<std::string> args, const test::ProcessStreams& streams = {}) const {
+        args.insert(args.begin(), {VKT_CONVERT_PATH, "--tables", VKT_APPDIR});
+        return test::RunProcess(args, data.Path(), streams);
+    }
+    static std::string Misread(const std::string& text, const test::MisreadChain& chain) {
+        return test::Misread(text, chain, VKT_APPDIR);
+    }
+    static std::string In(const std::string& text, const std::string& set) { return test::WriteIn(text, set, VKT_APPDIR); }
+    test::TempFolder data;
+};
+
+struct RepairCase {
+    std::string What;
+    std::string Source;  // the file's bytes
+    std::string From, To;
+    std::string Expected;  // the output's bytes
+    std::string Said;      // standard error
+};
+
+TEST_F(RepairCommand, UndoesTheCommonChains) {
+    const std::vector<RepairCase> cases = {
+        {"UTF-8 read as cp1251, saved as UTF-8", Misread(kRussian, {{"UTF-8", "cp1251"}}), "UTF-8", "UTF-8", kRussian,
+         "UTF-8 text that had been read as cp1251 (1 step undone)"},
+        {"KOI8-R shown and saved as cp1251", In(kRussian, "koi8-r"), "cp1251", "UTF-8", kRussian,
+         "koi8-r text that had been read as cp1251 (1 step undone)"},
+        {"cp1251 read as Latin-1", Misread(kRussian, {{"cp1251", "iso-8859-1"}}), "UTF-8", "cp1251", In(kRussian, "cp1251"),
+         "cp1251 text that had been read as cp1252 (1 step undone)"},  // Latin-1 and cp1252 read it alike
+        {"UTF-8 read as cp1252", Misread(kRussian, {{"UTF-8", "cp1252"}}), "UTF-8", "koi8-r", In(kRussian, "koi8-r"),
+         "UTF-8 text that had been read as cp1252 (1 step undone)"},
+        {"DOS 866 read as cp1251", Misread(kRussian, {{"cp866", "cp1251"}}), "UTF-8", "UTF-8", kRussian,
+         "cp866 text that had been read as cp1251 (1 step undone)"},
+        {"UTF-8 read as cp1251 twice", Misread(kRussian, {{"UTF-8", "cp1251"}, {"UTF-8", "cp1251"}}), "UTF-8", "UTF-8",
+         kRussian, "UTF-8 text that had been read as cp1251 (2 steps undone)"},
+        {"KOI8-R read as cp1251, then its UTF-8 as cp1251",
+         Misread(kRussian, {{"koi8-r", "cp1251"}, {"UTF-8", "cp1251"}}), "UTF-8", "UTF-8", kRussian,
+         "koi8-r text that had been read as cp1251, then as UTF-8 read as cp1251 (2 steps undone)"},
+        {"the capital I: D0 98 read as cp1251 and saved as cp1251", In(Misread(kCapitalI, {{"UTF-8", "cp1251"}}), "cp1251"),
+         "cp1251", "UTF-8", kCapitalI, "UTF-8 text that had been read as cp1251 (1 step undone)"},
+        {"the capital I: D0 98 read as cp1251, saved as UTF-8", Misread(kCapitalI, {{"UTF-8", "cp1251"}}), "UTF-8",
+         "UTF-8", kCapitalI, "UTF-8 text that had been read as cp1251 (1 step undone)"},
+        {"German UTF-8 read as cp1252, into UNICODE", Misread(kGerman, {{"UTF-8", "cp1252"}}), "UTF-8", "UNICODE",
+         In(kGerman, "UNICODE"), "UTF-8 text that had been read as cp1252 (1 step undone)"},
+        {"Greek cp1253 read as Latin-1, from UNICODE", In(Misread(kGreek, {{"cp1253", "iso-8859-1"}}), "UNICODE"),
+         "UNICODE", "iso-8859-7", In(kGreek, "iso-8859-7"), "cp1253 text that had been read as cp1252 (1 step undone)"},
+    };
+    for (const auto& c : cases) {
+        data.Write("in.txt", c.Source);
+        const auto result = Run({"-f", c.From, "-t", c.To, "--repair", "--overwrite", "in.txt", "out.txt"});
+        EXPECT_EQ(result.ExitCode, 0) << c.What << ": " << result.Err;
+        EXPECT_EQ(result.Err, "vkt-convert: in.txt: repaired: " + c.Said + "\n") << c.What;
+        EXPECT_EQ(data.Read("out.txt"), c.Expected) << c.What;
+    }
+}
+
+TEST_F(RepairCommand, ConvertsCleanTextOfEveryFamilyAsWithoutTheOption) {
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {kRussian, "cp1251"},
+        {"Вчора ввечері ми довго гуляли старим парком біля річки. Листя вже пожовкло, ґанок.\n", "koi8-u"},
+        {"Die Bäume am Fluss werden gelb, und über die Brücke gehen die Kinder zur Schule.\n", "cp1252"},
+        {"Wczoraj wieczorem długo spacerowaliśmy po starym parku nad rzeką. Liście żółkną.\n", "iso-8859-2"},
+        {"Χθες το βράδυ περπατήσαμε πολύ στο παλιό πάρκο δίπλα στο ποτάμι.\n", "cp1253"},
+        {"Dün akşam nehrin yanındaki eski parkta uzun uzun yürüdük. Yapraklar sarardı.\n", "cp1254"},
+        {"Vakar vakare ilgai vaikščiojome senajame parke prie upės. Lapai jau pageltę.\n", "cp1257"},
+        {kRussian, "UTF-8"},
+    };
+    for (const auto& [text, set] : texts) {
+        data.Write("in.txt", In(text, set));
+        const auto result = Run({"-f", set, "-t", "UTF-8", "--repair", "--overwrite", "in.txt", "out.txt"});
+        EXPECT_EQ(result.ExitCode, 0) << set << ": " << result.Err;
+        EXPECT_EQ(result.Err, "") << set;
+        EXPECT_EQ(data.Read("out.txt"), text) << set;
+    }
+}
+
+TEST_F(RepairCommand, RepairsOnlyTheBrokenLinesOfAMail) {
+    const std::string clean = "Добрый день! Посылаю вам письмо, которое пришло вчера вечером.\n";
+    const std::string quoted = "> Привет! Мы приедем в субботу утром, встречайте нас на вокзале.\n";
+    const std::string mail = clean + clean + Misread(quoted, {{"UTF-8", "cp1251"}}) + Misread(quoted, {{"UTF-8", "cp1251"}}) +
+                             Misread(quoted, {{"UTF-8", "cp1251"}}) + clean;
+    data.Write("mail.txt", mail);
+    const auto result = Run({"-f", "UTF-8", "-t", "UTF-8", "--repair", "mail.txt", "out.txt"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Err, "vkt-convert: mail.txt: repaired 3 lines: UTF-8 text that had been read as cp1251 (1 step undone)\n");
+    EXPECT_EQ(data.Read("out.txt"), clean + clean + quoted + quoted + quoted + clean);
+}
+
+TEST_F(RepairCommand, RepairsInEveryMode) {
+    const std::string broken = Misread(kRussian, {{"UTF-8", "cp1251"}});
+    const std::string said = "repaired: UTF-8 text that had been read as cp1251 (1 step undone)\n";
+    data.Write("a.txt", broken);
+    data.Write("b.txt", broken);
+    auto result = Run({"-f", "UTF-8", "-t", "cp1251", "--repair", "-b", "a.txt", "b.txt"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Err, "vkt-convert: a.txt: " + said + "vkt-convert: b.txt: " + said);
+    EXPECT_EQ(data.Read("a.txt"), In(kRussian, "cp1251"));
+    EXPECT_EQ(data.Read("a.txt.bak"), broken);
+
+    data.Write("c.txt", broken);
+    result = Run({"-f", "UTF-8", "-t", "UTF-8", "--repair", "-i", "c.txt"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(data.Read("c.txt"), kRussian);
+
+    std::filesystem::create_directory(test::FsPath(data.Path("out")));
+    result = Run({"-f", "UTF-8", "-t", "koi8-r", "--repair", "-d", "out", "b.txt.bak"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(data.Read("out/b.txt.bak"), In(kRussian, "koi8-r"));
+
+    test::ProcessStreams streams;
+    streams.Input = broken;
+    result = Run({"-f", "UTF-8", "-t", "UTF-8", "--repair", "-"}, streams);
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Out, kRussian);
+    EXPECT_EQ(result.Err, "vkt-convert: (standard input): " + said);
+}
+
+TEST_F(RepairCommand, DetectAddsTheFindingUnderTheRanking) {
+    data.Write("clean.txt", In(kRussian, "cp1251"));
+    data.Write("broken.txt", In(Misread(kRussian, {{"cp1251", "cp1252"}}), "UNICODE"));
+    const auto result = Run({"--detect", "clean.txt", "broken.txt"});
+    EXPECT_EQ(result.ExitCode, 0);
+    const auto broken = result.Out.find("broken.txt: text\n1\tUNICODE\t");
+    ASSERT_NE(broken, std::string::npos) << result.Out;
+    EXPECT_EQ(result.Out.substr(0, broken).find("--repair"), std::string::npos) << result.Out;  // not for clean.txt
+    EXPECT_TRUE(result.Out.ends_with(
+        "\nbroken.txt: --repair would undo: cp1251 text that had been read as cp1252 (1 step undone)\n"))
+        << result.Out;
+}
+
+}  // namespace
+}  // namespace vkt
