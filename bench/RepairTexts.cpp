@@ -55,8 +55,9 @@ int main(int argc, char** argv) {
     if (folder.back() != '/') folder += '/';
     std::vector<vkt::DetectableSet> sets;
     for (const auto& name : files->ListFiles(folder, ".tab")) {
-        const std::string entry = "<" + name + ">";
-        if (auto set = vkt::LoadDetectableSet(*files, folder, entry)) sets.push_back(std::move(*set));
+        if (auto table = vkt::LoadCodeTable(*files, folder + name)) {
+            sets.push_back(vkt::EightBitSet("<" + name + ">", *table));
+        }
     }
     sets.push_back(vkt::BuiltInSet("UTF-8", vkt::SetForm::Utf8));
     const vkt::MojibakeSearch search(sets);

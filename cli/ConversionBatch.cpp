@@ -108,14 +108,15 @@ private:
         RepairCount count;
         const CharSet handedOn = RepairedTextSet(sets_.To);
         RepairingFileSystem repairing(files, job.Source, *repair.Set, repair_->Search(), repair.Plan, handedOn, count);
-        const int status = Convert(job, repairing, handedOn);
+        const int status = Convert(job, repairing, handedOn, false);
         if (status == kExitCompleted) {
             host_.ShowMessageAbout({job.Source, {}}, RepairMessage(*repair_, repair.Plan, count.Lines));
         }
         return status;
     }
 
-    int Convert(const Job& job, FileSystem& files, const CharSet& from) {
+    // guarded: the source is checked first; a repair has found which set it is read in.
+    int Convert(const Job& job, FileSystem& files, const CharSet& from, bool guarded = true) {
         // An output folder that holds the source would have the output replace it.
         if (!options_.OutputDir.empty() && files.SameFile(job.Source, job.Destination)) {
             host_.ShowMessageAbout({job.Destination, {}},
@@ -129,7 +130,9 @@ private:
         request.DestinationCharSet = sets_.To;
         request.SaveOriginal = options_.Backup;
         request.Backups = options_.Backups;
-        if (const int refused = CheckSource(request, files); refused != kExitCompleted) return refused;
+        if (guarded) {
+            if (const int refused = CheckSource(request, files); refused != kExitCompleted) return refused;
+        }
         const RunResult result = RunConversion(request, settings_, {files, host_, texts_});
         const bool refused = result.End == RunEnd::ReplacementsRefused;
         ReportReplacements(job.Source, result.Replacements, refused);

@@ -12,10 +12,7 @@ namespace {
 std::vector<DetectableSet> CatalogueSets(FileSystem& files, const DataFolders& folders, const Catalogue& catalogue) {
     std::vector<DetectableSet> sets;
     for (const auto& entry : catalogue.CharSets) {
-        const CharSet listed = ResolveCharSet(files, folders, entry);
-        if (listed.Form == TextForm::Utf8) {
-            sets.push_back(BuiltInSet(entry, SetForm::Utf8));
-        } else if (auto set = LoadDetectableSet(files, listed)) {
+        if (auto set = LoadDetectableSet(files, ResolveCharSet(files, folders, entry))) {
             sets.push_back(std::move(*set));
         }
     }
@@ -23,7 +20,7 @@ std::vector<DetectableSet> CatalogueSets(FileSystem& files, const DataFolders& f
         return std::any_of(sets.begin(), sets.end(), [&](const DetectableSet& set) { return set.Name == name; });
     };
     if (!named(kUtf8SetName)) sets.push_back(BuiltInSet(std::string(kUtf8SetName), SetForm::Utf8));
-    if (!named(kUnicodeSetName)) sets.push_back(BuiltInSet(std::string(kUnicodeSetName), SetForm::Utf16LittleEndian));
+    if (!named(kUnicodeSetName)) sets.push_back(BuiltInSet(std::string(kUnicodeSetName), SetForm::Utf16));
     return sets;
 }
 

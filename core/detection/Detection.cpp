@@ -424,7 +424,7 @@ double CharSetDetector::ScoreText(std::u32string_view text) const {
     std::vector<std::uint32_t> letterCounts(model_->Alphabet.size() + 1, 0);
     const Plausibility result = ScoreChars(
         chars.size(), [&](std::size_t i) -> const Char& { return chars[i]; }, letterCounts);
-    return result.Score + model_->BestLanguage(letterCounts, std::vector<bool>(model_->LogShares.size(), true));
+    return result.Score + model_->BestLanguage(letterCounts, std::vector<bool>(model_->LogShares.size(), true)).first;
 }
 
 }  // namespace vkt

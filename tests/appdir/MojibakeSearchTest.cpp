@@ -27,7 +27,7 @@ std::vector<DetectableSet> InstalledSets() {
     for (const auto& name : files->ListFiles(folder, ".tab")) {
         sets.push_back(EightBitSet(name.substr(0, name.size() - 4), LoadCodeTable(*files, folder + name).value()));
     }
-    sets.push_back(BuiltInSet("UNICODE", SetForm::Utf16LittleEndian));
+    sets.push_back(BuiltInSet("UNICODE", SetForm::Utf16));
     sets.push_back(BuiltInSet("UTF-8", SetForm::Utf8));
     return sets;
 }
