@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
             sets.push_back(vkt::EightBitSet("<" + name + ">", *table));
         }
     }
-    sets.push_back(vkt::BuiltInSet("UTF-8", vkt::SetForm::Utf8));
+    sets.push_back(vkt::BuiltInSet("UTF-8", vkt::TextForm::Utf8));
     const vkt::MojibakeSearch search(sets);
     std::string line;
     while (std::getline(std::cin, line)) {

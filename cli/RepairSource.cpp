@@ -19,8 +19,8 @@ std::vector<DetectableSet> CatalogueSets(FileSystem& files, const DataFolders& f
     const auto named = [&](std::string_view name) {
         return std::any_of(sets.begin(), sets.end(), [&](const DetectableSet& set) { return set.Name == name; });
     };
-    if (!named(kUtf8SetName)) sets.push_back(BuiltInSet(std::string(kUtf8SetName), SetForm::Utf8));
-    if (!named(kUnicodeSetName)) sets.push_back(BuiltInSet(std::string(kUnicodeSetName), SetForm::Utf16));
+    if (!named(kUtf8SetName)) sets.push_back(BuiltInSet(std::string(kUtf8SetName), TextForm::Utf8));
+    if (!named(kUnicodeSetName)) sets.push_back(BuiltInSet(std::string(kUnicodeSetName), TextForm::Utf16));
     return sets;
 }
 

@@ -28,12 +28,12 @@ public:
         raw_.append(block);
         const auto* in = reinterpret_cast<const std::uint8_t*>(raw_.data());
         std::size_t at = 0;
-        if (set_.Form == SetForm::EightBit) {
+        if (set_.Form == TextForm::Bytes) {
             for (; at < raw_.size(); ++at) {
                 const char32_t c = set_.Decode[in[at]];
                 out.push_back(c == kNoCharacter ? text::kReplacementCharacter : c);
             }
-        } else if (set_.Form == SetForm::Utf8) {
+        } else if (set_.Form == TextForm::Utf8) {
             at = SkipMark(atEnd, "\xEF\xBB\xBF");
             while (at < raw_.size()) {
                 const auto step = text::ReadUtf8(in + at, raw_.size() - at, atEnd);

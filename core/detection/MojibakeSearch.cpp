@@ -129,7 +129,7 @@ bool IsWindowsCodePage(std::string_view entry) {
 }
 
 DetectableSet AsMojibakeIsRead(DetectableSet set) {
-    if (set.Form != SetForm::EightBit || !IsWindowsCodePage(set.Name)) return set;
+    if (set.Form != TextForm::Bytes || !IsWindowsCodePage(set.Name)) return set;
     for (char32_t code = 0x80; code < 0xA0; ++code) {
         if (set.Decode[code] == kNoCharacter) set.Decode[code] = code;
     }
@@ -189,17 +189,17 @@ struct MojibakeSearch::Sets {
 MojibakeSearch::MojibakeSearch(std::span<const DetectableSet> sets) : sets_(std::make_unique<Sets>()) {
     std::vector<const DetectableSet*> windows;
     for (const auto& set : sets) {
-        if (set.Form == SetForm::EightBit && IsWindowsCodePage(set.Name)) windows.push_back(&set);
+        if (set.Form == TextForm::Bytes && IsWindowsCodePage(set.Name)) windows.push_back(&set);
     }
     std::stable_sort(windows.begin(), windows.end(), [](const DetectableSet* a, const DetectableSet* b) {
         return Lowered(EntryFileName(a->Name)) < Lowered(EntryFileName(b->Name));
     });
     for (const auto* set : windows) sets_->List.push_back(EightBitSearchSet(*set));
     for (const auto& set : sets) {
-        if (set.Form == SetForm::EightBit && !IsWindowsCodePage(set.Name)) sets_->List.push_back(EightBitSearchSet(set));
+        if (set.Form == TextForm::Bytes && !IsWindowsCodePage(set.Name)) sets_->List.push_back(EightBitSearchSet(set));
     }
     for (const auto& set : sets) {
-        if (set.Form == SetForm::Utf8) sets_->List.push_back(SearchSet{set.Name, true, {}, {}, {}});
+        if (set.Form == TextForm::Utf8) sets_->List.push_back(SearchSet{set.Name, true, {}, {}, {}});
     }
 }
 

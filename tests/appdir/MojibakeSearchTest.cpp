@@ -27,8 +27,8 @@ std::vector<DetectableSet> InstalledSets() {
     for (const auto& name : files->ListFiles(folder, ".tab")) {
         sets.push_back(EightBitSet(name.substr(0, name.size() - 4), LoadCodeTable(*files, folder + name).value()));
     }
-    sets.push_back(BuiltInSet("UNICODE", SetForm::Utf16));
-    sets.push_back(BuiltInSet("UTF-8", SetForm::Utf8));
+    sets.push_back(BuiltInSet("UNICODE", TextForm::Utf16));
+    sets.push_back(BuiltInSet("UTF-8", TextForm::Utf8));
     return sets;
 }
 
