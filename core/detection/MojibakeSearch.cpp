@@ -17,7 +17,7 @@ constexpr std::uint16_t kNoCode = 0xFFFF;
 constexpr std::size_t kIntermediates = 6;
 // A repair must gain this much on the model's score, and this much per character of the text
 // beyond ASCII (what a mis-reading changes); clean texts measured in bench/repair stay below.
-constexpr double kLeastGain = 12;
+constexpr double kLeastGain = 8;
 constexpr double kGainPerChangedChar = 1.5;
 
 struct SearchSet {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "MisreadText.h"
 #include "detection/Detection.h"
 
 namespace vkt {
@@ -31,17 +32,7 @@ std::string Utf16LittleEndian(std::string_view utf8) {
     return bytes;
 }
 
-std::vector<DetectableSet> InstalledSets() {
-    auto files = MakeSystemFileSystem();
-    const std::string folder = std::string(VKT_PROGRAM_DIR) + "/";
-    std::vector<DetectableSet> sets;
-    for (const auto& name : files->ListFiles(folder, ".tab")) {
-        sets.push_back(EightBitSet(name.substr(0, name.size() - 4), LoadCodeTable(*files, folder + name).value()));
-    }
-    sets.push_back(BuiltInSet("UNICODE", TextForm::Utf16));
-    sets.push_back(BuiltInSet("UTF-8", TextForm::Utf8));
-    return sets;
-}
+std::vector<DetectableSet> InstalledSets() { return test::InstalledSets(VKT_PROGRAM_DIR); }
 
 const DetectableSet& SetNamed(const std::vector<DetectableSet>& sets, const std::string& name) {
     return *std::find_if(sets.begin(), sets.end(), [&](const DetectableSet& set) { return set.Name == name; });

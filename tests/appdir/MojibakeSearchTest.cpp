@@ -9,28 +9,7 @@
 namespace vkt {
 namespace {
 
-std::u32string FromUtf8(std::string_view bytes) {
-    std::u32string text;
-    const auto* in = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    for (std::size_t at = 0; at < bytes.size();) {
-        const auto step = text::ReadUtf8(in + at, bytes.size() - at, true);
-        text.push_back(step.Scalar);
-        at += step.Length;
-    }
-    return text;
-}
-
-std::vector<DetectableSet> InstalledSets() {
-    auto files = MakeSystemFileSystem();
-    const std::string folder = std::string(VKT_PROGRAM_DIR) + "/";
-    std::vector<DetectableSet> sets;
-    for (const auto& name : files->ListFiles(folder, ".tab")) {
-        sets.push_back(EightBitSet(name.substr(0, name.size() - 4), LoadCodeTable(*files, folder + name).value()));
-    }
-    sets.push_back(BuiltInSet("UNICODE", TextForm::Utf16));
-    sets.push_back(BuiltInSet("UTF-8", TextForm::Utf8));
-    return sets;
-}
+using test::FromUtf8;
 
 struct ChainCase {
     std::string Text;  // UTF-8
@@ -39,7 +18,7 @@ struct ChainCase {
 
 class MojibakeSearchTest : public ::testing::Test {
 protected:
-    std::vector<DetectableSet> sets_ = InstalledSets();
+    std::vector<DetectableSet> sets_ = test::InstalledSets(VKT_PROGRAM_DIR);
     MojibakeSearch search_{sets_};
 
     static std::u32string Broken(const ChainCase& c) { return FromUtf8(test::Misread(c.Text, c.Chain, VKT_PROGRAM_DIR)); }

@@ -11,17 +11,6 @@
 namespace vkt::test {
 namespace {
 
-std::u32string FromUtf8(const std::string& bytes) {
-    std::u32string text;
-    const auto* in = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    for (std::size_t at = 0; at < bytes.size();) {
-        const auto step = text::ReadUtf8(in + at, bytes.size() - at, true);
-        text.push_back(step.Scalar);
-        at += step.Length;
-    }
-    return text;
-}
-
 std::string ToUtf8(const std::u32string& text) {
     std::string bytes;
     std::uint8_t buffer[4];
@@ -69,6 +58,29 @@ std::u32string Read(const std::string& bytes, const std::string& set, const std:
 }
 
 }  // namespace
+
+std::u32string FromUtf8(const std::string& bytes) {
+    std::u32string text;
+    const auto* in = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    for (std::size_t at = 0; at < bytes.size();) {
+        const auto step = text::ReadUtf8(in + at, bytes.size() - at, true);
+        text.push_back(step.Scalar);
+        at += step.Length;
+    }
+    return text;
+}
+
+std::vector<DetectableSet> InstalledSets(const std::string& folder) {
+    auto files = MakeSystemFileSystem();
+    const std::string path = folder + "/";
+    std::vector<DetectableSet> sets;
+    for (const auto& name : files->ListFiles(path, ".tab")) {
+        sets.push_back(EightBitSet(name.substr(0, name.size() - 4), LoadCodeTable(*files, path + name).value()));
+    }
+    sets.push_back(BuiltInSet("UNICODE", TextForm::Utf16));
+    sets.push_back(BuiltInSet("UTF-8", TextForm::Utf8));
+    return sets;
+}
 
 std::string Misread(const std::string& utf8, const MisreadChain& chain, const std::string& tablesFolder) {
     std::u32string text = FromUtf8(utf8);

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "detection/DetectableSet.h"
+
 namespace vkt::test {
 
 // (written, read) by table name without ".tab", or "UTF-8".
@@ -18,5 +20,11 @@ std::string Misread(const std::string& utf8, const MisreadChain& chain, const st
 // The UTF-8 text written in the set (a table name, "UTF-8", or "UNICODE" for UTF-16 behind FF FE
 // with characters of the first plane); a character the table lacks fails the test.
 std::string WriteIn(const std::string& utf8, const std::string& set, const std::string& tablesFolder);
+
+// The UTF-8 text as Unicode scalar values.
+std::u32string FromUtf8(const std::string& utf8);
+
+// Every code table of the folder, named by its file name without ".tab", then UNICODE and UTF-8.
+std::vector<DetectableSet> InstalledSets(const std::string& folder);
 
 }  // namespace vkt::test
