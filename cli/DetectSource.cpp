@@ -32,12 +32,7 @@ std::optional<Detection> DetectFileCharSet(FileSystem& files, const DataFolders&
                                            const std::string& path) {
     const auto sample = ReadDetectionSample(files, path);
     if (!sample) return std::nullopt;
-    std::vector<DetectableSet> sets;
-    for (const auto& entry : catalogue.CharSets) {
-        const CharSet listed = ResolveCharSet(files, folders, entry);
-        if (auto set = LoadDetectableSet(files, listed)) sets.push_back(std::move(*set));
-    }
-    return CharSetDetector(std::move(sets)).Detect(*sample);
+    return CharSetDetector(LoadDetectableSets(files, folders, catalogue.CharSets)).Detect(*sample);
 }
 
 std::string CommandLineSetName(const std::string& entry) {

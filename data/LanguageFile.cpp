@@ -91,7 +91,7 @@ GuardTexts ReadGuardTexts(FileSystem& files, const std::optional<std::string>& p
 
 DetectionTexts ReadDetectionTexts(FileSystem& files, const std::optional<std::string>& path) {
     const auto content = path ? ReadWholeFile(files, *path) : std::nullopt;
-    return content ? LanguageDetectionTexts(SplitLanguageLines(*content)) : DetectionTexts{};
+    return content ? LanguageDetectionTexts(SplitLanguageLines(SavedTextAsUtf8(*content))) : DetectionTexts{};
 }
 
 }  // namespace vkt

@@ -1,5 +1,6 @@
 #include "TForm1.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -11,7 +12,6 @@
 
 #include "DefaultCharValidator.h"
 #include "LinkLabel.h"
-#include "SourceDetection.h"
 
 // The window's icon is compiled into this library; a static library's resources are
 // registered by hand. Q_INIT_RESOURCE must be used outside any namespace.
@@ -33,6 +33,7 @@ Key KeyOf(const QKeyEvent* key) {
     switch (key->key()) {
     case Qt::Key_Escape: return Key::Escape;
     case Qt::Key_F1: return Key::F1;
+    case Qt::Key_F3: return Key::F3;
     case Qt::Key_Return:
     case Qt::Key_Enter: return Key::Enter;
     default: return Key::Other;
@@ -45,9 +46,6 @@ TForm1::TForm1(FileSystem& files, UserInteraction& interaction, const ProgramFol
     : Logic(*this, files, interaction, folders) {
     RegisterWindowResources();
     CreateControls();
-    SourceDetection_ = new SourceDetection({this, FilenameEdit1, ComboBox1}, files, folders.Data,
-                                           {[this](const std::string& text) { Logic.ShowMessage(text); },
-                                            [this] { Logic.Chosen(Control::ComboBox1); }});
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
@@ -161,7 +159,26 @@ void TForm1::InterfaceLanguageChanged(const std::optional<std::string>& language
     const QLocale language(code);
     const bool named = languageFile && language.language() != QLocale::C && loadFor(language);
     if (named || loadFor(QLocale::system())) QCoreApplication::installTranslator(&QtOwnTexts);
-    SourceDetection_->LanguageChanged(languageFile);
+}
+
+// The control's context menu is its actions; a tab in the text sets off the key, as QMenu
+// shows it.
+void TForm1::SetMenuItem(Control control, MenuAction action, const std::string& text) {
+    QAction*& item = MenuActions[action];
+    if (!item) {
+        item = new QAction(Widget(control));
+        Widget(control)->addAction(item);
+        Widget(control)->setContextMenuPolicy(Qt::ActionsContextMenu);
+        connect(item, &QAction::triggered, this, [this, action] { Logic.MenuActionChosen(action); });
+    }
+    item->setText(Local(text));
+}
+
+// Escaped inside <pre>, the text is shown as it stands, never read as markup.
+void TForm1::SetToolTip(Control control, const std::string& text) {
+    const QString shown = Local(text);
+    Widget(control)->setToolTip(shown.isEmpty() ? QString()
+                                                : QStringLiteral("<pre>") + shown.toHtmlEscaped() + QStringLiteral("</pre>"));
 }
 
 // A drop on the destination field goes there, anywhere else on the window into the source

@@ -3,6 +3,7 @@
 // window's logic (MainWindowLogic) sets and reports the user's actions to it.
 #pragma once
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 #include <array>
+#include <map>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,7 +29,6 @@ namespace vkt {
 
 class DefaultCharValidator;
 class LinkLabel;
-class SourceDetection;
 
 class TForm1 : public QWidget, public MainWindowView {
 public:
@@ -63,6 +64,8 @@ public:
     void SetCaption(const std::string& caption) override;
     void SetBusyCursor(bool busy) override;
     void SetProgress(int thousandths) override;
+    void SetMenuItem(Control control, MenuAction action, const std::string& text) override;
+    void SetToolTip(Control control, const std::string& text) override;
     void InterfaceLanguageChanged(const std::optional<std::string>& languageFile) override;
 
 protected:
@@ -87,6 +90,7 @@ private:
     MainWindowLogic Logic;
     std::array<QWidget*, kControlCount> Controls{};
     DefaultCharValidator* Edit1Limit = nullptr;
+    std::map<MenuAction, QAction*> MenuActions;
     QTranslator QtOwnTexts;  // Qt's own button and dialog texts
     bool CursorBusy = false;
 
@@ -112,8 +116,6 @@ private:
     QPushButton* Button4 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
-
-    SourceDetection* SourceDetection_ = nullptr;  // detection of the source's set, its preview
 
     // Options page.
     QWidget* Panel2 = nullptr;

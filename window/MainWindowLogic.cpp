@@ -21,6 +21,7 @@ void MainWindowLogic::FormCreate() {
     View.SetCaption(kProgramTitle);
     OptionsShown = false;
     FillCatalogue();
+    ShowMenuItems();
     DefaultChar = '?';
     BuiltInTextsShown = true;
     View.InterfaceLanguageChanged(std::nullopt);
@@ -124,6 +125,7 @@ void MainWindowLogic::ApplyLanguage(const std::optional<std::string>& path) {
         if (BuiltInTextsShown) return;
         View.SetBusyCursor(true);
         Texts_ = BuiltInInterfaceTexts();
+        DetectionTexts_ = {};
         ShowTexts();
         BuiltInTextsShown = true;
         View.SetBusyCursor(false);
@@ -135,6 +137,7 @@ void MainWindowLogic::ApplyLanguage(const std::optional<std::string>& path) {
     if (!texts->empty()) {
         ApplyLanguageTexts(*texts, Texts_);
         Texts_.Messages.Guard = ReadGuardTexts(Files, *path);
+        DetectionTexts_ = ReadDetectionTexts(Files, *path);
         ShowTexts();
         BuiltInTextsShown = false;
     }
@@ -146,6 +149,7 @@ void MainWindowLogic::ShowTexts() {
         if (const auto control = ControlNamed(kBuiltInCaptions[i].Control)) View.SetText(*control, Texts_.Captions[i]);
     }
     View.CaptionsSet();
+    ShowMenuItems();
 }
 
 void MainWindowLogic::ApplySelectedLanguage() {
@@ -220,6 +224,7 @@ void MainWindowLogic::Button1Click() {
     SourceGuard guard(Files, Folders_.Data, Catalogue_.CharSets);
     settings.Guard = &guard;
     RunConversion(request, settings, {Files, *this, Texts_.Messages});
+    RefreshPreview();
 }
 
 void MainWindowLogic::Button2Click() {
@@ -276,6 +281,9 @@ bool MainWindowLogic::KeyDown(Key key, bool withShiftCtrlOrAlt, std::optional<Co
     case Key::F1:
         Button4Click();
         return false;
+    case Key::F3:
+        DetectSourceSet();
+        return true;
     case Key::Enter:
         if (withShiftCtrlOrAlt) return false;
         // A focused button is pressed; otherwise the page's default button: Convert on the
@@ -291,8 +299,10 @@ bool MainWindowLogic::KeyDown(Key key, bool withShiftCtrlOrAlt, std::optional<Co
 }
 
 void MainWindowLogic::TextChanged(Control field) {
-    if (field == Control::FilenameEdit1) FilenameEdit1Change();
-    else if (field == Control::FilenameEdit2) ApplyConvertRule();
+    if (field == Control::FilenameEdit1) {
+        FilenameEdit1Change();
+        RefreshPreview();
+    } else if (field == Control::FilenameEdit2) ApplyConvertRule();
     else if (field == Control::Edit1) ComboBox1Change();
 }
 
@@ -308,8 +318,10 @@ void MainWindowLogic::Toggled(Control box) {
 }
 
 void MainWindowLogic::Chosen(Control list) {
-    if (list == Control::ComboBox1) ComboBox1Change();
-    else if (list == Control::ComboBox2) ComboBox2Change();
+    if (list == Control::ComboBox1) {
+        ComboBox1Change();
+        RefreshPreview();
+    } else if (list == Control::ComboBox2) ComboBox2Change();
     else if (list == Control::ComboBox3) ComboBox3Change();
 }
 

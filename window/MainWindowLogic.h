@@ -14,13 +14,14 @@
 #include "conversion/ConversionHost.h"
 #include "io/FileSystem.h"
 #include "InterfaceTexts.h"
+#include "LanguageFile.h"
 #include "MainWindowView.h"
 #include "SettingsFile.h"
 #include "UserInteraction.h"
 
 namespace vkt {
 
-enum class Key { Escape, F1, Enter, Other };
+enum class Key { Escape, F1, F3, Enter, Other };
 
 class MainWindowLogic : public ConversionHost {
 public:
@@ -43,6 +44,7 @@ public:
     void Chosen(Control list);        // the user chose a list entry
     void Clicked(Control control);    // a button or the link was pressed
     void DoubleClicked(Control control);
+    void MenuActionChosen(MenuAction action);  // an item of a context menu
     // A key pressed anywhere in the window, before the focused control sees it. focusedButton
     // is the button that has the focus, if one has. True when the key is used up here (Enter);
     // otherwise the focused control handles it too.
@@ -101,6 +103,12 @@ private:
     void ApplyConvertRule();
     void EndProgram();
 
+    // Detecting the source's set (F3 and the source list's menu) and the source's preview.
+    void ShowMenuItems();
+    void DetectSourceSet();
+    void RefreshPreview();
+    std::string SourcePath() const;
+
     // Options page.
     void Button3Click();
     void Button5Click();
@@ -126,6 +134,7 @@ private:
     bool BuiltInTextsShown = true;
 
     InterfaceTexts Texts_ = BuiltInInterfaceTexts();
+    DetectionTexts DetectionTexts_;
     Catalogue Catalogue_;
     std::uint64_t ProgressMaximum = 0;
     std::uint64_t ProgressPosition = 0;

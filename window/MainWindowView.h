@@ -26,6 +26,9 @@ namespace vkt {
 
 enum class Page { Main, Options };
 
+// The window's actions beyond its buttons, each an item of a control's context menu and a key.
+enum class MenuAction { DetectSourceSet };
+
 class MainWindowView {
 public:
     virtual ~MainWindowView() = default;
@@ -64,6 +67,14 @@ public:
     virtual void SetBusyCursor(bool busy) = 0;
     // ProgressBar1's position in thousandths of its width, shown at once.
     virtual void SetProgress(int thousandths) = 0;
+
+    // An item of a control's context menu (added once, its text replaced by later calls); a
+    // tab in the text sets off the action's key ("Detect from the source file\tF3"), shown
+    // at the right as menus show keys. Choosing it is reported to MenuActionChosen.
+    virtual void SetMenuItem(Control control, MenuAction action, const std::string& text) = 0;
+    // A control's tooltip: plain text, lines joined by LF, shown as it stands in a font of
+    // even width; empty for none.
+    virtual void SetToolTip(Control control, const std::string& text) = 0;
 
     // The interface language's file (nullopt for the built-in English texts), so that the
     // toolkit's own texts (box buttons, file dialogs) may follow it.

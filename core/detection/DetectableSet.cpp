@@ -78,6 +78,15 @@ std::optional<DetectableSet> LoadDetectableSet(FileSystem& files, const CharSet&
     return detectable;
 }
 
+std::vector<DetectableSet> LoadDetectableSets(FileSystem& files, const DataFolders& folders,
+                                              const std::vector<std::string>& entries) {
+    std::vector<DetectableSet> sets;
+    for (const auto& entry : entries) {
+        if (auto set = LoadDetectableSet(files, ResolveCharSet(files, folders, entry))) sets.push_back(std::move(*set));
+    }
+    return sets;
+}
+
 std::u32string ReadSampleAs(std::string_view sample, const DetectableSet& set) {
     switch (set.Form) {
         case TextForm::Utf8: return ReadUtf8(sample);

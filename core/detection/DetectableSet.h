@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "charsets/CharSet.h"
 #include "charsets/CodeTable.h"
@@ -43,6 +44,10 @@ inline constexpr std::size_t kDetectionSampleSize = 16384;
 // The set as detection reads it: a built-in form, or a code table read from the set's file;
 // nullopt when the table cannot be read.
 std::optional<DetectableSet> LoadDetectableSet(FileSystem& files, const CharSet& set);
+// The sets that detection weighs for a list of catalogue entries, each resolved in the folders
+// (the user's first), in the list's order; an entry it cannot read is left out.
+std::vector<DetectableSet> LoadDetectableSets(FileSystem& files, const DataFolders& folders,
+                                              const std::vector<std::string>& entries);
 
 // The sample read in the set, one character per code, kNoCharacter for a code the set does not
 // define or a malformed sequence. A byte-order mark is left out (UNICODE takes FF FE and FE FF). A UTF-8 sequence or UTF-16

@@ -83,7 +83,7 @@ private Q_SLOTS:
         QCOMPARE(Sets()->contextMenuPolicy(), Qt::ActionsContextMenu);
         const auto actions = Sets()->actions();
         QCOMPARE(actions.size(), 1);
-        QCOMPARE(actions.front()->text(), QStringLiteral("Detect from the source file"));
+        QCOMPARE(actions.front()->text(), QStringLiteral("Detect from the source file\tF3"));
         actions.front()->trigger();
         QCOMPARE(Selected(), Sets()->itemText(EntryOf("<koi8-r.tab>")));
     }
@@ -121,7 +121,7 @@ private Q_SLOTS:
         programDir->Write("de.lng", vkt::test::ReadWholeFile(std::string(VKT_APPDIR) + "/de.lng").value());
         programDir->Write("dovo.ini", "[vkt]\r\nLangFile=de.lng\r\n");
         OpenWindow();
-        QCOMPARE(Sets()->actions().front()->text(), QStringLiteral("Zeichensatz aus der Quelldatei erkennen"));
+        QCOMPARE(Sets()->actions().front()->text(), QStringLiteral("Zeichensatz aus der Quelldatei erkennen\tF3"));
         TypeSource(data->Path("missing.txt"));
         QTest::keyClick(Source(), Qt::Key_F3);
         QCOMPARE(interaction.Messages, std::vector<std::string>{"Die Quelldatei kann nicht gelesen werden."});

@@ -21,6 +21,11 @@ public:
         bool Enabled = true;
         std::vector<std::string> Items;
         long Selection = -1;
+        std::string ToolTip;
+    };
+    struct MenuItem {
+        Control Where;
+        std::string Text;
     };
 
     FakeView();
@@ -43,6 +48,10 @@ public:
     void SetCaption(const std::string& caption) override { WindowCaption = caption; }
     void SetBusyCursor(bool busy) override { Busy = busy; }
     void SetProgress(int thousandths) override { Progress = thousandths; }
+    void SetMenuItem(Control control, MenuAction action, const std::string& text) override {
+        MenuItems[action] = {control, text};
+    }
+    void SetToolTip(Control control, const std::string& text) override { State(control).ToolTip = text; }
     void InterfaceLanguageChanged(const std::optional<std::string>& languageFile) override {
         LanguageFiles.push_back(languageFile);
     }
@@ -63,6 +72,7 @@ public:
     int Progress = 0;
     int CaptionSets = 0;
     std::vector<std::optional<std::string>> LanguageFiles;
+    std::map<MenuAction, MenuItem> MenuItems;
 
 private:
     MainWindowLogic* logic_ = nullptr;

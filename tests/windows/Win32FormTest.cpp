@@ -5,10 +5,13 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <commctrl.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ControlIds.h"
@@ -24,10 +27,41 @@ namespace {
 using test::ScriptedInteraction;
 using test::TempFolder;
 
+// The tips of the window's controls: its one tooltip control.
+HWND ToolTipsOf(HWND window) {
+    struct Search {
+        HWND Owner;
+        HWND Found;
+    } search{window, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), [](HWND candidate, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        wchar_t className[32]{};
+        GetClassNameW(candidate, className, 32);
+        if (GetWindow(candidate, GW_OWNER) != s->Owner || std::wstring(className) != TOOLTIPS_CLASSW) return TRUE;
+        s->Found = candidate;
+        return FALSE;
+    }, reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+// The context menu runs a loop of its own; a timer inside it reads the menu's first item,
+// then chooses it with the keyboard.
+std::wstring g_firstMenuItem;
+void CALLBACK ReadAndChooseFirstMenuItem(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND menu = FindWindowW(L"#32768", nullptr);
+    if (!menu || !IsWindowVisible(menu)) return;
+    KillTimer(nullptr, timer);
+    wchar_t text[256]{};
+    GetMenuStringW(reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0)), 0, text, 256, MF_BYPOSITION);
+    g_firstMenuItem = text;
+    PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+}
+
 class Win32FormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* table : {"cp1251.tab", "cp866.tab"}) {
+        for (const char* table : {"cp1251.tab", "cp866.tab", "koi8-r.tab"}) {
             ASSERT_TRUE(CopyFileW(WideFromUtf8(VKT_TESTED_PROGRAM_DIR "/" + std::string(table)).c_str(),
                                   WideFromUtf8(folder.Path(table)).c_str(), FALSE));
         }
@@ -38,6 +72,39 @@ protected:
     }
 
     HWND Item(Control control) const { return GetDlgItem(form->Handle(), ControlId(control)); }
+    // The tip of a control, its lines joined by LF; empty when it has none.
+    std::string ToolTip(Control control) const {
+        wchar_t text[4096]{};
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = form->Handle();
+        tool.uId = reinterpret_cast<UINT_PTR>(Item(control));
+        tool.lpszText = text;
+        SendMessageW(ToolTipsOf(form->Handle()), TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+        std::string shown = Utf8FromWide(text);
+        std::erase(shown, '\r');
+        return shown;
+    }
+    // The first item of the menu that a right click on the control opens, which is then chosen.
+    std::wstring ChooseFirstMenuItem(Control control) const {
+        g_firstMenuItem.clear();
+        RECT place{};
+        GetWindowRect(Item(control), &place);
+        const UINT_PTR timer = SetTimer(nullptr, 0, 20, &ReadAndChooseFirstMenuItem);
+        SendMessageW(form->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Item(control)),
+                     MAKELPARAM(place.left + 5, place.top + 5));
+        KillTimer(nullptr, timer);
+        return g_firstMenuItem;
+    }
+    long EntryOf(const std::string& ending) const {
+        const LRESULT count = SendMessageW(Item(Control::ComboBox1), CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            wchar_t entry[512]{};
+            SendMessageW(Item(Control::ComboBox1), CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry));
+            if (Utf8FromWide(entry).ends_with(ending)) return static_cast<long>(i);
+        }
+        return -1;
+    }
     std::string Text(Control control) const { return form->Text(control); }
     bool PressKey(WPARAM virtualKey) const {
         const MSG message{GetFocus() ? GetFocus() : form->Handle(), WM_KEYDOWN, virtualKey, 1, 0, {}};
@@ -111,6 +178,27 @@ TEST_F(Win32FormTest, ChangesMadeByTheProgramReportThemselvesLikeTheUsers) {
     form->SetText(Control::FilenameEdit1, "");
     EXPECT_EQ(Text(Control::FilenameEdit2), "");
     EXPECT_FALSE(IsWindowEnabled(Item(Control::Button1)));
+}
+
+// F3 and the source list's menu item select the set that reads the file; the source field's
+// tip shows the file's first lines as the selected set reads them.
+TEST_F(Win32FormTest, DetectionSelectsTheSourceSetAndTheTipShowsTheLines) {
+    folder.Write("greeting.txt", "\xF0\xD2\xC9\xD7\xC5\xD4, \xCB\xC1\xCB \xC4\xC5\xCC\xC1?");  // KOI8-R
+    form->Select(Control::ComboBox1, EntryOf("<cp1251.tab>"));
+    SetWindowTextW(Item(Control::FilenameEdit1), WideFromUtf8(folder.Path("greeting.txt")).c_str());
+    EXPECT_EQ(ToolTip(Control::FilenameEdit1), "рТЙЧЕФ, ЛБЛ ДЕМБ?");
+    EXPECT_TRUE(PressKey(VK_F3));
+    EXPECT_TRUE(Text(Control::ComboBox1).ends_with("<koi8-r.tab>")) << Text(Control::ComboBox1);
+    EXPECT_EQ(ToolTip(Control::FilenameEdit1), "Привет, как дела?");
+    EXPECT_TRUE(form->IsSettingsChanged());
+
+    form->Select(Control::ComboBox1, EntryOf("<cp1251.tab>"));
+    EXPECT_EQ(ChooseFirstMenuItem(Control::ComboBox1), L"Detect from the source file\tF3");
+    EXPECT_TRUE(Text(Control::ComboBox1).ends_with("<koi8-r.tab>")) << Text(Control::ComboBox1);
+    EXPECT_EQ(ChooseFirstMenuItem(Control::FilenameEdit1), L"");  // the field has no menu of ours
+    SetWindowTextW(Item(Control::FilenameEdit1), L"");
+    EXPECT_EQ(ToolTip(Control::FilenameEdit1), "");
+    EXPECT_TRUE(interaction.Messages.empty());
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ BOOL CALLBACK TakeWindowOf(HWND window, LPARAM search) {
 // file is the test's.
 void InstallProgram(const TempFolder& folder) {
     const std::string programDir = VKT_TESTED_PROGRAM_DIR "/";
-    for (const char* name : {"vkt.exe", "cp1251.tab", "cp866.tab", "de.lng"}) {
+    for (const char* name : {"vkt.exe", "cp1251.tab", "cp866.tab", "koi8-r.tab", "de.lng", "ru.lng"}) {
         ASSERT_TRUE(CopyFileW(Wide(programDir + name).c_str(), Wide(folder.Path(name)).c_str(), FALSE)) << name;
     }
 }
@@ -330,6 +330,17 @@ TEST_F(Win32WindowTest, OneCharacterCanBeTypedAsTheDefaultCharacter) {
     vkt.Send(field, WM_CHAR, VK_BACK, 1);
     vkt.Send(field, WM_CHAR, 0x0436, 1);  // not ASCII: refused
     EXPECT_EQ(vkt.Text(Control::Edit1), "");
+}
+
+TEST_F(Win32WindowTest, F3SelectsTheSetThatReadsTheSource) {
+    folder.Write("greeting.txt", "\xF0\xD2\xC9\xD7\xC5\xD4, \xCB\xC1\xCB \xC4\xC5\xCC\xC1?");  // KOI8-R
+    RunningProgram vkt(folder);
+    ASSERT_NE(vkt.Window, nullptr);
+    ASSERT_TRUE(vkt.Choose(Control::ComboBox1, "cp1251.tab"));
+    vkt.Type(Control::FilenameEdit1, folder.Path("greeting.txt"));
+    vkt.Press(VK_F3);
+    EXPECT_TRUE(WaitFor([&] { return vkt.Text(Control::ComboBox1).ends_with("<koi8-r.tab>"); }))
+        << vkt.Text(Control::ComboBox1);
 }
 
 }  // namespace

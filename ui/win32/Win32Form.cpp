@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 #include <shellapi.h>
+#include <windowsx.h>
+
+#include <vector>
 
 #include "ControlIds.h"
 #include "io/WideText.h"
@@ -31,6 +34,7 @@ Key KeyOf(WPARAM virtualKey) {
     switch (virtualKey) {
     case VK_ESCAPE: return Key::Escape;
     case VK_F1: return Key::F1;
+    case VK_F3: return Key::F3;
     case VK_RETURN: return Key::Enter;
     default: return Key::Other;
     }
@@ -55,6 +59,7 @@ Win32Form::~Win32Form() {
     if (Window) DestroyWindow(Window);
     if (Font) DeleteObject(Font);
     if (LinkFont) DeleteObject(LinkFont);
+    if (PreviewFont) DeleteObject(PreviewFont);
 }
 
 void Win32Form::Show(int showCommand) {
@@ -188,6 +193,55 @@ void Win32Form::SetProgress(int thousandths) {
     UpdateWindow(Item(Control::ProgressBar1));
 }
 
+// The items are kept and make up the control's menu when it is asked for.
+void Win32Form::SetMenuItem(Control control, MenuAction action, const std::string& text) {
+    MenuItems[action] = {control, WideFromUtf8(text)};
+}
+
+// A control has a tool while it has a tip; the tip's lines break at each LF.
+void Win32Form::SetToolTip(Control control, const std::string& text) {
+    if (!ToolTips || !Item(control)) return;
+    std::wstring shown;
+    for (const wchar_t c : WideFromUtf8(text)) {
+        if (c == L'\n') shown += L'\r';
+        shown += c;
+    }
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = Window;
+    tool.uId = reinterpret_cast<UINT_PTR>(Item(control));
+    SendMessageW(ToolTips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    if (shown.empty()) return;
+    tool.lpszText = shown.data();
+    SendMessageW(ToolTips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+// The menu of the control under the mouse, or of the focused control for the menu key and
+// Shift+F10 (where is -1 then): the control's items, the chosen one reported.
+void Win32Form::ShowContextMenu(HWND over, LPARAM where) {
+    const auto control = ControlOf(over);
+    if (!control) return;
+    HMENU menu = CreatePopupMenu();
+    std::vector<MenuAction> actions;
+    for (const auto& [action, item] : MenuItems) {
+        if (item.Where != *control) continue;
+        actions.push_back(action);
+        AppendMenuW(menu, MF_STRING, actions.size(), item.Text.c_str());
+    }
+    POINT at{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
+    if (where == -1) {
+        RECT place{};
+        GetWindowRect(over, &place);
+        at = {place.left, place.bottom};
+    }
+    const auto chosen = actions.empty() ? 0
+                                        : TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x,
+                                                           at.y, Window, nullptr);
+    DestroyMenu(menu);
+    if (chosen > 0) Logic.MenuActionChosen(actions[static_cast<std::size_t>(chosen) - 1]);
+}
+
 // The system's boxes and dialogs speak the system's language; no language file changes them.
 void Win32Form::InterfaceLanguageChanged(const std::optional<std::string>&) {}
 
@@ -216,6 +270,9 @@ LRESULT Win32Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETCURSOR:
         if (SetCursorShape(reinterpret_cast<HWND>(wParam))) return TRUE;
         break;
+    case WM_CONTEXTMENU:
+        ShowContextMenu(reinterpret_cast<HWND>(wParam), lParam);
+        return 0;
     case WM_DROPFILES:
         FilesDropped(reinterpret_cast<HDROP>(wParam));
         return 0;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -56,6 +57,8 @@ public:
     void SetCaption(const std::string& caption) override;
     void SetBusyCursor(bool busy) override;
     void SetProgress(int thousandths) override;
+    void SetMenuItem(Control control, MenuAction action, const std::string& text) override;
+    void SetToolTip(Control control, const std::string& text) override;
     void InterfaceLanguageChanged(const std::optional<std::string>& languageFile) override;
 
 private:
@@ -70,6 +73,7 @@ private:
     HBRUSH ColourStatic(HDC dc, HWND control);
     bool SetCursorShape(HWND over);
     bool Edit1Accepts(HWND field, UINT message, WPARAM wParam) const;
+    void ShowContextMenu(HWND over, LPARAM where);
 
     // Win32FormControls.cpp: the controls at their places.
     void CreateWindowAndControls(HINSTANCE instance);
@@ -77,6 +81,7 @@ private:
     void CreateOptionsPage();
     HWND Make(Control control, const wchar_t* windowClass, DWORD style, int left, int top, int width, int height);
     void SetFonts();
+    void CreateToolTips();
     void FitCaptions();
 
     HWND Item(Control control) const { return Controls[static_cast<std::size_t>(control)]; }
@@ -89,6 +94,13 @@ private:
     std::array<long, kControlCount> ReportedSelection{};  // a list's selection as the logic knows it
     HFONT Font = nullptr;
     HFONT LinkFont = nullptr;
+    HFONT PreviewFont = nullptr;  // even width, for the lines of a file
+    HWND ToolTips = nullptr;
+    struct MenuItem {
+        Control Where;
+        std::wstring Text;
+    };
+    std::map<MenuAction, MenuItem> MenuItems;
     HWND FocusBeforeDeactivation = nullptr;
     bool Building = true;        // no events are reported while the controls are made
     bool ProgramSetsText = false;  // a text change now is the program's, not the user's

@@ -89,6 +89,7 @@ void Win32Form::CreateWindowAndControls(HINSTANCE instance) {
     CreateMainPage();
     CreateOptionsPage();
     SetFonts();
+    CreateToolTips();
     for (const auto& caption : kBuiltInCaptions) {
         if (const auto control = ControlNamed(caption.Control)) {
             SetWindowTextW(Item(*control), WideFromUtf8(caption.English).c_str());
@@ -155,6 +156,22 @@ void Win32Form::CreateOptionsPage() {
     Make(Control::Label9, WC_STATICW, kLabel & hidden, 10, 46, 85, 13);
     Make(Control::Label1, WC_STATICW, (kLabel | SS_NOTIFY | SS_CENTERIMAGE) & hidden, 10, 127, 147, 13);
     Make(Control::Bevel3, WC_STATICW, kBevel & hidden, 10, 149, 370, 2);
+}
+
+// The preview of the source's lines in a font of even width, as wide as the screen allows.
+void Win32Form::CreateToolTips() {
+    ToolTips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Window, nullptr,
+                               reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Window, GWLP_HINSTANCE)), nullptr);
+    if (!ToolTips) return;
+    LOGFONTW font{};
+    font.lfHeight = -kFontPixels - 1;
+    font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    wcscpy_s(font.lfFaceName, L"Courier New");
+    PreviewFont = CreateFontIndirectW(&font);
+    SendMessageW(ToolTips, WM_SETFONT, reinterpret_cast<WPARAM>(PreviewFont), FALSE);
+    SendMessageW(ToolTips, TTM_SETMAXTIPWIDTH, 0, GetSystemMetrics(SM_CXSCREEN));
+    SendMessageW(ToolTips, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
 }
 
 // The font on every control, and the lists' heights: closed, each list is as high as the

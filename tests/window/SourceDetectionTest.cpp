@@ -1,0 +1,158 @@
+// Detecting the source's set and the source's preview: the window's rules against a view
+// with no toolkit, with the shipped code tables and the built-in forms.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "FakeView.h"
+#include "MainWindowLogic.h"
+#include "ScriptedInteraction.h"
+#include "TempFolder.h"
+
+namespace vkt {
+namespace {
+
+const std::string kKoi8Greeting = "\xF0\xD2\xC9\xD7\xC5\xD4, \xCB\xC1\xCB \xC4\xC5\xCC\xC1?";  // Привет, как дела?
+const std::string kGreeting = "Привет, как дела?";
+const std::string kGreetingReadAsCp1251 = "рТЙЧЕФ, ЛБЛ ДЕМБ?";
+const std::string kDetectItem = "Detect from the source file\tF3";
+
+class SourceDetectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"cp1251.tab", "koi8-r.tab", "cp866.tab", "de.lng"}) {
+            programDir.Write(name, test::ReadWholeFile(std::string(VKT_APPDIR) + "/" + name).value());
+        }
+        data.Write("greeting.txt", kKoi8Greeting);
+    }
+    void Start() {
+        logic = std::make_unique<MainWindowLogic>(view, *files, interaction, programDir.Path());
+        view.Attach(*logic);
+        logic->FormCreate();
+    }
+    long EntryOf(const std::string& ending) const {
+        const auto& items = view.State(Control::ComboBox1).Items;
+        const auto found = std::find_if(items.begin(), items.end(), [&](const auto& i) { return i.ends_with(ending); });
+        return found == items.end() ? -1 : static_cast<long>(found - items.begin());
+    }
+    std::string Entry(const std::string& ending) const {
+        return view.State(Control::ComboBox1).Items.at(static_cast<std::size_t>(EntryOf(ending)));
+    }
+    std::string ToolTip() const { return view.State(Control::FilenameEdit1).ToolTip; }
+
+    test::TempFolder programDir;
+    test::TempFolder data;
+    std::unique_ptr<FileSystem> files = MakeSystemFileSystem();
+    test::FakeView view;
+    test::ScriptedInteraction interaction;
+    std::unique_ptr<MainWindowLogic> logic;
+};
+
+TEST_F(SourceDetectionTest, F3SelectsTheSetThatReadsTheFileAndThePreviewFollows) {
+    Start();
+    view.Select(Control::ComboBox1, EntryOf("<cp1251.tab>"));
+    view.Type(Control::FilenameEdit1, "\"" + data.Path("greeting.txt") + "\"");
+    EXPECT_EQ(view.Text(Control::ComboBox1), Entry("<cp1251.tab>"));  // typing detects nothing
+    EXPECT_EQ(ToolTip(), kGreetingReadAsCp1251);
+    EXPECT_FALSE(logic->IsSettingsChanged());
+    EXPECT_TRUE(view.Press(Key::F3));
+    EXPECT_EQ(view.Text(Control::ComboBox1), Entry("<koi8-r.tab>"));
+    EXPECT_EQ(ToolTip(), kGreeting);
+    EXPECT_TRUE(logic->IsSettingsChanged());  // as the user's choice of the set
+    EXPECT_TRUE(interaction.Messages.empty());
+}
+
+// The preview reads the sample in the selected set, whatever its form: a table or UNICODE.
+TEST_F(SourceDetectionTest, ThePreviewReadsTheFileInTheSelectedSet) {
+    data.Write("utf16.txt", std::string("\xFF\xFE" "A\0\x16\x04\n\0B\0", 10));  // "AЖ" LF "B"
+    data.Write("utf8.txt", "a \xE2\x80\x94 b\r\nline two");
+    data.Write("markup.txt", "<b>bold</b>\tcell\x01");
+    const struct {
+        const char* file;
+        const char* set;
+        std::string preview;
+    } rows[] = {
+        {"utf16.txt", "UNICODE", "AЖ\nB"},
+        {"utf8.txt", "<cp866.tab>", "a тАФ b\nline two"},
+        {"markup.txt", "<cp1251.tab>", "<b>bold</b>\tcell\xEF\xBF\xBD"},
+    };
+    Start();
+    for (const auto& row : rows) {
+        view.Choose(Control::ComboBox1, EntryOf(row.set));
+        view.Type(Control::FilenameEdit1, data.Path(row.file));
+        EXPECT_EQ(ToolTip(), row.preview) << row.file << " in " << row.set;
+    }
+    view.Type(Control::FilenameEdit1, data.Path("missing.txt"));
+    EXPECT_EQ(ToolTip(), "");
+    view.Type(Control::FilenameEdit1, "");
+    EXPECT_EQ(ToolTip(), "");
+}
+
+TEST_F(SourceDetectionTest, ASetThatReadsTheFileAsTheBestDoesStays) {
+    data.Write("plain.txt", "Plain words.\r\n");
+    Start();
+    view.Choose(Control::ComboBox1, EntryOf("<cp866.tab>"));
+    view.Type(Control::FilenameEdit1, data.Path("plain.txt"));
+    logic->MenuActionChosen(MenuAction::DetectSourceSet);
+    EXPECT_EQ(view.Text(Control::ComboBox1), Entry("<cp866.tab>"));
+    view.Type(Control::FilenameEdit1, data.Path("greeting.txt"));
+    logic->MenuActionChosen(MenuAction::DetectSourceSet);  // the menu item does what F3 does
+    EXPECT_EQ(view.Text(Control::ComboBox1), Entry("<koi8-r.tab>"));
+}
+
+TEST_F(SourceDetectionTest, WhatCannotBeDetectedIsReportedAndChangesNothing) {
+    data.Write("noise.bin", std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x0E\x0F\x10\x11", 12));
+    data.Write("empty.txt", "");
+    const struct {
+        const char* file;
+        std::vector<std::string> messages;
+    } rows[] = {
+        {"missing.txt", {"The source file cannot be read."}},
+        {"noise.bin", {"The source file does not read as text in any of the character sets."}},
+        {"empty.txt", {}},
+    };
+    Start();
+    for (const auto& row : rows) {
+        interaction.Messages.clear();
+        const std::string before = view.Text(Control::ComboBox1);
+        view.Type(Control::FilenameEdit1, data.Path(row.file));
+        view.Press(Key::F3);
+        EXPECT_EQ(interaction.Messages, row.messages) << row.file;
+        EXPECT_EQ(view.Text(Control::ComboBox1), before) << row.file;
+    }
+    EXPECT_FALSE(logic->IsSettingsChanged());
+}
+
+// The Options page in front hides the source list: F3 detects nothing there.
+TEST_F(SourceDetectionTest, F3WorksOnTheMainPageOnly) {
+    Start();
+    view.Type(Control::FilenameEdit1, data.Path("greeting.txt"));
+    const std::string before = view.Text(Control::ComboBox1);
+    view.Click(Control::Button3);
+    EXPECT_TRUE(view.Press(Key::F3));
+    EXPECT_EQ(view.Text(Control::ComboBox1), before);
+    view.Click(Control::Button7);
+    view.Press(Key::F3);
+    EXPECT_EQ(view.Text(Control::ComboBox1), Entry("<koi8-r.tab>"));
+}
+
+TEST_F(SourceDetectionTest, TheMenuItemIsOnTheSourceListAndFollowsTheLanguage) {
+    Start();
+    ASSERT_EQ(view.MenuItems.size(), 1u);
+    EXPECT_EQ(view.MenuItems.at(MenuAction::DetectSourceSet).Where, Control::ComboBox1);
+    EXPECT_EQ(view.MenuItems.at(MenuAction::DetectSourceSet).Text, kDetectItem);
+    view.Click(Control::Button3);
+    view.Choose(Control::ComboBox3, 1);  // Deutsch
+    EXPECT_EQ(view.MenuItems.at(MenuAction::DetectSourceSet).Text, "Zeichensatz aus der Quelldatei erkennen\tF3");
+    view.Click(Control::Button5);
+    view.Type(Control::FilenameEdit1, data.Path("missing.txt"));
+    view.Press(Key::F3);
+    EXPECT_EQ(interaction.Messages, std::vector<std::string>{"Die Quelldatei kann nicht gelesen werden."});
+    view.Click(Control::Button3);
+    view.Choose(Control::ComboBox3, 0);
+    EXPECT_EQ(view.MenuItems.at(MenuAction::DetectSourceSet).Text, kDetectItem);
+}
+
+}  // namespace
+}  // namespace vkt
