@@ -14,13 +14,7 @@ SourceGuard::SourceGuard(FileSystem& files, DataFolders folders, std::vector<std
     : files_(files), folders_(std::move(folders)), entries_(std::move(entries)) {}
 
 std::optional<GuardFinding> SourceGuard::Check(const std::string& sourceName, const CharSet& sourceSet) {
-    if (!detector_) {
-        std::vector<DetectableSet> sets;
-        for (const auto& entry : entries_) {
-            if (auto set = LoadDetectableSet(files_, ResolveCharSet(files_, folders_, entry))) sets.push_back(std::move(*set));
-        }
-        detector_.emplace(std::move(sets));
-    }
+    if (!detector_) detector_.emplace(LoadDetectableSets(files_, folders_, entries_));
     const auto sample = ReadDetectionSample(files_, sourceName);
     if (!sample) return std::nullopt;
     const auto readsAs = BetterReadingThan(detector_->Detect(*sample), sourceSet.Entry);
