@@ -4,39 +4,39 @@ namespace vkt {
 
 bool SignalGuard::DeleteFile(const std::string& path) {
     std::lock_guard lock(mutex_);
-    const bool deleted = files_.DeleteFile(path);
+    const bool deleted = Below().DeleteFile(path);
     if (deleted) madeByRun_.erase(path);
     return deleted;
 }
 
 bool SignalGuard::RenameFile(const std::string& from, const std::string& to) {
     std::lock_guard lock(mutex_);
-    return files_.RenameFile(from, to);
+    return Below().RenameFile(from, to);
 }
 
 FileHandlePtr SignalGuard::Create(const std::string& path) {
     std::lock_guard lock(mutex_);
-    const bool isNew = !files_.FileExists(path);
-    auto file = files_.Create(path);
+    const bool isNew = !Below().FileExists(path);
+    auto file = Below().Create(path);
     if (file && isNew) madeByRun_.insert(path);
     return file;
 }
 
 std::optional<TemporaryFile> SignalGuard::CreateTemporaryBeside(const std::string& path) {
     std::lock_guard lock(mutex_);
-    auto temporary = files_.CreateTemporaryBeside(path);
+    auto temporary = Below().CreateTemporaryBeside(path);
     if (temporary) madeByRun_.insert(temporary->Name);
     return temporary;
 }
 
 bool SignalGuard::CopyPermissions(const std::string& model, const std::string& file) {
     std::lock_guard lock(mutex_);
-    return files_.CopyPermissions(model, file);
+    return Below().CopyPermissions(model, file);
 }
 
 bool SignalGuard::ReplaceFile(const std::string& from, const std::string& to) {
     std::unique_lock lock(mutex_);
-    if (!files_.ReplaceFile(from, to)) return false;
+    if (!Below().ReplaceFile(from, to)) return false;
     madeByRun_.erase(from);
     Commit(std::move(lock));
     return true;
@@ -44,7 +44,7 @@ bool SignalGuard::ReplaceFile(const std::string& from, const std::string& to) {
 
 bool SignalGuard::LinkOrMove(const std::string& path, const std::string& to) {
     std::unique_lock lock(mutex_);
-    if (!files_.LinkOrMove(path, to)) return false;
+    if (!Below().LinkOrMove(path, to)) return false;
     Commit(std::move(lock));
     return true;
 }
@@ -55,7 +55,7 @@ void SignalGuard::Commit(std::unique_lock<std::recursive_mutex> lock) {
 
 bool SignalGuard::WriteFileAtomically(const std::string& path, const std::string& content) {
     std::lock_guard lock(mutex_);
-    return files_.WriteFileAtomically(path, content);
+    return Below().WriteFileAtomically(path, content);
 }
 
 }  // namespace vkt

@@ -21,7 +21,7 @@ sigset_t StopSignals() {
 
 }  // namespace
 
-SignalGuard::SignalGuard(FileSystem& files) : files_(files) {
+SignalGuard::SignalGuard(FileSystem& files) : ForwardingFileSystem(files) {
     const sigset_t signals = StopSignals();
     if (pthread_sigmask(SIG_BLOCK, &signals, nullptr) != 0) return;
     const auto start = [](void* self) -> void* {

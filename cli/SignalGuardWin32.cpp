@@ -33,7 +33,7 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
 
 }  // namespace
 
-SignalGuard::SignalGuard(FileSystem& files) : files_(files) {
+SignalGuard::SignalGuard(FileSystem& files) : ForwardingFileSystem(files) {
     stopEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (!stopEvent || !::SetConsoleCtrlHandler(OnConsoleControl, TRUE)) return;
     const auto start = [](void* self) -> void* {

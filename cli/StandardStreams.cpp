@@ -59,7 +59,7 @@ std::string DestinationNameOf(const std::string& argument) {
     return IsStandardStream(argument) ? kStandardOutputName : argument;
 }
 
-StandardStreams::StandardStreams(FileSystem& files, std::size_t replayLimit) : files_(files) {
+StandardStreams::StandardStreams(FileSystem& files, std::size_t replayLimit) : ForwardingFileSystem(files) {
     input_.Input = StandardInput();
     input_.Limit = replayLimit;
 }
@@ -70,59 +70,59 @@ bool StandardStreams::IsStream(const std::string& path) {
 }
 
 bool StandardStreams::FileExists(const std::string& path) {
-    return IsStream(path) ? path == kStandardInputName : files_.FileExists(path);
+    return IsStream(path) ? path == kStandardInputName : Below().FileExists(path);
 }
 
-bool StandardStreams::DeleteFile(const std::string& path) { return !IsStream(path) && files_.DeleteFile(path); }
+bool StandardStreams::DeleteFile(const std::string& path) { return !IsStream(path) && Below().DeleteFile(path); }
 
 bool StandardStreams::RenameFile(const std::string& from, const std::string& to) {
-    return !IsStream(from) && !IsStream(to) && files_.RenameFile(from, to);
+    return !IsStream(from) && !IsStream(to) && Below().RenameFile(from, to);
 }
 
 FileHandlePtr StandardStreams::OpenForReading(const std::string& path) {
-    if (!IsStream(path)) return files_.OpenForReading(path);
+    if (!IsStream(path)) return Below().OpenForReading(path);
     if (path != kStandardInputName) return nullptr;
     return std::make_unique<ReplayedInput>(input_);
 }
 
 FileHandlePtr StandardStreams::Create(const std::string& path) {
-    if (!IsStream(path)) return files_.Create(path);
+    if (!IsStream(path)) return Below().Create(path);
     return path == kStandardOutputName ? StandardOutput() : nullptr;
 }
 
-bool StandardStreams::MayWrite(const std::string& path) { return !IsStream(path) && files_.MayWrite(path); }
+bool StandardStreams::MayWrite(const std::string& path) { return !IsStream(path) && Below().MayWrite(path); }
 
 std::optional<TemporaryFile> StandardStreams::CreateTemporaryBeside(const std::string& path) {
     if (IsStream(path)) return std::nullopt;
-    return files_.CreateTemporaryBeside(path);
+    return Below().CreateTemporaryBeside(path);
 }
 
 bool StandardStreams::CopyPermissions(const std::string& model, const std::string& file) {
-    return !IsStream(model) && !IsStream(file) && files_.CopyPermissions(model, file);
+    return !IsStream(model) && !IsStream(file) && Below().CopyPermissions(model, file);
 }
 
 bool StandardStreams::ReplaceFile(const std::string& from, const std::string& to) {
-    return !IsStream(from) && !IsStream(to) && files_.ReplaceFile(from, to);
+    return !IsStream(from) && !IsStream(to) && Below().ReplaceFile(from, to);
 }
 
 bool StandardStreams::LinkOrMove(const std::string& path, const std::string& to) {
-    return !IsStream(path) && !IsStream(to) && files_.LinkOrMove(path, to);
+    return !IsStream(path) && !IsStream(to) && Below().LinkOrMove(path, to);
 }
 
 std::string StandardStreams::ResolveLink(const std::string& path) {
-    return IsStream(path) ? path : files_.ResolveLink(path);
+    return IsStream(path) ? path : Below().ResolveLink(path);
 }
 
 bool StandardStreams::SameFile(const std::string& a, const std::string& b) {
-    return !IsStream(a) && !IsStream(b) && files_.SameFile(a, b);
+    return !IsStream(a) && !IsStream(b) && Below().SameFile(a, b);
 }
 
 bool StandardStreams::WriteFileAtomically(const std::string& path, const std::string& content) {
-    return !IsStream(path) && files_.WriteFileAtomically(path, content);
+    return !IsStream(path) && Below().WriteFileAtomically(path, content);
 }
 
 std::string StandardStreams::FailureReason() const {
-    return lastOnStream_ ? std::string{} : files_.FailureReason();
+    return lastOnStream_ ? std::string{} : Below().FailureReason();
 }
 
 }  // namespace vkt

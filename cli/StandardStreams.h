@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "io/FileSystem.h"
+#include "io/ForwardingFileSystem.h"
 
 namespace vkt {
 
@@ -30,7 +30,7 @@ struct InputReplay {
     bool Ended = false;
 };
 
-class StandardStreams final : public FileSystem {
+class StandardStreams final : public ForwardingFileSystem {
 public:
     // replayLimit: how many of the first bytes of standard input can be read again.
     StandardStreams(FileSystem& files, std::size_t replayLimit);
@@ -47,18 +47,13 @@ public:
     bool LinkOrMove(const std::string& path, const std::string& to) override;
     std::string ResolveLink(const std::string& path) override;
     bool SameFile(const std::string& a, const std::string& b) override;
-    std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension) override {
-        return files_.ListFiles(folder, extension);
-    }
     bool WriteFileAtomically(const std::string& path, const std::string& content) override;
-    std::string CurrentDirectory() override { return files_.CurrentDirectory(); }
     std::string FailureReason() const override;
 
 private:
     // True for a name of a stream, and notes that this operation concerned one.
     bool IsStream(const std::string& path);
 
-    FileSystem& files_;
     InputReplay input_;
     bool lastOnStream_ = false;
 };

@@ -25,26 +25,6 @@ constexpr std::size_t kBlocksPerRun = 16;
 constexpr std::size_t kCarryRoom = 8;
 constexpr std::size_t kMarkRoom = 3;
 
-struct ReadResult {
-    std::size_t Got = 0;
-    bool Failed = false;
-};
-
-// As many bytes as asked for, fewer only at the end of the source or before a read error.
-ReadResult ReadFull(FileHandle& file, std::uint8_t* buffer, std::size_t count) {
-    ReadResult result;
-    while (result.Got < count) {
-        const auto got = file.ReadSome(buffer + result.Got, count - result.Got);
-        if (!got) {
-            result.Failed = true;
-            break;
-        }
-        if (*got == 0) break;
-        result.Got += *got;
-    }
-    return result;
-}
-
 // The beginning of a source: its byte-order mark, or the first bytes of its text.
 struct SourceStart {
     std::size_t MarkLength = 0;
@@ -58,7 +38,7 @@ struct SourceStart {
 SourceStart ReadSourceStart(FileHandle& source, TextForm form) {
     SourceStart start;
     const std::string_view mark = form == TextForm::Utf8 ? kUtf8Mark : form == TextForm::Utf16 ? kUtf16Mark : "";
-    const ReadResult read = ReadFull(source, start.Text.data(), std::max<std::size_t>(mark.size(), 1));
+    const ReadCount read = source.ReadUpTo(start.Text.data(), std::max<std::size_t>(mark.size(), 1));
     start.Failed = read.Failed;
     const std::string_view head(reinterpret_cast<const char*>(start.Text.data()), read.Got);
     if (!mark.empty() && head == mark) {
@@ -124,7 +104,7 @@ StreamOutcome StreamRun::Run() {
     for (;;) {
         // Runs end on block boundaries of the text, whatever came before them.
         const std::size_t wanted = runSize - static_cast<std::size_t>(textRead % runSize);
-        const ReadResult read = ReadFull(source_, input_.get() + carried, wanted);
+        const ReadCount read = source_.ReadUpTo(input_.get() + carried, wanted);
         if (read.Failed) {
             const std::uint64_t boundary = (textRead + read.Got) / blockSize * blockSize;
             if (boundary > textRead && ConvertAndWrite(carried + static_cast<std::size_t>(boundary - textRead), false)) {

@@ -246,14 +246,9 @@ std::optional<std::string> ReadDetectionSample(FileSystem& files, const std::str
     auto file = files.OpenForReading(path);
     if (!file) return std::nullopt;
     std::string sample(kDetectionSampleSize, '\0');
-    std::size_t filled = 0;
-    while (filled < sample.size()) {
-        const auto read = file->ReadSome(sample.data() + filled, sample.size() - filled);
-        if (!read) return std::nullopt;
-        if (*read == 0) break;
-        filled += *read;
-    }
-    sample.resize(filled);
+    const ReadCount read = file->ReadUpTo(sample.data(), sample.size());
+    if (read.Failed) return std::nullopt;
+    sample.resize(read.Got);
     return sample;
 }
 

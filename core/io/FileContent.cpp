@@ -4,15 +4,16 @@
 
 namespace vkt {
 
-std::size_t FileHandle::ReadUpTo(void* buffer, std::size_t count) {
+ReadCount FileHandle::ReadUpTo(void* buffer, std::size_t count) {
     auto* bytes = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        const auto got = ReadSome(bytes + done, count - done);
+    ReadCount read;
+    while (read.Got < count) {
+        const auto got = ReadSome(bytes + read.Got, count - read.Got);
+        read.Failed = !got;
         if (!got || *got == 0) break;
-        done += *got;
+        read.Got += *got;
     }
-    return done;
+    return read;
 }
 
 std::size_t FileHandle::WriteUpTo(const void* buffer, std::size_t count) {

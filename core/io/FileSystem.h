@@ -15,6 +15,13 @@
 
 namespace vkt {
 
+// What a read of many bytes got: all that was asked for, or fewer at the end of the file or
+// before a read error.
+struct ReadCount {
+    std::size_t Got = 0;
+    bool Failed = false;
+};
+
 // One open file.
 class FileHandle {
 public:
@@ -33,10 +40,10 @@ public:
     virtual std::string FailureReason() const { return {}; }
 
     // As many bytes as asked for, fewer only at the end of the file or on an error.
-    std::size_t ReadUpTo(void* buffer, std::size_t count);
+    ReadCount ReadUpTo(void* buffer, std::size_t count);
     // As many bytes as given, fewer only on an error.
     std::size_t WriteUpTo(const void* buffer, std::size_t count);
-    bool ReadExact(void* buffer, std::size_t count) { return ReadUpTo(buffer, count) == count; }
+    bool ReadExact(void* buffer, std::size_t count) { return ReadUpTo(buffer, count).Got == count; }
     bool WriteExact(const void* buffer, std::size_t count) { return WriteUpTo(buffer, count) == count; }
 };
 

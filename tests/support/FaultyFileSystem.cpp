@@ -51,11 +51,11 @@ private:
 
 }  // namespace
 
-FaultyFileSystem::FaultyFileSystem() : real_(MakeSystemFileSystem()) {}
+FaultyFileSystem::FaultyFileSystem() : ForwardingFileSystem(MakeSystemFileSystem()) {}
 
 bool FaultyFileSystem::FileExists(const std::string& path) {
     refused_ = false;
-    return real_->FileExists(path);
+    return Below().FileExists(path);
 }
 
 namespace {
@@ -68,39 +68,37 @@ bool TakeFailure(int& failures) {
 }  // namespace
 
 bool FaultyFileSystem::DeleteFile(const std::string& path) {
-    return !TakeFailure(FailingDeletes) && real_->DeleteFile(path);
+    return !TakeFailure(FailingDeletes) && Below().DeleteFile(path);
 }
 
 bool FaultyFileSystem::RenameFile(const std::string& from, const std::string& to) {
-    return !TakeFailure(FailingRenames) && real_->RenameFile(from, to);
+    return !TakeFailure(FailingRenames) && Below().RenameFile(from, to);
 }
 
 bool FaultyFileSystem::ReplaceFile(const std::string& from, const std::string& to) {
-    return !TakeFailure(FailingReplaces) && real_->ReplaceFile(from, to);
+    return !TakeFailure(FailingReplaces) && Below().ReplaceFile(from, to);
 }
 
 bool FaultyFileSystem::LinkOrMove(const std::string& path, const std::string& to) {
     if (TakeFailure(FailingLinkOrMoves)) return false;
-    if (!NoSecondNames) return real_->LinkOrMove(path, to);
+    if (!NoSecondNames) return Below().LinkOrMove(path, to);
     std::error_code error;
     std::filesystem::rename(path, to, error);
     return !error;
 }
 
 bool FaultyFileSystem::MayWrite(const std::string& path) {
-    return !ReadOnlyNames.contains(path) && real_->MayWrite(path);
+    return !ReadOnlyNames.contains(path) && Below().MayWrite(path);
 }
 
 bool FaultyFileSystem::CopyPermissions(const std::string& model, const std::string& file) {
-    return !FailingPermissions && real_->CopyPermissions(model, file);
+    return !FailingPermissions && Below().CopyPermissions(model, file);
 }
-
-std::string FaultyFileSystem::ResolveLink(const std::string& path) { return real_->ResolveLink(path); }
 
 FileHandlePtr FaultyFileSystem::OpenForReading(const std::string& path) {
     refused_ = UnreadableNames.contains(path);
     if (refused_) return nullptr;
-    auto handle = real_->OpenForReading(path);
+    auto handle = Below().OpenForReading(path);
     if (!handle || !ReadFailsAfter) return handle;
     return std::make_unique<FaultyHandle>(std::move(handle), ReadFailsAfter, std::nullopt, 0, nullptr);
 }
@@ -111,29 +109,21 @@ FileHandlePtr FaultyFileSystem::WrapOutput(FileHandlePtr handle) {
                                           OnWritten);
 }
 
-FileHandlePtr FaultyFileSystem::Create(const std::string& path) { return WrapOutput(real_->Create(path)); }
+FileHandlePtr FaultyFileSystem::Create(const std::string& path) { return WrapOutput(Below().Create(path)); }
 
 std::optional<TemporaryFile> FaultyFileSystem::CreateTemporaryBeside(const std::string& path) {
-    auto temporary = real_->CreateTemporaryBeside(path);
+    auto temporary = Below().CreateTemporaryBeside(path);
     if (temporary) temporary->Handle = WrapOutput(std::move(temporary->Handle));
     return temporary;
 }
 
-bool FaultyFileSystem::SameFile(const std::string& a, const std::string& b) { return real_->SameFile(a, b); }
-
-std::vector<std::string> FaultyFileSystem::ListFiles(const std::string& folder, const std::string& extension) {
-    return real_->ListFiles(folder, extension);
-}
-
 bool FaultyFileSystem::WriteFileAtomically(const std::string& path, const std::string& content) {
     if (WriteFailsAfter && content.size() > *WriteFailsAfter) return false;
-    return real_->WriteFileAtomically(path, content);
+    return Below().WriteFileAtomically(path, content);
 }
 
-std::string FaultyFileSystem::CurrentDirectory() { return real_->CurrentDirectory(); }
-
 std::string FaultyFileSystem::FailureReason() const {
-    return refused_ ? "Permission denied" : real_->FailureReason();
+    return refused_ ? "Permission denied" : Below().FailureReason();
 }
 
 }  // namespace vkt::test

@@ -9,11 +9,11 @@
 #include <set>
 #include <string>
 
-#include "io/FileSystem.h"
+#include "io/ForwardingFileSystem.h"
 
 namespace vkt::test {
 
-class FaultyFileSystem : public FileSystem {
+class FaultyFileSystem : public ForwardingFileSystem {
 public:
     FaultyFileSystem();
 
@@ -45,17 +45,12 @@ public:
     bool CopyPermissions(const std::string& model, const std::string& file) override;
     bool ReplaceFile(const std::string& from, const std::string& to) override;
     bool LinkOrMove(const std::string& path, const std::string& to) override;
-    std::string ResolveLink(const std::string& path) override;
-    bool SameFile(const std::string& a, const std::string& b) override;
-    std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension) override;
     bool WriteFileAtomically(const std::string& path, const std::string& content) override;
-    std::string CurrentDirectory() override;
     // The real file system's reason for its last operation.
     std::string FailureReason() const override;
 
 private:
     FileHandlePtr WrapOutput(FileHandlePtr handle);
-    std::unique_ptr<FileSystem> real_;
     bool refused_ = false;
 };
 
