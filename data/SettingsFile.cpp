@@ -135,7 +135,7 @@ bool SaveSettingsFile(FileSystem& files, const std::string& programDir, const Se
         const auto content = ReadWholeFile(files, path);
         if (!content || ini.LoadData(SavedTextAsUtf8(*content)) < 0) return false;
     }
-    ini.SetValue(kSection, "version", "1.5.8");
+    ini.SetValue(kSection, "version", VKT_VERSION);
     for (const SettingKey& key : kSettingKeys) ini.SetValue(kSection, key.Name, StoredValue(key, settings).c_str());
     std::string content;
     if (ini.Save(content) < 0) return false;

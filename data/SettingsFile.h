@@ -29,7 +29,7 @@ struct Settings {
     std::string DefDest;
     std::string LangFile;  // EntryFileName of the chosen language entry
     // The character sets by name (CharSetName), which stay right when tables are added or
-    // removed; empty when the file has none (older files) or the list had no selection.
+    // removed; empty when the file has none or the list had no selection.
     std::string SrcCharSetName;
     std::string DestCharSetName;
 };

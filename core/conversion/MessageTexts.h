@@ -49,8 +49,9 @@ struct MessageTexts {
 };
 
 // Texts that no language file replaces.
-inline constexpr const char* kProgramTitle = "vkt 1.5.8";
-inline constexpr const char* kWorkingCaption = "vkt 1.5.8 - Working...";
+// VKT_VERSION is the project's version, which the build gives.
+inline constexpr const char* kProgramTitle = "vkt " VKT_VERSION;
+inline constexpr const char* kWorkingCaption = "vkt " VKT_VERSION " - Working...";
 inline constexpr const char* kSourceMissingText = "Source file not exist.";
 inline constexpr const char* kSourceMissingCaption = "Error";
 // The line break inside message texts: LF, then CR.

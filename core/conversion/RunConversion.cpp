@@ -55,7 +55,7 @@ RunEnd EndOf(StreamOutcome outcome) {
     return RunEnd::Completed;
 }
 
-// Steps 8 and 9: the stream between the busy state and its message. finish runs on the
+// The stream between the busy state and its message. finish runs on the
 // output after a completed stream and may still turn it into a write failure. A write
 // failure names the file the output is meant for. The replaced characters of the text
 // converted go to replacements.

@@ -20,6 +20,10 @@ std::vector<const KernelSet*> AvailableKernelSets() {
     return sets;
 }
 
-const KernelSet& BestKernelSet() { return *AvailableKernelSets().front(); }
+// Chosen once, at the first use; the processor does not change while the program runs.
+const KernelSet& BestKernelSet() {
+    static const KernelSet& best = *AvailableKernelSets().front();
+    return best;
+}
 
 }  // namespace vkt::kernels

@@ -2,7 +2,8 @@
 // writer of the program takes (the conversion's scalar kernels, the preview, the detection,
 // the saved texts), so that each rule - a well-formed UTF-8 sequence, a surrogate pair, the
 // replacement character - is written once. The room also holds the report of replaced
-// characters and the reading of texts that older versions saved.
+// characters and the reading of saved texts (language files, the settings file) as UTF-8 or
+// in the system's code page.
 #pragma once
 
 #include <bit>
