@@ -98,10 +98,11 @@ std::optional<std::string> IconvText(const std::string& from, const std::string&
 }
 
 TEST(CodeTables, EveryShippedTableWasMadeFromIconv) {
-    ASSERT_GE(Tables().size(), 25u);
+    ASSERT_GE(Tables().size(), 41u);
     for (const auto& table : Tables()) {
         EXPECT_FALSE(table.Family.empty()) << table.Name;
-        EXPECT_GE(table.Units.size(), 200u) << table.Name << " (" << table.Iconv << ")";
+        // ASCII defines codes 0 to 127 alone.
+        EXPECT_GE(table.Units.size(), table.Family == "ASCII" ? 128u : 200u) << table.Name << " (" << table.Iconv << ")";
     }
 }
 
@@ -182,7 +183,7 @@ TEST(CodeTables, PairsWithinAFamilyKeepEveryCharacterBothHave) {
             ExpectBytes(Convert(from.Name, to.Name, AllBytes()), IconvBytes(from, to), from.Name + " to " + to.Name);
         }
     }
-    EXPECT_GE(pairs, 96);
+    EXPECT_GE(pairs, 200);
 }
 
 // Tables of two families do not pair line by line; the command line converts them through
@@ -224,6 +225,24 @@ TEST(CodeTables, AliasesNameOneTableEach) {
                   Convert(table.Name, "UNICODE", AllBytes()))
             << aliases.back();
     }
+}
+
+// Code pages answer to their numbers, ASCII to its usual names; ASCII keeps codes 0 to 127
+// and has none for the others.
+TEST(CodeTables, NumbersAndAsciiNameTheirSets) {
+    const std::pair<const char*, const char*> names[] = {
+        {"866", "cp866"}, {"1251", "cp1251"}, {"437", "cp437"}, {"1125", "cp1125"}, {"us-ascii", "ascii"}, {"646", "ascii"},
+    };
+    for (const auto& [name, table] : names) {
+        EXPECT_EQ(Convert(name, "UNICODE", AllBytes()), Convert(table, "UNICODE", AllBytes())) << name;
+    }
+    EXPECT_EQ(Convert("ascii", "UTF-8", "caf\xE9 A"), "caf? A");
+    test::TempFolder folder;
+    folder.Write("in", "na\xC3\xAFve");
+    const auto result = test::RunProcess({VKT_CONVERT_PATH, "-q", "-f", "UTF-8", "-t", "US-ASCII", folder.Path("in"), folder.Path("out")});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(folder.Read("out"), "na?ve");
+    EXPECT_NE(result.Err.find("1 character could not be converted"), std::string::npos) << result.Err;
 }
 
 // vkt-convert --check finds no fault in a shipped table, and each pairs with its family.

@@ -459,8 +459,11 @@ TEST(ConvertCommand, Version) {
 TEST(ConvertCommand, TablesDefaultToTheProgramFolder) {
     const auto result = test::RunProcess({VKT_CONVERT_PATH, "--list"});
     EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_NE(result.Out.find("cp1251\twindows-1251 cp-1251\tCyrillic\tCyrillic (Windows-1251)\n"), std::string::npos)
-        << result.Out;
+    for (const char* line : {"cp1251\twindows-1251 cp-1251 1251\tCyrillic\tCyrillic (Windows-1251)\n",
+                             "cp1125\tibm1125 cp-1125 1125 ruscii\tCyrillic\tCyrillic (DOS 1125, Ukrainian)\n",
+                             "ascii\tus-ascii 646 iso646-us\tASCII\tASCII (US-ASCII)\n"}) {
+        EXPECT_NE(result.Out.find(line), std::string::npos) << line << result.Out;
+    }
 }
 
 }  // namespace
