@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"Utf16LittleEndianWithMark", Utf16(kGermanUtf16, false, true), kGerman, "detected UNICODE"},
         FormCase{"Utf16BigEndianWithMark", Utf16(kGermanUtf16, true, true), kGerman, "detected UNICODE"},
         FormCase{"Utf16LittleEndianWithoutMark", Utf16(kGermanUtf16, false, false), kGerman, "detected UNICODE"},
-        FormCase{"GermanDos437", kGermanCp437, kGerman, "detected cp850 (cp437, cp775, cp852 and cp857 read it the same)"},
+        FormCase{"GermanDos437", kGermanCp437, kGerman, "detected cp850 (cp437, cp775, cp852, cp857 and cp865 read it the same)"},
         FormCase{"Ascii", "Plain words.\r\n", "Plain words.\r\n", "ASCII only, copied unchanged"},
         FormCase{"Empty", "", "", "empty, copied unchanged"}),
     [](const auto& info) { return std::string(info.param.Name); });
