@@ -50,6 +50,20 @@ std::string PairingLine(const std::vector<std::string>& tables) {
     return text + "\n";
 }
 
+// "pairs with cp1251 by position, but codes C0 C1 read differently through Unicode"; at most
+// 16 codes are named.
+std::string DisagreementLine(const PairingDisagreement& disagreement) {
+    constexpr std::size_t kCodesNamed = 16;
+    const auto& codes = disagreement.Codes;
+    std::string text = "  pairs with ";
+    text.append(WithoutTableExtension(disagreement.Table)).append(" by position, but ");
+    text.append(codes.size() == 1 ? "code" : "codes");
+    for (std::size_t i = 0; i < codes.size() && i < kCodesNamed; ++i) text.append(" ").append(Hex(codes[i], 2));
+    if (codes.size() > kCodesNamed) text.append(" and ").append(std::to_string(codes.size() - kCodesNamed)).append(" more");
+    text.append(codes.size() == 1 ? " reads" : " read").append(" differently through Unicode\n");
+    return text;
+}
+
 // The path of a table given by path, or else by the name of an installed table.
 std::optional<std::string> TablePath(const std::string& name, const Catalogue& catalogue, FileSystem& files) {
     if (files.OpenForReading(name)) return name;
@@ -79,6 +93,7 @@ std::string TableCheckReport(const std::string& name, const TableCheck& check) {
                 " past the 255th take no part, from line " + std::to_string(check.FirstUnusedLine) + "\n";
     }
     text += PairingLine(check.PairsWith);
+    for (const auto& disagreement : check.Disagreements) text += DisagreementLine(disagreement);
     const std::size_t faults = check.FaultCount();
     text += "  " + (faults == 0 ? std::string("no faults") : Counted(faults, "fault", "faults")) + "\n";
     return text;
@@ -99,6 +114,7 @@ int CheckTables(const std::vector<std::string>& names, const Catalogue& catalogu
             continue;
         }
         check->PairsWith = PairingTables(files, catalogue, check->EntryLines, *path);
+        check->Disagreements = PairingDisagreements(files, catalogue, *path, check->PairsWith);
         std::fputs(TableCheckReport(name, *check).c_str(), stdout);
         if (check->FaultCount() > 0) status = kExitFailed;
     }

@@ -1,9 +1,11 @@
 #include "TableCheck.h"
 
+#include <array>
 #include <map>
 
 #include "charsets/CharSet.h"
 #include "charsets/CodeTable.h"
+#include "charsets/ConversionMaps.h"
 #include "charsets/DataFolders.h"
 #include "io/LineReader.h"
 
@@ -52,11 +54,30 @@ TableCheck ReadForCheck(FileHandle& file) {
     return check;
 }
 
+// The codes the table lists whose byte differs between pairing by position and the way through
+// Unicode. Code 00 is left out: the unit 0000 has no way back from Unicode.
+std::vector<std::uint8_t> DisagreeingCodes(const CodeTable& table, const CodeTable& other) {
+    const MapOptions options;
+    ConversionMaps paired;
+    ConversionMaps throughUnicode;
+    FillConversionMaps(ConversionDirection::ByteToByte, table, other, options, paired);
+    FillThroughUnicode(table, other, options, throughUnicode);
+    std::array<bool, 256> listed{};
+    for (std::size_t i = 0; i < table.Count; ++i) listed[table.Entries[i].Code] = true;
+    std::vector<std::uint8_t> codes;
+    for (std::size_t code = 1; code < 256; ++code) {
+        if (listed[code] && paired.ByteMap[code] != throughUnicode.ByteMap[code]) {
+            codes.push_back(static_cast<std::uint8_t>(code));
+        }
+    }
+    return codes;
+}
+
 }  // namespace
 
 std::size_t TableCheck::FaultCount() const {
     return NotEntries.size() + RepeatedCodes.size() + RepeatedUnits.size() + (FirstUnusedLine != 0 ? 1 : 0) +
-           (EntryLines == 0 ? 1 : 0);
+           (EntryLines == 0 ? 1 : 0) + Disagreements.size();
 }
 
 std::optional<TableCheck> CheckCodeTable(FileSystem& files, const std::string& path) {
@@ -75,6 +96,21 @@ std::vector<std::string> PairingTables(FileSystem& files, const Catalogue& catal
         if (table && table->EntryLines == entryLines) names.push_back(EntryFileName(entry));
     }
     return names;
+}
+
+std::vector<PairingDisagreement> PairingDisagreements(FileSystem& files, const Catalogue& catalogue,
+                                                      const std::string& path,
+                                                      const std::vector<std::string>& pairsWith) {
+    std::vector<PairingDisagreement> disagreements;
+    const auto table = LoadCodeTable(files, path);
+    if (!table) return disagreements;
+    for (const auto& name : pairsWith) {
+        const auto other = LoadCodeTable(files, LocateDataFile(files, catalogue.Folders, name));
+        if (!other) continue;
+        auto codes = DisagreeingCodes(*table, *other);
+        if (!codes.empty()) disagreements.push_back({name, std::move(codes)});
+    }
+    return disagreements;
 }
 
 }  // namespace vkt

@@ -25,6 +25,14 @@ struct NumberedLine {
     friend bool operator==(const NumberedLine&, const NumberedLine&) = default;
 };
 
+// A table that pairs with the checked one by position, and the checked table's codes that the
+// pairing converts otherwise than the way through Unicode: lines out of the family's order.
+struct PairingDisagreement {
+    std::string Table;                 // the installed table's file name
+    std::vector<std::uint8_t> Codes;  // ascending
+    friend bool operator==(const PairingDisagreement&, const PairingDisagreement&) = default;
+};
+
 struct TableCheck {
     std::string Description;                // the first line after "#"; empty when it has none
     std::uint64_t EntryLines = 0;
@@ -33,9 +41,11 @@ struct TableCheck {
     std::vector<RepeatedValue> RepeatedUnits;
     std::uint64_t FirstUnusedLine = 0;      // the first entry line past the 255th, 0 when none
     std::vector<std::string> PairsWith;     // file names of the catalogue's tables that pair with it
+    std::vector<PairingDisagreement> Disagreements;  // of those, the ones whose pairing misreads codes
 
     // How many things in the table will not convert as its maker meant: each line that is not
-    // an entry, each repeated code or unit, the entries past the 255th, a table without entries.
+    // an entry, each repeated code or unit, the entries past the 255th, a table without entries,
+    // each pairing table that converts codes otherwise than through Unicode.
     std::size_t FaultCount() const;
 };
 
@@ -48,5 +58,12 @@ std::optional<TableCheck> CheckCodeTable(FileSystem& files, const std::string& p
 // position by position; the file at `path` itself is left out.
 std::vector<std::string> PairingTables(FileSystem& files, const Catalogue& catalogue, std::uint64_t entryLines,
                                        const std::string& path);
+
+// For each of the pairing tables (file names in the catalogue's folders), the codes of the
+// table at `path` that pairing by position converts into another byte than the way through
+// Unicode does; tables that agree on every code are left out.
+std::vector<PairingDisagreement> PairingDisagreements(FileSystem& files, const Catalogue& catalogue,
+                                                      const std::string& path,
+                                                      const std::vector<std::string>& pairsWith);
 
 }  // namespace vkt

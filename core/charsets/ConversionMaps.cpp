@@ -66,8 +66,8 @@ CodeTable WithoutLackingEntries(const CodeTable& table) {
     return kept;
 }
 
-// Each source code becomes what the two steps through UTF-16 make of it. UnicodeMap holds the
-// source's characters and Replaced the codes that the first step leaves out or the second lacks.
+}  // namespace
+
 void FillThroughUnicode(const CodeTable& source, const CodeTable& destination, const MapOptions& options,
                         ConversionMaps& maps) {
     FillConversionMaps(ConversionDirection::ByteToUnicode, source, {}, options, maps);
@@ -80,8 +80,6 @@ void FillThroughUnicode(const CodeTable& source, const CodeTable& destination, c
         if (!byte && maps.Replaced[code] == CodeReplacement::None) maps.Replaced[code] = CodeReplacement::Lacking;
     }
 }
-
-}  // namespace
 
 BuiltMaps BuildConversionMaps(FileSystem& files, const CharSet& sourceSet, const CharSet& destinationSet,
                               const MapOptions& options) {

@@ -55,6 +55,12 @@ struct MapOptions {
 void FillConversionMaps(ConversionDirection direction, const CodeTable& source, const CodeTable& destination,
                         const MapOptions& options, ConversionMaps& maps);
 
+// Between two 8-bit tables, each source code becomes what the two steps through UTF-16 make of
+// it, as a conversion to UNICODE and back gives. UnicodeMap holds the source's characters and
+// Replaced the codes that the first step leaves out or the second lacks.
+void FillThroughUnicode(const CodeTable& source, const CodeTable& destination, const MapOptions& options,
+                        ConversionMaps& maps);
+
 struct BuiltMaps {
     BuildResult Result = BuildResult::MapsReady;
     ConversionMaps Maps;  // the direction chosen for the two sets; filled only when MapsReady

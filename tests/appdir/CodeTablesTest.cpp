@@ -260,6 +260,8 @@ TEST(CodeTables, EveryShippedTablePassesTheCheck) {
             const bool paired = std::find(pairs.begin(), pairs.end(), other.Name + ".tab") != pairs.end();
             EXPECT_EQ(paired, other.Family == table.Family) << table.Name << " and " << other.Name;
         }
+        // Each pairs by position as it converts through Unicode.
+        EXPECT_EQ(PairingDisagreements(*files, catalogue, path, pairs), std::vector<PairingDisagreement>{}) << table.Name;
     }
 }
 

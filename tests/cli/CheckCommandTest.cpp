@@ -54,6 +54,26 @@ TEST_F(CheckCommand, ASoundTableNamesTheInstalledTablesItPairsWith) {
               "  no faults\n");
 }
 
+// Two entry lines of a copy of cp1251 change places: the table still pairs by position, but its
+// codes C0 and C1 would become the other letter in a pairing table.
+TEST_F(CheckCommand, SwappedEntriesPairOtherwiseThanThroughUnicode) {
+    std::string table = test::ReadWholeFile(tables.Path("cp1251.tab")).value();
+    const std::string first = "0410 C0 CYRILLIC CAPITAL LETTER A\r\n";
+    const std::string second = "0411 C1 CYRILLIC CAPITAL LETTER BE\r\n";
+    ASSERT_NE(table.find(first + second), std::string::npos);
+    table.replace(table.find(first + second), first.size() + second.size(), second + first);
+    mine.Write("swapped.tab", table);
+    const auto result = Run({"--check", "swapped.tab"});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Out,
+              "swapped.tab: Cyrillic (Windows-1251)\n"
+              "  223 entry lines\n"
+              "  pairs with: koi8-r cp1251\n"
+              "  pairs with koi8-r by position, but codes C0 C1 read differently through Unicode\n"
+              "  pairs with cp1251 by position, but codes C0 C1 read differently through Unicode\n"
+              "  2 faults\n");
+}
+
 TEST_F(CheckCommand, EntriesPastThe255thAndAMissingDescription) {
     std::string table;
     for (unsigned i = 0; i < 257; ++i) {

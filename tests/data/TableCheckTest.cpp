@@ -89,5 +89,25 @@ TEST(TableCheck, PairsWithTheCatalogueTablesOfTheSameNumberOfEntryLines) {
     EXPECT_EQ(PairingTables(*files, catalogue, 3, "elsewhere.tab"), std::vector<std::string>{});
 }
 
+// Pairing by position against the way through Unicode, for the codes the checked table lists.
+TEST(TableCheck, PairingThatDisagreesWithUnicodeNamesTheCodes) {
+    test::TempFolder installed;
+    installed.Write("a.tab", "#A\r\n0410 C0\r\n0411 C1\r\n0412 C2\r\n003F 3F\r\n");
+    installed.Write("b.tab", "#B\r\n0410 E1\r\n0411 E2\r\n0412 F7\r\n003F 3F\r\n");
+    test::TempFolder mine;
+    mine.Write("same.tab", "0410 80\r\n0411 81\r\n0412 3F\r\n003F 3F\r\n");  // lacks 0412: "?" both ways
+    mine.Write("swapped.tab", "0411 81\r\n0410 80\r\n0412 82\r\n003F 3F\r\n");
+    auto files = MakeSystemFileSystem();
+    const Catalogue catalogue = BuildCatalogue(*files, DataFolders{installed.Path(), ""});
+    const std::vector<std::string> both = {"a.tab", "b.tab"};
+    EXPECT_EQ(PairingDisagreements(*files, catalogue, mine.Path("same.tab"), both), std::vector<PairingDisagreement>{});
+    EXPECT_EQ(PairingDisagreements(*files, catalogue, mine.Path("swapped.tab"), both),
+              (std::vector<PairingDisagreement>{{"a.tab", {0x80, 0x81}}, {"b.tab", {0x80, 0x81}}}));
+    TableCheck check;
+    check.EntryLines = 4;
+    check.Disagreements = PairingDisagreements(*files, catalogue, mine.Path("swapped.tab"), {"a.tab"});
+    EXPECT_EQ(check.FaultCount(), 1u);
+}
+
 }  // namespace
 }  // namespace vkt
