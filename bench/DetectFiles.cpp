@@ -35,12 +35,7 @@ std::u32string FromUtf8(const std::string& bytes) {
     return text;
 }
 
-std::u32string ReadAs(const vkt::DetectableSet& set, const std::string& bytes) {
-    if (set.Form == vkt::TextForm::Utf8) return FromUtf8(bytes);
-    std::u32string text;
-    for (const char byte : bytes) text.push_back(set.Decode[static_cast<unsigned char>(byte)]);
-    return text;
-}
+std::u32string ReadAs(const vkt::DetectableSet& set, const std::string& bytes) { return vkt::ReadSampleAs(bytes, set); }
 
 }  // namespace
 
@@ -55,10 +50,13 @@ int main(int argc, char** argv) {
     std::vector<vkt::DetectableSet> sets;
     for (const auto& name : files->ListFiles(folder, ".tab")) {
         const auto table = vkt::LoadCodeTable(*files, folder + name);
-        if (table) sets.push_back(vkt::EightBitSet(name.substr(0, name.size() - 4), *table));
+        if (!table) continue;
+        sets.push_back(vkt::EightBitSet(name.substr(0, name.size() - 4), *table));
+        sets.back().Key = vkt::TableKey(name);
     }
-    sets.push_back(vkt::BuiltInSet("UNICODE", vkt::TextForm::Utf16));
-    sets.push_back(vkt::BuiltInSet("UTF-8", vkt::TextForm::Utf8));
+    for (const auto* builtIn : {"UNICODE", "UTF-8"}) {
+        sets.push_back(*vkt::LoadDetectableSet(*files, vkt::ResolveCharSet(*files, {folder, ""}, builtIn)));
+    }
     const vkt::CharSetDetector detector(sets);
 
     std::string line;

@@ -390,6 +390,8 @@ Detection CharSetDetector::Detect(std::string_view sample) const {
     for (auto& reading : readings) texts.push_back(std::move(reading.Text));
     const auto present = BytesPresent(sample);
     Detection detection;
+    detection.BeyondAscii = static_cast<std::size_t>(
+        std::count_if(sample.begin(), sample.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
     std::size_t readingsSeen = 0;
     for (std::size_t place = 0; place < order.size(); ++place) {
         std::size_t number = readingsSeen;

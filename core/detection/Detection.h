@@ -53,6 +53,8 @@ struct Detection {
     std::vector<RankedSet> Ranked;
     // The language whose letters the best reading's fit best; empty without letters.
     std::string Language;
+    // Bytes of the sample beyond ASCII: what the readings of different sets differ in.
+    std::size_t BeyondAscii = 0;
 };
 
 // Scores closer than this are too close to call between two different readings.

@@ -15,7 +15,8 @@ std::optional<std::string> BetterReadingThan(const Detection& detection, const s
     if (best.Certain) return best.Name;
     // UTF-16 without a mark, or UTF-8 without a character beyond ASCII, proves nothing.
     if (IsBuiltInSet(best.Name)) return std::nullopt;
-    if (best.Score - named->Score < kGuardMargin) return std::nullopt;
+    const double gap = best.Score - named->Score;
+    if (gap < kGuardMargin || gap < kGuardMarginPerByte * static_cast<double>(detection.BeyondAscii)) return std::nullopt;
     if (FormOf(namedSet) == TextForm::Utf8 && named->Faults < kGuardFaults) return std::nullopt;
     return best.Name;
 }

@@ -2,9 +2,10 @@
 // part of the guard before converting. It speaks only of near-certain mistakes:
 // - the sample proves a Unicode form (a UTF-16 mark, or UTF-8 that is well-formed and has a
 //   mark or a multi-byte character) and the named set is another one;
-// - the named set reads the sample far less plausibly than the best set, a code table, does: by at least
-//   kGuardMargin, well above the kCloseScores of a call too close to make; for a named UTF-8
-//   this also takes malformed sequences (kGuardFaults of them at least).
+// - the named set reads the sample far less plausibly than the best set, a code table, does: by at
+//   least kGuardMargin, well above the kCloseScores of a call too close to make, and by at least
+//   kGuardMarginPerByte for each byte beyond ASCII; for a named UTF-8 this also takes malformed
+//   sequences (kGuardFaults of them at least).
 // Empty and ASCII-only samples, samples that no set reads as text, and a named set that
 // reads the sample as the best one does are always plausible.
 #pragma once
@@ -17,10 +18,13 @@
 
 namespace vkt {
 
-// A wrong page gives most non-ASCII characters of a text a cost of 5 to 20 and, on a page of
-// the wrong script, a wrong alphabet: 40 comes from a few words, while the scores of correctly
-// named files that another set reads better stay below it (bench/guard measures both).
+// A wrong page gives most characters beyond ASCII of a text a cost of 5 to 20 (a symbol, a
+// capital inside a word, a letter of another alphabet): 40 comes from a few words. A correctly
+// named file that another set reads better (text with markup between the words, say a manual
+// page, where letters of two scripts touch) stays below 3.4 a byte beyond ASCII; a wrong page
+// usually costs more than 5 (bench/guard measures both).
 inline constexpr double kGuardMargin = 40.0;
+inline constexpr double kGuardMarginPerByte = 3.6;
 inline constexpr std::size_t kGuardFaults = 3;
 
 // The set (its name in the detection) that the sample reads as instead of the named one;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -125,6 +126,52 @@ private Q_SLOTS:
         TypeSource(data->Path("missing.txt"));
         QTest::keyClick(Source(), Qt::Key_F3);
         QCOMPARE(interaction.Messages, std::vector<std::string>{"Die Quelldatei kann nicht gelesen werden."});
+    }
+
+    void f3DetectsEveryBuiltInForm_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("detected");
+        const QString text = QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю.\n");
+        const QByteArray utf8 = text.toUtf8();
+        QByteArray littleEndian, bigEndian;
+        for (const QChar unit : text) {
+            const char low = static_cast<char>(unit.unicode() & 0xFF), high = static_cast<char>(unit.unicode() >> 8);
+            littleEndian.append(low).append(high);
+            bigEndian.append(high).append(low);
+        }
+        QTest::newRow("UTF-8") << utf8 << QStringLiteral("UTF-8");
+        QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF") + utf8 << QStringLiteral("UTF-8");
+        QTest::newRow("UTF-16LE with its mark") << QByteArray("\xFF\xFE") + littleEndian << QStringLiteral("UNICODE");
+        QTest::newRow("UTF-16BE with its mark") << QByteArray("\xFE\xFF") + bigEndian << QStringLiteral("UNICODE");
+        QTest::newRow("UTF-16LE without a mark") << littleEndian << QStringLiteral("UNICODE");
+    }
+    void f3DetectsEveryBuiltInForm() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, detected);
+        data->Write("letter.txt", bytes.toStdString());
+        OpenWindow();
+        PickSet("<cp1251.tab>");
+        TypeSource(data->Path("letter.txt"));
+        QTest::keyClick(Source(), Qt::Key_F3);
+        QCOMPARE(Selected(), detected);
+    }
+
+    // Converting in place asks first when the source reads as another set; Cancel changes nothing.
+    void convertingInPlaceAsksFirst() {
+        const std::string letter = "Съешь же ещё этих мягких французских булок, да выпей чаю.\n";
+        data->Write("letter.txt", letter);
+        interaction.Answers = {vkt::QuestionAnswer::Cancel};
+        OpenWindow();
+        PickSet("<cp866.tab>");
+        auto* destinations = form->findChild<QComboBox*>(QStringLiteral("ComboBox2"));
+        destinations->setCurrentIndex(destinations->findText(QStringLiteral("UTF-8")));
+        TypeSource(data->Path("letter.txt"));
+        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+        QCOMPARE(interaction.Questions.size(), std::size_t{1});
+        QCOMPARE(interaction.Questions[0].Caption, std::string("Check of the source file"));
+        QVERIFY(interaction.Questions[0].Text.starts_with("The source file reads as text in\n\r\"UTF-8\""));
+        QCOMPARE(data->Read("letter.txt").value_or(""), letter);
+        QVERIFY(!data->Exists("letter.txt.bak"));
     }
 
     void thePreviewFollowsTheNameAndShowsMarkupAsText() {

@@ -1,6 +1,8 @@
 // The window's logic against a view with no toolkit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "FakeView.h"
@@ -181,6 +183,64 @@ TEST_F(MainWindowLogicTest, AConversionDrivesTheViewAndPutsItBack) {
     EXPECT_TRUE(view.IsEnabled(Control::Button1));
     EXPECT_FALSE(view.Busy);
     EXPECT_EQ(view.Progress, 0);
+}
+
+// The check before converting in place, with the shipped tables: a UTF-8 letter named as the
+// DOS page. Each in-place mode asks first; Cancel changes nothing, OK converts anyway. The
+// separate-file mode asks nothing.
+TEST_F(MainWindowLogicTest, ConvertingInPlaceAsksWhenTheSourceReadsAsAnotherSet) {
+    for (const char* table : {"cp866.tab", "cp1251.tab"}) {
+        programDir.Write(table, test::ReadWholeFile(std::string(VKT_APPDIR) + "/" + table).value());
+    }
+    const std::string letter = "Съешь же ещё этих мягких французских булок, да выпей чаю.\n";
+    struct Case {
+        const char* Name;
+        bool Backup;
+        const char* Destination;  // with the backup box unticked
+        std::vector<QuestionAnswer> Answers;
+        bool Asked;
+        bool Converted;
+    };
+    const Case cases[] = {
+        {"backup, Cancel", true, "", {QuestionAnswer::Cancel}, true, false},
+        {"backup, OK", true, "", {QuestionAnswer::Ok}, true, true},
+        {"two names of one file, Cancel", false, "letter.txt", {QuestionAnswer::Cancel}, true, false},
+        {"two names of one file, OK", false, "letter.txt", {QuestionAnswer::Ok}, true, true},
+        {"separate file", false, "out.txt", {}, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const char* name : {"letter.txt", "letter.txt.bak", "out.txt"}) std::filesystem::remove(data.Path(name));
+        data.Write("letter.txt", letter);
+        interaction = {};
+        interaction.Answers.assign(c.Answers.begin(), c.Answers.end());
+        Start();
+        const auto& sets = view.State(Control::ComboBox1).Items;
+        const auto index = [&](const std::string& end) {
+            return static_cast<long>(std::find_if(sets.begin(), sets.end(), [&](const std::string& entry) {
+                                         return entry.ends_with(end);
+                                     }) - sets.begin());
+        };
+        view.Choose(Control::ComboBox1, index("<cp866.tab>"));
+        view.Choose(Control::ComboBox2, index("UTF-8"));
+        if (view.IsChecked(Control::CheckBox2) != c.Backup) view.Click(Control::CheckBox2);
+        view.Type(Control::FilenameEdit1, data.Path("letter.txt"));
+        if (!c.Backup) view.Type(Control::FilenameEdit2, data.Path(c.Destination));
+        view.Click(Control::Button1);
+
+        ASSERT_EQ(interaction.Questions.size(), c.Asked ? 1u : 0u);
+        if (c.Asked) {
+            EXPECT_EQ(interaction.Questions[0].Text, "The source file reads as text in\n\r\"UTF-8\"\n\rand not in the chosen "
+                                                     "character set\n\r\"" + sets[static_cast<std::size_t>(index("<cp866.tab>"))] +
+                                                     "\".\n\rConvert it anyway?");
+            EXPECT_EQ(interaction.Questions[0].Caption, "Check of the source file");
+            EXPECT_EQ(interaction.Questions[0].Buttons, QuestionButtons::OkCancel);
+        }
+        const std::string output = c.Backup || std::string(c.Destination) == "letter.txt" ? "letter.txt" : c.Destination;
+        EXPECT_EQ(data.Read(output) != letter, c.Converted);
+        EXPECT_EQ(data.Read("letter.txt"), c.Converted && output == "letter.txt" ? data.Read("letter.txt") : letter);
+        EXPECT_EQ(data.Exists("letter.txt.bak"), c.Backup && c.Converted);
+    }
 }
 
 }  // namespace
