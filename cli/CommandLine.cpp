@@ -108,7 +108,7 @@ void DefineOptions(CLI::App& app, CommandOptions& options) {
                  "Do not convert a file with characters that would be replaced (exit 3); with -f auto also convert "
                  "nothing when two sets that read SOURCE differently score too close (exit 4)");
     app.add_flag("--force", options.Force,
-                 "Convert even a SOURCE that reads as text in another set than the one -f names (see below)");
+                 "Convert even a SOURCE that reads as text in another set than the one -f names (see above)");
     app.add_flag("--check", options.Check,
                  "Check each TABLE (a file, or an installed set's name) the way a conversion reads it (exit 1 on a fault)");
     app.add_flag("--repair", options.Repair,
