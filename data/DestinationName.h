@@ -1,6 +1,7 @@
 // The destination name proposed from the source name and the destination character set:
-// "letter.txt" to cp866 becomes "letter.cp866.txt", "readme" becomes "readme.cp866". The
-// name always stays in the source's folder: only the file name is searched for its dot.
+// "letter.txt" to cp866 becomes "letter.cp866.txt", "readme" becomes "readme.cp866" and
+// ".profile" becomes ".profile.cp866". The name always stays in the source's folder: only the
+// file name is searched for its dot.
 #pragma once
 
 #include <optional>

@@ -265,6 +265,11 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"ToUtf8", {"--tables", "{T}", "-f", "a", "-t", "UTF-8", "letter.txt"}, kSource, 0, "",
                     kFFReplaced + "vkt-convert: letter.txt: output written to letter.UTF-8.txt\n",
                     {{"letter.txt", kOriginal}, {"letter.UTF-8.txt", "\xD0\x90\xD0\x91 ok?"}}},
+        CommandCase{"HiddenFileProposedName", {"--tables", "{T}", "-f", "a", "-t", "UTF-8", ".hidden"},
+                    {{".hidden", kOriginal}}, 0, "",
+                    "vkt-convert: .hidden: 1 character could not be converted (first at line 1, column 6, code FF)\n"
+                    "vkt-convert: .hidden: output written to .hidden.UTF-8\n",
+                    {{".hidden", kOriginal}, {".hidden.UTF-8", kAsUtf8}}},
         CommandCase{"ToUtf8WithMark", {"--tables", "{T}", "--bom", "-f", "a", "-t", "UTF-8", "letter.txt", "o"}, kSource,
                     0, "", kFFReplaced, {{"letter.txt", kOriginal}, {"o", "\xEF\xBB\xBF\xD0\x90\xD0\x91 ok?"}}},
         CommandCase{"FromUtf8", {"--tables", "{T}", "-f", "UTF-8", "-t", "b", "u.txt", "o"},
