@@ -40,7 +40,7 @@ endif()
 set(completion ${PREFIX}/share/bash-completion/completions/vkt-convert)
 execute_process(COMMAND bash -c "source '${completion}' && COMP_WORDS=('${PREFIX}/bin/vkt-convert' -t iso-8859-1) COMP_CWORD=2 && _vkt_convert && printf '%s\\n' \"\${COMPREPLY[@]}\" | sort | tr '\\n' ' '"
                 OUTPUT_VARIABLE offered RESULT_VARIABLE completed)
-if(NOT completed EQUAL 0 OR NOT offered MATCHES "iso-8859-1 iso-8859-13 iso-8859-15")
+if(NOT completed EQUAL 0 OR NOT offered MATCHES "^iso-8859-1 .*iso-8859-13 .*iso-8859-15 ")
   message(FATAL_ERROR "completion of set names from ${completion} offered: ${offered}")
 endif()
 file(REMOVE_RECURSE ${PREFIX})
