@@ -74,8 +74,10 @@ int main(int argc, char** argv) {
         std::string chain;
         if (repair) {
             for (const auto& step : repair->Chain) {
-                chain += (chain.empty() ? "" : " ") + ShortName(search.SetName(step.Written)) + ">" +
-                         ShortName(search.SetName(step.Read));
+                if (!chain.empty()) chain += ' ';  // appended: GCC 12 -O3 warns falsely on "" + string
+                chain += ShortName(search.SetName(step.Written));
+                chain += '>';
+                chain += ShortName(search.SetName(step.Read));
             }
         }
         const char* verdict = !repair ? "none" : repair->Text == original ? "exact" : "wrong";

@@ -202,8 +202,13 @@ private:
     bool markWritten_ = false;
 };
 
+// Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about "literal" + string.
 std::string StepsUndone(std::size_t steps) {
-    return "(" + std::to_string(steps) + (steps == 1 ? " step" : " steps") + " undone)";
+    std::string text = "(";
+    text += std::to_string(steps);
+    text += steps == 1 ? " step" : " steps";
+    text += " undone)";
+    return text;
 }
 
 }  // namespace
@@ -232,9 +237,13 @@ std::string DescribeRepair(const RepairPlan& plan, const std::function<std::stri
     std::string text = name(chain.front().Written) + " text that had been read as " + name(chain.front().Read);
     for (std::size_t i = 1; i < chain.size(); ++i) {
         if (chain[i] == chain[i - 1]) continue;
-        text += ", then as " + name(chain[i].Written) + " read as " + name(chain[i].Read);
+        text += ", then as ";
+        text += name(chain[i].Written);
+        text += " read as ";
+        text += name(chain[i].Read);
     }
-    text += " " + StepsUndone(chain.size());
+    text += ' ';
+    text += StepsUndone(chain.size());
     if (plan.Chains.size() > 1) text += ", and other mis-readings";
     return text;
 }
