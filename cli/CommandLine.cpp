@@ -235,6 +235,8 @@ int Convert(const CommandOptions& options, const Catalogue& catalogue, FileSyste
 
 int RunCommandLine(int argc, char** argv) {
     CLI::App app{kDescription, "vkt-convert"};
+    // A name that begins with "/" is a name on Windows too: options begin with "-" everywhere.
+    app.allow_windows_style_options(false);
     CommandOptions options;
     DefineOptions(app, options);
     try {
