@@ -78,6 +78,29 @@ CharInfo ClassifyCyrillic(char32_t c) {
     return AlternatingCase(Script::Cyrillic, c, true);
 }
 
+// Letters and the points written with them; the maqaf joins words, the rest is punctuation.
+CharInfo ClassifyHebrew(char32_t c) {
+    if (c == 0x5BE) return Make(CharKind::WordJoiner);
+    if (c == 0x5C0 || c == 0x5C3 || c == 0x5C6 || c == 0x5F3 || c == 0x5F4) return Make(CharKind::Punctuation);
+    return SmallLetter(Script::Hebrew, c);
+}
+
+CharInfo ClassifyArabic(char32_t c) {
+    if (c == 0x60C || c == 0x61B || c == 0x61F || (c >= 0x66A && c <= 0x66C) || c == 0x6D4) {
+        return Make(CharKind::Punctuation);  // comma, semicolon, question mark, full stop
+    }
+    if ((c >= 0x660 && c <= 0x669) || (c >= 0x6F0 && c <= 0x6F9)) return Make(CharKind::Digit);
+    return SmallLetter(Script::Arabic, c);  // the tatweel too: it stretches an Arabic word, never a Latin one
+}
+
+// Consonants, vowels and tone marks alike are letters: Thai writes them in one line. Thai
+// digits count as Thai letters, so that one amid Latin letters costs what a foreign letter does.
+CharInfo ClassifyThai(char32_t c) {
+    if (c == 0xE3F) return Make(CharKind::Sign);  // baht
+    if (c == 0xE4F || c == 0xE5A || c == 0xE5B) return Make(CharKind::Punctuation);
+    return SmallLetter(Script::Thai, c);
+}
+
 CharInfo ClassifyGeneralPunctuation(char32_t c) {
     if (c <= 0x200A) return Make(CharKind::Punctuation);
     if (c == 0x2010 || c == 0x2011 || c == 0x2019) return Make(CharKind::WordJoiner);
@@ -101,9 +124,15 @@ CharInfo ClassifyCharacter(char32_t c) {
     if (c < 0x180) return ClassifyLatinExtendedA(c);
     if (c == 0x192) return Make(CharKind::Symbol);  // the florin sign of DOS and Mac pages
     if (c < 0x250) return SmallLetter(Script::Latin, c);
-    if (c < 0x370) return Make(CharKind::Symbol);  // modifier letters and combining accents
+    // Combining accents belong to the letter before them: Windows-1258 writes most Vietnamese
+    // tone marks so.
+    if (c >= 0x300 && c < 0x370) return SmallLetter(Script::Latin, c);
+    if (c < 0x370) return Make(CharKind::Symbol);  // modifier letters
     if (c < 0x400) return ClassifyGreek(c);
     if (c < 0x500) return ClassifyCyrillic(c);
+    if (c >= 0x590 && c < 0x600) return ClassifyHebrew(c);
+    if (c >= 0x600 && c < 0x700) return ClassifyArabic(c);
+    if (c >= 0xE00 && c < 0xE80) return ClassifyThai(c);
     if (c >= 0x1E00 && c < 0x1F00) return AlternatingCase(Script::Latin, c, true);
     if (c >= 0x2000 && c < 0x2100) return ClassifyGeneralPunctuation(c);
     if (c >= 0x2100 && c < 0x3000) return Make(CharKind::Symbol);

@@ -22,7 +22,7 @@ enum class CharKind : std::uint8_t {
     Undefined,    // a code the character set leaves unmapped, or a malformed sequence
 };
 
-enum class Script : std::uint8_t { None, Latin, Greek, Cyrillic, Other };
+enum class Script : std::uint8_t { None, Latin, Greek, Cyrillic, Hebrew, Arabic, Thai, Other };
 
 struct CharInfo {
     CharKind Kind = CharKind::Undefined;

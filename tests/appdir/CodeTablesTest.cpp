@@ -245,6 +245,18 @@ TEST(CodeTables, NumbersAndAsciiNameTheirSets) {
     EXPECT_NE(result.Err.find("1 character could not be converted"), std::string::npos) << result.Err;
 }
 
+// Windows-1258 writes most Vietnamese tone marks as a combining accent after the letter. The table
+// reads one character a code, so vkt writes the letter and the accent where iconv joins them, and
+// a precomposed letter has no code of its own (iconv splits it into two).
+TEST(CodeTables, Cp1258KeepsToneMarksApartWhereIconvJoinsThem) {
+    const std::string written = "Vi\xEA\xF2t";  // "Việt": ê, then the dot below
+    EXPECT_EQ(Convert("cp1258", "UTF-8", written), "Vi\xC3\xAA\xCC\xA3t");
+    EXPECT_EQ(IconvText("CP1258", "UTF-8", written), "Vi\xE1\xBB\x87t");
+    EXPECT_EQ(Convert("UTF-8", "cp1258", "Vi\xC3\xAA\xCC\xA3t"), written);
+    EXPECT_EQ(IconvText("UTF-8", "CP1258", "Vi\xE1\xBB\x87t"), written);
+    EXPECT_EQ(Convert("UTF-8", "cp1258", "Vi\xE1\xBB\x87t"), "Vi?t");
+}
+
 // vkt-convert --check finds no fault in a shipped table, and each pairs with its family.
 TEST(CodeTables, EveryShippedTablePassesTheCheck) {
     auto files = MakeSystemFileSystem();

@@ -84,6 +84,10 @@ TEST_F(Detection_, NamesASetThatReadsEachFamilysTextAsWritten) {
         {"cp857", "Yarın akşam güzel bir şarkı söyleyeceğiz."},
         {"cp1257", "Šiandien lyja, todėl liksiu namuose."},
         {"cp775", "Mūsų šuo mėgsta žaisti sniege."},
+        {"cp1255", "הילדים משחקים בחצר עד הערב."},
+        {"iso-8859-6", "ذهبنا إلى السوق في الصباح الباكر."},
+        {"cp874", "พรุ่งนี้เราจะไปเที่ยวทะเลกัน"},
+        {"cp1258", "Chúng tôi đi chơi ơ\u0309 công viên."},  // ở as Windows-1258 writes it
     };
     for (const auto& [table, text] : cases) {
         const auto detection = detector_.Detect(Encode(SetNamed(sets_, table), text));
