@@ -39,7 +39,9 @@ std::optional<std::uint16_t> IconvUnit(const std::string& codePage, std::uint8_t
     char* inPointer = in;
     char* outPointer = out;
     std::size_t inLeft = 1, outLeft = sizeof out;
-    const std::size_t done = ::iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft);
+    std::size_t done = ::iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft);
+    // Windows-1255 and -1258 hold a letter back until they know whether an accent follows.
+    if (done != static_cast<std::size_t>(-1)) done = ::iconv(converter, nullptr, nullptr, &outPointer, &outLeft);
     ::iconv_close(converter);
     if (done == static_cast<std::size_t>(-1) || sizeof out - outLeft != 2) return std::nullopt;
     return static_cast<std::uint16_t>(static_cast<unsigned char>(out[0]) | static_cast<unsigned char>(out[1]) << 8);
@@ -90,7 +92,8 @@ std::optional<std::string> IconvText(const std::string& from, const std::string&
     char* inPointer = input.data();
     char* outPointer = output.data();
     std::size_t inLeft = input.size(), outLeft = output.size();
-    const std::size_t done = ::iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft);
+    std::size_t done = ::iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft);
+    if (done != static_cast<std::size_t>(-1)) done = ::iconv(converter, nullptr, nullptr, &outPointer, &outLeft);
     ::iconv_close(converter);
     if (done == static_cast<std::size_t>(-1)) return std::nullopt;
     output.resize(output.size() - outLeft);
