@@ -1,6 +1,8 @@
 #include "detection/Detection.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <cmath>
 #include <numeric>
 #include <utility>
@@ -26,7 +28,8 @@ constexpr double kSymbol = -8;             // box drawing, mathematics, lone acc
 constexpr double kBesideWord = -3;         // a symbol that touches a word
 constexpr double kInsideWord = -10;        // punctuation or a symbol between two letters
 constexpr double kLanguageNotServed = -6;  // the language's letters are not all in the set
-constexpr double kNoUnicodePattern = -20;  // per unit: UTF-16 without its mark and without zero bytes
+constexpr double kNoUnicodePattern = -20;  // per unit: UTF-16 without its mark and without its pattern
+constexpr std::size_t kLeastUnitsForPattern = 16;  // UTF-16 units that show text of one script without blanks
 constexpr double kMostlyFaults = 0.05;     // share of controls and undefined codes of a sample that is not text
 
 struct Char {
@@ -53,6 +56,20 @@ struct Plausibility {
     std::size_t Faults = 0;
     std::size_t Language = kNoLanguage;  // whose letters fit the reading best
 };
+
+// Text in UTF-16 (little-endian) has blanks, line ends and Latin letters, whose high bytes are
+// zero, or keeps to one or two blocks of Unicode: the letters of a script share their high
+// byte (04 for Cyrillic, 0E for Thai, which is written without blanks). The high bytes of 8-bit
+// text read as UTF-16 are its own letters, spread over many values.
+bool HasUtf16Pattern(std::string_view sample) {
+    std::array<std::size_t, 256> highBytes{};
+    std::size_t units = 0;
+    for (std::size_t at = 1; at < sample.size(); at += 2, ++units) ++highBytes[static_cast<unsigned char>(sample[at])];
+    const std::size_t zeroHighBytes = highBytes[0];
+    std::sort(highBytes.begin(), highBytes.end(), std::greater<>());
+    if (units == 0) return false;
+    return zeroHighBytes * 8 >= units || (units >= kLeastUnitsForPattern && (highBytes[0] + highBytes[1]) * 8 >= units * 7);
+}
 
 bool IsAscii(std::string_view sample) {
     return std::all_of(sample.begin(), sample.end(), [](char c) { return c > 0 && static_cast<unsigned char>(c) < 0x80; });
@@ -229,15 +246,9 @@ Reading CharSetDetector::Model::ReadUnicodeForm(std::string_view sample, const D
     reading.Chars.reserve(reading.Text.size());
     for (const char32_t c : reading.Text) reading.Chars.push_back(Classify(c));
     reading.WellFormed = reading.Text.find(kNoCharacter) == std::u32string::npos;
-    if (set.Form == TextForm::Utf16 && !HasUtf16Mark(sample)) {
-        // Text in UTF-16 has blanks, line ends and Latin letters, whose high bytes are zero.
-        std::size_t units = 0;
-        std::size_t zeroHighBytes = 0;
-        for (std::size_t at = 1; at < sample.size(); at += 2, ++units) zeroHighBytes += sample[at] == 0 ? 1u : 0u;
-        if (zeroHighBytes * 8 < units) {
-            reading.Penalty = kNoUnicodePattern * static_cast<double>(units);
-            reading.Faults = units;
-        }
+    if (set.Form == TextForm::Utf16 && !HasUtf16Mark(sample) && !HasUtf16Pattern(sample)) {
+        reading.Faults = sample.size() / 2;
+        reading.Penalty = kNoUnicodePattern * static_cast<double>(reading.Faults);
     }
     return reading;
 }
@@ -362,11 +373,12 @@ std::vector<bool> LiftProvenForms(std::string_view sample, const std::vector<Det
     return certain;
 }
 
-SampleKind KindOf(std::string_view sample, const Plausibility& best, std::size_t bestLength) {
+// bestForm: the form of the best set; bytes below 80 read best as UTF-16 are not ASCII text.
+SampleKind KindOf(std::string_view sample, const Plausibility& best, std::size_t bestLength, TextForm bestForm) {
     if (sample.empty()) return SampleKind::Empty;
     const auto length = static_cast<double>(bestLength == 0 ? sample.size() : bestLength);
     if (static_cast<double>(best.Faults) > kMostlyFaults * length) return SampleKind::NotText;
-    return IsAscii(sample) ? SampleKind::Ascii : SampleKind::Text;
+    return IsAscii(sample) && bestForm != TextForm::Utf16 ? SampleKind::Ascii : SampleKind::Text;
 }
 
 }  // namespace
@@ -410,7 +422,8 @@ Detection CharSetDetector::Detect(std::string_view sample) const {
     }
     ShareBestScoreOfEachReading(detection.Ranked, order, sets_, detection.Language);
     detection.Kind = KindOf(sample, order.empty() ? Plausibility{} : scores[order.front()],
-                            order.empty() ? 0 : texts[order.front()].size());
+                            order.empty() ? 0 : texts[order.front()].size(),
+                            order.empty() ? TextForm::Bytes : sets_[order.front()].Form);
     return detection;
 }
 

@@ -1,5 +1,6 @@
 #include "detection/ExpectedSets.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vkt {
@@ -7,7 +8,7 @@ namespace {
 
 struct Expected {
     std::string_view Language;
-    std::array<std::string_view, 6> Sets;  // unused places stay empty
+    std::array<std::string_view, 8> Sets;  // unused places stay empty
 };
 
 // The Windows code page of a language's script first: what desktop files are written in;
@@ -15,14 +16,19 @@ struct Expected {
 const std::array kExpected = {
     Expected{"English", {{"cp1252", "iso-8859-1", "iso-8859-15", "cp850", "cp437", "macroman"}}},
     Expected{"German", {{"cp1252", "iso-8859-1", "iso-8859-15", "cp850", "cp437", "macroman"}}},
-    Expected{"French", {{"cp1252", "iso-8859-1", "iso-8859-15", "cp850", "cp437", "macroman"}}},
-    Expected{"Czech", {{"cp1250", "iso-8859-2", "cp852"}}},
-    Expected{"Polish", {{"cp1250", "iso-8859-2", "cp852"}}},
+    Expected{"French", {{"cp1252", "iso-8859-1", "iso-8859-15", "cp850", "cp437", "macroman", "cp863"}}},
+    Expected{"Czech", {{"cp1250", "iso-8859-2", "cp852", "maccentraleurope"}}},
+    Expected{"Polish", {{"cp1250", "iso-8859-2", "cp852", "maccentraleurope"}}},
     Expected{"Turkish", {{"cp1254", "iso-8859-9", "cp857"}}},
-    Expected{"Lithuanian", {{"cp1257", "iso-8859-13", "cp775"}}},
-    Expected{"Russian", {{"cp1251", "koi8-r", "cp866", "iso-8859-5", "maccyrillic", "cp855"}}},
-    Expected{"Ukrainian", {{"cp1251", "koi8-u", "cp866", "iso-8859-5", "maccyrillic", "cp855"}}},
-    Expected{"Greek", {{"cp1253", "iso-8859-7", "cp737"}}},
+    Expected{"Lithuanian", {{"cp1257", "iso-8859-13", "cp775", "iso-8859-4"}}},
+    Expected{"Russian", {{"cp1251", "koi8-r", "cp866", "iso-8859-5", "maccyrillic", "cp855", "koi8-ru"}}},
+    Expected{"Ukrainian",
+             {{"cp1251", "koi8-u", "cp866", "cp1125", "iso-8859-5", "maccyrillic", "macukrainian", "koi8-ru"}}},
+    Expected{"Greek", {{"cp1253", "iso-8859-7", "cp737", "cp869"}}},
+    Expected{"Hebrew", {{"cp1255", "iso-8859-8", "cp862"}}},
+    Expected{"Arabic", {{"cp1256", "iso-8859-6"}}},
+    Expected{"Thai", {{"cp874", "tis-620"}}},
+    Expected{"Vietnamese", {{"cp1258"}}},
 };
 
 }  // namespace
@@ -37,6 +43,12 @@ std::size_t ExpectedPlace(std::string_view language, std::string_view setKey) {
         }
     }
     return kNotExpected;
+}
+
+std::size_t MostExpectedPlace(std::string_view setKey) {
+    std::size_t best = kNotExpected;
+    for (const auto& expected : kExpected) best = std::min(best, ExpectedPlace(expected.Language, setKey));
+    return best;
 }
 
 }  // namespace vkt

@@ -7,6 +7,7 @@
 
 #include "charsets/CharSet.h"
 #include "detection/Detection.h"
+#include "detection/ExpectedSets.h"
 #include "text/Unicode.h"
 
 namespace vkt {
@@ -195,9 +196,15 @@ MojibakeSearch::MojibakeSearch(std::span<const DetectableSet> sets) : sets_(std:
         return Lowered(EntryFileName(a->Name)) < Lowered(EntryFileName(b->Name));
     });
     for (const auto* set : windows) sets_->List.push_back(EightBitSearchSet(*set));
+    // Among the other pages that undo a step alike, the one people write in is named.
+    std::vector<const DetectableSet*> others;
     for (const auto& set : sets) {
-        if (set.Form == TextForm::Bytes && !IsWindowsCodePage(set.Name)) sets_->List.push_back(EightBitSearchSet(set));
+        if (set.Form == TextForm::Bytes && !IsWindowsCodePage(set.Name)) others.push_back(&set);
     }
+    std::stable_sort(others.begin(), others.end(), [](const DetectableSet* a, const DetectableSet* b) {
+        return MostExpectedPlace(a->Key) < MostExpectedPlace(b->Key);
+    });
+    for (const auto* set : others) sets_->List.push_back(EightBitSearchSet(*set));
     for (const auto& set : sets) {
         if (set.Form == TextForm::Utf8) sets_->List.push_back(SearchSet{set.Name, true, {}, {}, {}});
     }

@@ -129,6 +129,7 @@ TEST_F(Detection_, RecognisesTheUnicodeForms) {
         {"UTF-16LE with its mark", "\xFF\xFE" + Utf16LittleEndian(greeting), "UNICODE"},
         {"UTF-16LE without a mark", Utf16LittleEndian(greeting), "UNICODE"},
         {"Cyrillic UTF-16LE without a mark", Utf16LittleEndian("Мама мыла раму, а папа читал."), "UNICODE"},
+        {"Thai UTF-16LE without a mark or a blank", Utf16LittleEndian("ภาษาไทยเขียนติดกันโดยไม่เว้นวรรคระหว่างคำ"), "UNICODE"},
     };
     for (const auto& [what, sample, best] : cases) {
         const auto detection = detector_.Detect(sample);

@@ -143,6 +143,9 @@ const std::string kGerman = "Über die Brücke gehen täglich viele Menschen. Sc
 const std::string kPolish = "Zażółć gęślą jaźń. Pchnąć w tę łódź jeża lub ośm skrzyń fig.\n";
 const std::string kGreek = "Η γρήγορη καφέ αλεπού πηδά πάνω από το τεμπέλικο σκυλί.\n";
 const std::u16string kGermanUtf16 = u"Über die Brücke gehen täglich viele Menschen. Schöne Grüße aus München!\n";
+// Thai is written without blanks between words: no high byte of its UTF-16 is zero.
+const std::string kThai = "ภาษาไทยเขียนติดกันโดยไม่เว้นวรรคระหว่างคำ";
+const std::u16string kThaiUtf16 = u"ภาษาไทยเขียนติดกันโดยไม่เว้นวรรคระหว่างคำ";
 // kGerman in DOS 437: Ü 9A, ü 81, ä 84, ö 94, ß E1.
 const std::string kGermanCp437 = "\x9A" "ber die Br\x81" "cke gehen t\x84glich viele Menschen. Sch\x94ne Gr\x81\xE1" "e aus M\x81nchen!\n";
 const std::string kMark = "\xEF\xBB\xBF";
@@ -184,6 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"Utf16LittleEndianWithMark", Utf16(kGermanUtf16, false, true), kGerman, "detected UNICODE"},
         FormCase{"Utf16BigEndianWithMark", Utf16(kGermanUtf16, true, true), kGerman, "detected UNICODE"},
         FormCase{"Utf16LittleEndianWithoutMark", Utf16(kGermanUtf16, false, false), kGerman, "detected UNICODE"},
+        FormCase{"Utf16ThaiWithoutMarkOrBlank", Utf16(kThaiUtf16, false, false), kThai, "detected UNICODE"},
         FormCase{"GermanDos437", kGermanCp437, kGerman, "detected cp850 (cp437, cp775, cp852, cp857 and cp865 read it the same)"},
         FormCase{"Ascii", "Plain words.\r\n", "Plain words.\r\n", "ASCII only, copied unchanged"},
         FormCase{"Empty", "", "", "empty, copied unchanged"}),
