@@ -46,7 +46,12 @@ constexpr const char* kDescription =
     "Before converting, each SOURCE is checked against its -f set: one that reads as text in\n"
     "another set (UTF-8 or UNICODE named as a code page, a file converted a second time) is\n"
     "not converted in place and exits 5; into a separate file it is converted after a warning,\n"
-    "with --strict not at all. --force converts without the check.";
+    "with --strict not at all. --force converts without the check.\n"
+    "--repair undoes text that was read in the wrong set and saved again, once or twice (say,\n"
+    "UTF-8 read as cp1251 and saved as UTF-8), the whole file or line by line, and says what\n"
+    "it undid. A repair is taken only when writing the result back as it was misread gives\n"
+    "the text again exactly and the result reads far better: text that reads well is never\n"
+    "changed. Example: vkt-convert --repair -f UTF-8 -t UTF-8 -i notes.txt";
 
 constexpr const char* kFooter =
     "Exit status:\n"
