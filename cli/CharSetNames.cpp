@@ -18,7 +18,8 @@ struct BuiltInSetNames {
 
 const std::vector<BuiltInSetNames>& BuiltInSets() {
     static const std::vector<BuiltInSetNames> sets = {
-        {"UNICODE", {"UTF-16LE", "UTF-16"}, "Unicode (UTF-16 little-endian, byte-order mark FF FE)"},
+        {"UNICODE", {"UTF-16LE", "UTF-16", "UTF16"}, "Unicode (UTF-16 little-endian, byte-order mark FF FE)"},
+        {"UTF-16BE", {"UTF16BE"}, "Unicode (UTF-16 big-endian, no byte-order mark)"},
         {"UTF-8", {"UTF8"}, "Unicode (UTF-8)"},
     };
     return sets;

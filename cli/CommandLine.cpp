@@ -10,6 +10,7 @@
 #include "BackupChoice.h"
 #include "CharSetNames.h"
 #include "CommandOptions.h"
+#include "conversion/LineEnds.h"
 #include "ConversionBatch.h"
 #include "DetectSource.h"
 #include "detection/DetectableSet.h"
@@ -36,8 +37,11 @@ constexpr const char* kDescription =
     "SOURCE - reads standard input; DESTINATION - or -o - writes standard output, and so does\n"
     "standard input given no DESTINATION.\n"
     "-f auto detects each SOURCE's set and names it on standard error.\n"
-    "UNICODE is written behind the byte-order mark FF FE and read behind FF FE, FE FF or none.\n"
-    "UTF-8 is read with or without the mark EF BB BF and written without it unless --bom.\n"
+    "UNICODE is written behind the byte-order mark FF FE and read behind FF FE, FE FF or none\n"
+    "(without a mark big-endian when its zero bytes say so). UTF-16BE is read behind FE FF or\n"
+    "none and written without a mark unless --bom. UTF-8 is read with or without the mark\n"
+    "EF BB BF and written without it unless --bom. The same set on both sides copies the file,\n"
+    "unless --bom, --no-bom, --eol or a big-endian UNICODE source asks for a change.\n"
     "Characters that cannot be converted become the default character (U+FFFD in UNICODE and\n"
     "UTF-8); a line on standard error counts them and says where the first one is. With\n"
     "--strict such a file is not converted: a destination file or the output in place is not\n"
@@ -101,7 +105,11 @@ void DefineOptions(CLI::App& app, CommandOptions& options) {
     app.add_flag("--propose", options.Propose, "With -d: name each output as the window proposes (letter.cp1251.txt)");
     app.add_flag("--keep-unmapped", options.KeepUnmapped,
                  "Between two code tables, pass codes 128-255 that they leave unmapped unchanged");
-    app.add_flag("--bom", options.Utf8Mark, "Begin UTF-8 output with the byte-order mark EF BB BF");
+    app.add_flag("--bom", options.Utf8Mark,
+                 "Begin UTF-8 output with the byte-order mark EF BB BF, UTF-16BE output with FE FF");
+    app.add_flag("--no-bom", options.NoMark, "Write no byte-order mark, also for UNICODE output");
+    app.add_option("--eol", options.LineEnds, "Write every line end as LF, CR LF or CR (CR LF, CR and LF are each one)")
+        ->type_name("lf|crlf|cr");
     app.add_flag("--overwrite", options.Overwrite, "Overwrite an existing DESTINATION");
     app.add_flag("-q,--quiet", options.Quiet, "No progress bar, and no line that names a proposed DESTINATION");
     app.add_flag("-v,--verbose", options.Verbose, "Say \"Converting complete.\" on standard error for each file");
@@ -152,6 +160,8 @@ std::optional<std::string> UsageProblem(const CommandOptions& options) {
         return "--default-char takes one printable ASCII character: a letter, digit, punctuation mark or space "
                "(codes 20 to 7E)";
     }
+    if (options.Utf8Mark && options.NoMark) return "--bom and --no-bom exclude each other";
+    if (!options.LineEnds.empty() && !ParseLineEnd(options.LineEnds)) return "--eol takes lf, crlf or cr";
     return std::nullopt;
 }
 
@@ -174,7 +184,11 @@ int DetectFiles(const CommandOptions& options, const Catalogue& catalogue, FileS
             status = std::max(status, kExitFailed);
             continue;
         }
-        std::printf("%s", DetectionReport(name, *detection).c_str());
+        std::string report = DetectionReport(name, *detection);
+        if (const std::string ends = SampleLineEnds(files, name, *detection); !ends.empty()) {
+            report.insert(report.find('\n'), ", line ends " + ends);
+        }
+        std::printf("%s", report.c_str());
         if (detection->Kind != SampleKind::Text) continue;
         if (const auto found = FindSourceRepair(repair, files, name, detection->Ranked.front().Name)) {
             std::printf("%s: %s\n", name.c_str(), RepairProposal(repair, found->Plan).c_str());

@@ -23,6 +23,8 @@ struct CommandOptions {
     bool Propose = false;
     bool KeepUnmapped = false;
     bool Utf8Mark = false;  // --bom
+    bool NoMark = false;    // --no-bom
+    std::string LineEnds;   // --eol: lf, crlf or cr; empty: line ends stay
     bool Overwrite = false;
     bool Quiet = false;
     bool Verbose = false;

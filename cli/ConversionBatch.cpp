@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <array>
 #include <vector>
 #include <string>
 
@@ -17,6 +18,8 @@
 #include "SignalGuard.h"
 #include "StandardStreams.h"
 #include "TerminalHost.h"
+#include "charsets/CharSet.h"
+#include "text/Unicode.h"
 
 namespace vkt {
 namespace {
@@ -26,6 +29,23 @@ struct Job {
     std::string Destination;    // empty for the in-place modes
     bool NameProposed = false;  // SOURCE alone: the destination is the name the window proposes
 };
+
+// A UTF-16 file that begins with FE FF, or without a mark has its zero bytes where big-endian
+// text has them.
+bool LiesBigEndian(const std::string& path, FileSystem& files) {
+    auto file = files.OpenForReading(path);
+    if (!file) return false;
+    std::array<std::uint8_t, 4096> start{};
+    std::size_t got = 0;
+    while (got < start.size()) {
+        const auto read = file->ReadSome(start.data() + got, start.size() - got);
+        if (!read || *read == 0) break;
+        got += *read;
+    }
+    if (got >= 2 && start[0] == 0xFE && start[1] == 0xFF) return true;
+    if (got >= 2 && start[0] == 0xFF && start[1] == 0xFE) return false;
+    return text::GuessUnitOrder(start.data(), got) == text::UnitOrder::HighByteFirst;
+}
 
 std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
@@ -79,6 +99,8 @@ public:
         settings_.Maps.NonUnicode = !options.KeepUnmapped;
         settings_.Maps.UnpairedThroughUnicode = true;
         settings_.WriteUtf8Mark = options.Utf8Mark;
+        settings_.OmitMark = options.NoMark;
+        if (!options.LineEnds.empty()) settings_.LineEnds = ParseLineEnd(options.LineEnds);
         settings_.RefuseReplacements = options.Strict;
         settings_.Maps.LackingAsDefaultChar = true;
     }
@@ -87,8 +109,10 @@ public:
         // One guard a file: a signal ends the batch, leaving this file as it was.
         SignalGuard guard(files_);
         const auto repair = repair_ ? FindSourceRepair(*repair_, guard, job.Source, sets_.From.Entry) : std::nullopt;
+        const bool convert = sets_.From.Entry != sets_.To.Entry || ChangeAsked(job, guard);
+        settings_.Maps.ConvertSameSet = convert && sets_.From.Entry == sets_.To.Entry;
         const int status = repair                                ? ConvertRepaired(job, guard, *repair)
-                           : sets_.From.Entry != sets_.To.Entry ? Convert(job, guard, sets_.From)
+                           : convert                            ? Convert(job, guard, sets_.From)
                            : KeepUnchanged(job, guard)          ? kExitCompleted
                                                                 : kExitFailed;
         // Nobody named that file: say where the output went.
@@ -134,6 +158,9 @@ private:
             if (const int refused = CheckSource(request, files); refused != kExitCompleted) return refused;
         }
         const RunResult result = RunConversion(request, settings_, {files, host_, texts_});
+        if (result.UnmarkedBigEndian) {
+            host_.ShowMessageAbout({job.Source, {}}, "no byte-order mark; read as big-endian UTF-16 by its zero bytes");
+        }
         const bool refused = result.End == RunEnd::ReplacementsRefused;
         ReportReplacements(job.Source, result.Replacements, refused);
         if (refused) return kExitReplaced;
@@ -162,6 +189,13 @@ private:
                                  ", column " + std::to_string(report.Column) + ", " + DescribeFirstReplaced(report) +
                                  ")" + (refused ? "; not converted (--strict)" : "");
         host_.ShowMessageAbout({source, {}}, text);
+    }
+
+    // With the same set on both sides: a mark to write or remove, line ends to change, or a
+    // UNICODE source that lies big-endian (UNICODE is written little-endian).
+    bool ChangeAsked(const Job& job, FileSystem& files) const {
+        if (options_.Utf8Mark || options_.NoMark || !options_.LineEnds.empty()) return true;
+        return sets_.From.Entry == kUnicodeSetName && LiesBigEndian(job.Source, files);
     }
 
     // Nothing to convert: in place the source stays as it is, a destination gets a copy.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "charsets/CharSet.h"
+#include "conversion/LineEnds.h"
 #include "detection/DetectableSet.h"
 
 namespace vkt {
@@ -41,6 +42,18 @@ std::string CommandLineSetName(const std::string& entry) {
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (lower.size() > 4 && lower.ends_with(".tab")) name.resize(name.size() - 4);
     return name;
+}
+
+std::string SampleLineEnds(FileSystem& files, const std::string& path, const Detection& detection) {
+    const auto sample = ReadDetectionSample(files, path);
+    if (!sample || detection.Ranked.empty()) return {};
+    const TextForm form = FormOf(detection.Ranked.front().Name);
+    const bool bigEndian = form == TextForm::Utf16 && sample->starts_with("\xFE\xFF");
+    LineEndSurvey survey(form, bigEndian ? text::UnitOrder::HighByteFirst : text::UnitOrder::LowByteFirst);
+    const bool marked = bigEndian || sample->starts_with("\xFF\xFE");
+    const std::size_t skipped = form == TextForm::Utf16 && marked ? 2 : 0;
+    survey.Add(reinterpret_cast<const std::uint8_t*>(sample->data()) + skipped, sample->size() - skipped);
+    return std::string(LineEndName(survey.Kind()));
 }
 
 std::string DetectionReport(const std::string& path, const Detection& detection) {

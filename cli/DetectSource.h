@@ -25,6 +25,10 @@ std::string CommandLineSetName(const std::string& entry);
 // a rank (sets that read the file alike share one), a tab, the name, a tab, the score.
 std::string DetectionReport(const std::string& path, const Detection& detection);
 
+// The line ends of the file's detection sample as the best set reads it ("CR LF", "LF",
+// "CR", "mixed"); empty when it has none.
+std::string SampleLineEnds(FileSystem& files, const std::string& path, const Detection& detection);
+
 struct AutoChoice {
     std::optional<std::string> Entry;  // the set to convert from; nullopt: the file is not converted
     std::string Message;               // for standard error, always

@@ -84,6 +84,7 @@ Catalogue BuildCatalogue(FileSystem& files, const DataFolders& folders) {
     if (!tables.empty()) {
         catalogue.CharSets.emplace_back(kUnicodeSetName);
         catalogue.CharSets.emplace_back(kUtf8SetName);
+        catalogue.CharSets.emplace_back(kUtf16BeSetName);
     }
     for (const auto& name : tables) catalogue.CharSets.push_back(CodeTableEntryText(firstLine(name), name));
     std::stable_sort(catalogue.CharSets.begin(), catalogue.CharSets.end(),

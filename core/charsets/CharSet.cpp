@@ -11,8 +11,11 @@ constexpr std::size_t kMaxEntryLength = 255;
 TextForm FormOf(std::string_view entry) {
     if (entry == kUnicodeSetName) return TextForm::Utf16;
     if (entry == kUtf8SetName) return TextForm::Utf8;
+    if (entry == kUtf16BeSetName) return TextForm::Utf16;
     return TextForm::Bytes;
 }
+
+bool IsBigEndianSet(std::string_view entry) { return entry == kUtf16BeSetName; }
 
 bool IsBuiltInSet(std::string_view entry) { return FormOf(entry) != TextForm::Bytes; }
 
@@ -25,8 +28,10 @@ CharSet ResolveCharSet(FileSystem& files, const DataFolders& folders, std::strin
 ConversionDirection ChooseDirection(TextForm source, TextForm destination) {
     switch (source) {
     case TextForm::Utf16:
+        if (destination == TextForm::Utf16) return ConversionDirection::UnicodeToUnicode;
         return destination == TextForm::Utf8 ? ConversionDirection::UnicodeToUtf8 : ConversionDirection::UnicodeToByte;
     case TextForm::Utf8:
+        if (destination == TextForm::Utf8) return ConversionDirection::Utf8ToUtf8;
         return destination == TextForm::Utf16 ? ConversionDirection::Utf8ToUnicode : ConversionDirection::Utf8ToByte;
     case TextForm::Bytes:
         break;
@@ -42,9 +47,11 @@ ConversionDirection ChooseDirection(TextForm source, TextForm destination) {
 TextForm SourceForm(ConversionDirection direction) {
     switch (direction) {
     case ConversionDirection::UnicodeToByte:
-    case ConversionDirection::UnicodeToUtf8: return TextForm::Utf16;
+    case ConversionDirection::UnicodeToUtf8:
+    case ConversionDirection::UnicodeToUnicode: return TextForm::Utf16;
     case ConversionDirection::Utf8ToByte:
-    case ConversionDirection::Utf8ToUnicode: return TextForm::Utf8;
+    case ConversionDirection::Utf8ToUnicode:
+    case ConversionDirection::Utf8ToUtf8: return TextForm::Utf8;
     case ConversionDirection::ByteToByte:
     case ConversionDirection::ByteToUnicode:
     case ConversionDirection::ByteToUtf8: break;
@@ -55,9 +62,11 @@ TextForm SourceForm(ConversionDirection direction) {
 TextForm DestinationForm(ConversionDirection direction) {
     switch (direction) {
     case ConversionDirection::ByteToUnicode:
-    case ConversionDirection::Utf8ToUnicode: return TextForm::Utf16;
+    case ConversionDirection::Utf8ToUnicode:
+    case ConversionDirection::UnicodeToUnicode: return TextForm::Utf16;
     case ConversionDirection::ByteToUtf8:
-    case ConversionDirection::UnicodeToUtf8: return TextForm::Utf8;
+    case ConversionDirection::UnicodeToUtf8:
+    case ConversionDirection::Utf8ToUtf8: return TextForm::Utf8;
     case ConversionDirection::ByteToByte:
     case ConversionDirection::UnicodeToByte:
     case ConversionDirection::Utf8ToByte: break;

@@ -20,6 +20,9 @@ namespace vkt {
 inline constexpr std::string_view kUnicodeSetName = "UNICODE";
 // UTF-8 text, read with or without the mark EF BB BF and written without it unless asked.
 inline constexpr std::string_view kUtf8SetName = "UTF-8";
+// UTF-16 big-endian text, read after a mark FE FF or without one and written without it
+// unless asked.
+inline constexpr std::string_view kUtf16BeSetName = "UTF-16BE";
 
 // How a set's text lies on disk: one byte per character through a code table, UTF-16 or UTF-8.
 enum class TextForm { Bytes, Utf16, Utf8 };
@@ -27,6 +30,8 @@ enum class TextForm { Bytes, Utf16, Utf8 };
 // Built-in names are compared as whole texts, letter case included.
 TextForm FormOf(std::string_view entry);
 bool IsBuiltInSet(std::string_view entry);
+// The set whose UTF-16 units lie high byte first.
+bool IsBigEndianSet(std::string_view entry);
 
 // A catalogue entry resolved: what the set is and where its code table lies.
 struct CharSet {
@@ -50,10 +55,13 @@ enum class ConversionDirection {
     Utf8ToByte,
     UnicodeToUtf8,
     Utf8ToUnicode,
+    // The same form on both sides, when a change is asked for (a mark, line ends, the order
+    // of UTF-16 units).
+    UnicodeToUnicode,
+    Utf8ToUtf8,
 };
 
-// The source's form is tested first, so two equal built-in forms give the direction that
-// reads the source's form into a code table.
+// The source's form is tested first.
 ConversionDirection ChooseDirection(TextForm source, TextForm destination);
 TextForm SourceForm(ConversionDirection direction);
 TextForm DestinationForm(ConversionDirection direction);

@@ -83,7 +83,7 @@ void FillThroughUnicode(const CodeTable& source, const CodeTable& destination, c
 
 BuiltMaps BuildConversionMaps(FileSystem& files, const CharSet& sourceSet, const CharSet& destinationSet,
                               const MapOptions& options) {
-    if (sourceSet.Entry == destinationSet.Entry) return {BuildResult::SameCharSet, {}};
+    if (sourceSet.Entry == destinationSet.Entry && !options.ConvertSameSet) return {BuildResult::SameCharSet, {}};
     const auto source = LoadSetTable(files, sourceSet);
     if (!source) return {BuildResult::SourceTableUnreadable, {}};
     const auto destination = LoadSetTable(files, destinationSet);

@@ -46,6 +46,9 @@ struct MapOptions {
     // Between two tables, a character the destination lacks (its paired entry maps a
     // character other than "?" to 3F) becomes DefaultChar instead of 3F.
     bool LackingAsDefaultChar = false;
+    // The same set on both sides converts (a change of mark, line ends or unit order was
+    // asked for) instead of being refused as the same set.
+    bool ConvertSameSet = false;
 };
 
 // Fills the maps that the direction uses from the two tables (a built-in set's table is

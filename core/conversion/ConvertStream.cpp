@@ -5,9 +5,11 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "conversion/TextPosition.h"
 #include "conversion/Transcoder.h"
+#include "text/Unicode.h"
 
 namespace vkt {
 namespace {
@@ -25,31 +27,66 @@ constexpr std::size_t kBlocksPerRun = 16;
 constexpr std::size_t kCarryRoom = 8;
 constexpr std::size_t kMarkRoom = 3;
 
+constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
+// The text that tells the order of a UTF-16 source without a mark.
+constexpr std::size_t kOrderSample = 4096;
+
 // The beginning of a source: its byte-order mark, or the first bytes of its text.
 struct SourceStart {
     std::size_t MarkLength = 0;
-    std::array<std::uint8_t, 4> Text{};  // read while looking for a mark, but text
-    std::size_t TextLength = 0;
+    std::vector<std::uint8_t> Text;  // read while looking for a mark, but text
     UnitOrder Order = UnitOrder::LowByteFirst;
+    bool GuessedBigEndian = false;  // no mark; the zero bytes say big-endian
     bool Failed = false;
 };
 
-// Reads as many bytes as the form's mark has (one byte of an 8-bit source, to tell an empty one).
-SourceStart ReadSourceStart(FileHandle& source, TextForm form) {
+// Reads as many bytes as the form's mark has (one byte of an 8-bit source, to tell an empty
+// one), and of a UTF-16 source without a mark the text that tells its order.
+SourceStart ReadSourceStart(FileHandle& source, TextForm form, bool bigEndian) {
     SourceStart start;
-    const std::string_view mark = form == TextForm::Utf8 ? kUtf8Mark : form == TextForm::Utf16 ? kUtf16Mark : "";
-    const ReadCount read = source.ReadUpTo(start.Text.data(), std::max<std::size_t>(mark.size(), 1));
+    const std::string_view mark = form == TextForm::Utf8    ? kUtf8Mark
+                                  : form != TextForm::Utf16 ? ""
+                                  : bigEndian               ? kUtf16BigEndianMark
+                                                            : kUtf16Mark;
+    start.Text.resize(std::max<std::size_t>(mark.size(), 1));
+    ReadCount read = source.ReadUpTo(start.Text.data(), start.Text.size());
     start.Failed = read.Failed;
+    start.Text.resize(read.Got);
     const std::string_view head(reinterpret_cast<const char*>(start.Text.data()), read.Got);
+    if (form == TextForm::Utf16 && bigEndian) start.Order = UnitOrder::HighByteFirst;
     if (!mark.empty() && head == mark) {
         start.MarkLength = read.Got;
-    } else if (form == TextForm::Utf16 && head == "\xFE\xFF") {
+        start.Text.clear();
+    } else if (form == TextForm::Utf16 && !bigEndian && head == kUtf16BigEndianMark) {
         start.MarkLength = read.Got;
+        start.Text.clear();
         start.Order = UnitOrder::HighByteFirst;
-    } else {
-        start.TextLength = read.Got;
+    } else if (form == TextForm::Utf16 && !bigEndian && !start.Failed) {
+        start.Text.resize(kOrderSample);
+        read = source.ReadUpTo(start.Text.data() + head.size(), kOrderSample - head.size());
+        start.Failed = read.Failed;
+        start.Text.resize(head.size() + read.Got);
+        start.Order = text::GuessUnitOrder(start.Text.data(), start.Text.size());
+        start.GuessedBigEndian = start.Order == UnitOrder::HighByteFirst;
     }
     return start;
+}
+
+// Turns little-endian UTF-16 output into big-endian, in place.
+void SwapUnits(std::uint8_t* text, std::size_t length) {
+    for (std::size_t at = 0; at + 1 < length; at += 2) std::swap(text[at], text[at + 1]);
+}
+
+// The mark the output begins with: the form's own, unless the options ask otherwise.
+std::string_view OutputMark(TextForm form, const StreamOptions& options) {
+    switch (form) {
+    case TextForm::Utf16:
+        if (options.DestinationBigEndian) return options.WriteUtf8Mark ? kUtf16BigEndianMark : "";
+        return options.OmitMark ? "" : kUtf16Mark;
+    case TextForm::Utf8: return options.WriteUtf8Mark ? kUtf8Mark : "";
+    case TextForm::Bytes: break;
+    }
+    return {};
 }
 
 // One conversion from the first run to the last.
@@ -62,9 +99,11 @@ public:
 
     StreamOutcome Run();
     const ReplacementReport& Report() const { return report_; }
+    bool UnmarkedBigEndian() const { return unmarkedBigEndian_; }
 
 private:
     bool ConvertAndWrite(std::size_t length, bool atEnd);
+    bool Write(const std::uint8_t* text, std::size_t markBytes, std::size_t total, bool sameSizeAsConverted);
     void NoteReplacements(const KernelResult& result);
     void AdvanceProgressTo(std::uint64_t blocks);
 
@@ -76,30 +115,42 @@ private:
     std::unique_ptr<Transcoder> transcoder_;
     std::unique_ptr<std::uint8_t[]> input_;
     std::unique_ptr<std::uint8_t[]> output_;
+    bool swapOutput_ = false;  // UTF-16 output written high byte first
+    std::optional<LineEndRewriter> lineEnds_;
+    std::vector<std::uint8_t> rewritten_;  // the output with its line ends rewritten
     std::size_t markLength_ = 0;
     std::uint64_t consumed_ = 0;  // text bytes that runs have converted
     std::uint64_t reportedBlocks_ = 0;
     bool markWritten_ = false;
+    bool unmarkedBigEndian_ = false;
     TextPosition position_;
     ReplacementReport report_;
 };
 
 StreamOutcome StreamRun::Run() {
-    const SourceStart start = ReadSourceStart(source_, SourceForm(maps_.Direction));
+    const SourceStart start = ReadSourceStart(source_, SourceForm(maps_.Direction), options_.SourceBigEndian);
     if (start.Failed) return StreamOutcome::ReadFailed;
     // An empty source leaves the destination empty.
-    if (start.MarkLength + start.TextLength == 0) return StreamOutcome::Completed;
+    if (start.MarkLength + start.Text.size() == 0) return StreamOutcome::Completed;
+    unmarkedBigEndian_ = start.GuessedBigEndian;
     transcoder_ = MakeTranscoder(maps_, start.Order, options_.WriteUtf8Mark);
+    transcoder_->SetMark(OutputMark(DestinationForm(maps_.Direction), options_));
+    const TextForm destinationForm = DestinationForm(maps_.Direction);
+    swapOutput_ = destinationForm == TextForm::Utf16 && options_.DestinationBigEndian;
     const Transcoder::Shape& shape = transcoder_->Layout();
     position_ = TextPosition(SourceForm(maps_.Direction), start.Order);
     markLength_ = start.MarkLength;
+    if (options_.LineEnds) {
+        lineEnds_.emplace(*options_.LineEnds, destinationForm,
+                          swapOutput_ ? UnitOrder::HighByteFirst : UnitOrder::LowByteFirst);
+    }
     const std::size_t runSize = shape.BlockSize * kBlocksPerRun;
     input_ = std::make_unique_for_overwrite<std::uint8_t[]>(runSize + kCarryRoom);
     output_ = std::make_unique_for_overwrite<std::uint8_t[]>(kMarkRoom + (runSize + kCarryRoom) * shape.OutputPerByte + 8);
-    std::memcpy(input_.get(), start.Text.data(), start.TextLength);
+    std::memcpy(input_.get(), start.Text.data(), start.Text.size());
 
-    std::uint64_t textRead = start.TextLength;  // the bytes after the mark
-    std::size_t carried = start.TextLength;     // read but not yet converted
+    std::uint64_t textRead = start.Text.size();  // the bytes after the mark
+    std::size_t carried = start.Text.size();     // read but not yet converted
     const std::uint64_t blockSize = shape.BlockSize;
     for (;;) {
         // Runs end on block boundaries of the text, whatever came before them.
@@ -135,6 +186,7 @@ bool StreamRun::ConvertAndWrite(std::size_t length, bool atEnd) {
     const KernelResult result = transcoder_->Convert(input_.get(), length, atEnd, out);
     NoteReplacements(result);
     consumed_ += result.Read;
+    if (swapOutput_) SwapUnits(out, result.Written);
     std::size_t markBytes = 0;
     if (!markWritten_) {
         const std::string_view mark = transcoder_->Layout().Mark;
@@ -143,11 +195,17 @@ bool StreamRun::ConvertAndWrite(std::size_t length, bool atEnd) {
         std::copy(mark.begin(), mark.end(), out);
         markWritten_ = true;
     }
-    const std::size_t total = markBytes + result.Written;
-    const std::size_t written = destination_.WriteUpTo(out, total);
+    if (!lineEnds_) return Write(out, markBytes, markBytes + result.Written, true);
+    rewritten_.assign(out, out + markBytes);
+    lineEnds_->Rewrite(out + markBytes, result.Written, atEnd, rewritten_);
+    return Write(rewritten_.data(), markBytes, rewritten_.size(), false);
+}
+
+bool StreamRun::Write(const std::uint8_t* text, std::size_t markBytes, std::size_t total, bool sameSizeAsConverted) {
+    const std::size_t written = destination_.WriteUpTo(text, total);
     if (written == total) return true;
     // The blocks whose whole output reached the destination still count.
-    const std::size_t perBlock = transcoder_->Layout().FixedOutputPerBlock;
+    const std::size_t perBlock = sameSizeAsConverted ? transcoder_->Layout().FixedOutputPerBlock : 0;
     if (perBlock > 0 && written > markBytes) {
         AdvanceProgressTo(reportedBlocks_ + (written - markBytes) / perBlock);
     }
@@ -180,7 +238,7 @@ StreamResult ConvertStream(FileHandle& source, FileHandle& destination, const Co
     if (options.SourceSize) progress.SetProgressMax(*options.SourceSize);
     StreamRun run(source, destination, maps, options, progress);
     const StreamOutcome outcome = run.Run();
-    return {outcome, run.Report()};
+    return {outcome, run.Report(), run.UnmarkedBigEndian()};
 }
 
 }  // namespace vkt

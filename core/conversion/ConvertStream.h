@@ -9,6 +9,7 @@
 
 #include "charsets/CharSet.h"
 #include "conversion/ConversionHost.h"
+#include "conversion/LineEnds.h"
 #include "conversion/Transcoder.h"
 #include "charsets/ConversionMaps.h"
 #include "io/FileSystem.h"
@@ -20,21 +21,29 @@ enum class StreamOutcome { Completed, ReadFailed, WriteFailed };
 
 // The direction and the default character come with the maps.
 struct StreamOptions {
-    bool WriteUtf8Mark = false;  // begin UTF-8 output with EF BB BF
+    bool WriteUtf8Mark = false;  // begin UTF-8 output with EF BB BF, UTF-16BE output with FE FF
+    bool OmitMark = false;       // write UNICODE output without its mark FF FE
+    bool SourceBigEndian = false;       // a UTF-16 source is UTF-16BE: read high byte first
+    bool DestinationBigEndian = false;  // UTF-16 output is UTF-16BE: written high byte first
     // The source's size when it is known: the progress maximum, and the check that the
     // source did not change while it was read. A pipe has none.
     std::optional<std::uint64_t> SourceSize;
+    // Every line end of the output written so (CR LF, a lone CR and a lone LF of the source
+    // are each one line end); without it line ends stay as they are.
+    std::optional<LineEnd> LineEnds;
 };
 
 struct StreamResult {
     StreamOutcome Outcome = StreamOutcome::Completed;
     ReplacementReport Replacements;  // of the text converted, also when the outcome is a failure
+    bool UnmarkedBigEndian = false;  // a UNICODE source without a mark was read big-endian
 };
 
 // The source is read forward from its current position to its end and never sought.
 // "UNICODE" text is read after a byte-order mark FF FE (little-endian) or FE FF
-// (big-endian), or from its first byte little-endian when it has none; it is written as
-// FF FE and little-endian units. UTF-8 text is read after a mark EF BB BF or without one.
+// (big-endian); without a mark it is read big-endian when its zero bytes say so, else
+// little-endian. It is written as FF FE and little-endian units. "UTF-16BE" text is read
+// big-endian after a mark FE FF or without one, and written big-endian without a mark. UTF-8 text is read after a mark EF BB BF or without one.
 // An empty source gives an empty destination, without a mark. A source whose size differs
 // from the size given ends the conversion as ReadFailed, so that no output that lacks some
 // of its text ever replaces it.

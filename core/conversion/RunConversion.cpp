@@ -58,17 +58,22 @@ RunEnd EndOf(StreamOutcome outcome) {
 // The stream between the busy state and its message. finish runs on the
 // output after a completed stream and may still turn it into a write failure. A write
 // failure names the file the output is meant for. The replaced characters of the text
-// converted go to replacements.
+// converted, and how its source was read, go to result.
 template <typename Finish>
 RunEnd ConvertBusy(FileHandle& source, FileHandle& output, const std::string& outputName,
                    const ConversionRequest& request, const ConversionSettings& settings, const ConversionMaps& maps,
-                   const ConversionServices& services, Finish finish, ReplacementReport& replacements) {
+                   const ConversionServices& services, Finish finish, RunResult& result) {
     ShowBusy(services.Host);
     StreamOptions options;
     options.WriteUtf8Mark = settings.WriteUtf8Mark;
+    options.LineEnds = settings.LineEnds;
+    options.OmitMark = settings.OmitMark;
+    options.SourceBigEndian = IsBigEndianSet(request.SourceCharSet.Entry);
+    options.DestinationBigEndian = IsBigEndianSet(request.DestinationCharSet.Entry);
     options.SourceSize = source.Size();
     const StreamResult converted = ConvertStream(source, output, maps, options, services.Host);
-    replacements = converted.Replacements;
+    result.Replacements = converted.Replacements;
+    result.UnmarkedBigEndian = converted.UnmarkedBigEndian;
     StreamOutcome outcome = converted.Outcome;
     std::string writeReason = output.FailureReason();
     if (outcome == StreamOutcome::Completed && !finish()) {
@@ -91,7 +96,7 @@ bool Refused(const ConversionSettings& settings, const ReplacementReport& replac
 // The output goes straight to the destination; the source is only read.
 RunEnd ConvertToSeparateFile(const ConversionRequest& request, const ConversionSettings& settings,
                              const ConversionMaps& maps, const ConversionServices& services,
-                             ReplacementReport& replacements) {
+                             RunResult& result) {
     if (const RunEnd asked = AskBeforeOverwriting(request, services); asked != RunEnd::Completed) return asked;
     auto source = services.Files.OpenForReading(request.SourceName);
     if (!source) {
@@ -106,10 +111,10 @@ RunEnd ConvertToSeparateFile(const ConversionRequest& request, const ConversionS
         return RunEnd::CreateFailed;
     }
     RunEnd end = ConvertBusy(*source, *destination, request.DestinationName, request, settings, maps, services,
-                             [] { return true; }, replacements);
+                             [] { return true; }, result);
     source.reset();
     destination.reset();
-    if (end == RunEnd::Completed && Refused(settings, replacements)) {
+    if (end == RunEnd::Completed && Refused(settings, result.Replacements)) {
         services.Files.DeleteFile(request.DestinationName);
         end = RunEnd::ReplacementsRefused;
     }
@@ -193,7 +198,7 @@ RunEnd PutInPlace(ConversionMode mode, const InPlaceNames& names, const std::str
 // The output goes to a new temporary file beside the target, which is flushed and given the
 // target's permissions; only then does it replace the target. Every failure removes it.
 RunEnd ConvertInPlace(ConversionMode mode, const ConversionRequest& request, const ConversionSettings& settings,
-                      const ConversionMaps& maps, const ConversionServices& services, ReplacementReport& replacements) {
+                      const ConversionMaps& maps, const ConversionServices& services, RunResult& result) {
     FileSystem& files = services.Files;
     const InPlaceNames names = InPlaceNamesFor(mode, request, services);
     auto source = files.OpenForReading(request.SourceName);
@@ -219,11 +224,11 @@ RunEnd ConvertInPlace(ConversionMode mode, const ConversionRequest& request, con
         return temporary->Handle->Sync() && files.CopyPermissions(names.Target, temporary->Name);
     };
     RunEnd end = ConvertBusy(*source, *temporary->Handle, names.Target, request, settings, maps, services, finish,
-                             replacements);
+                             result);
     source.reset();
     temporary->Handle.reset();
 
-    if (end == RunEnd::Completed && Refused(settings, replacements)) end = RunEnd::ReplacementsRefused;
+    if (end == RunEnd::Completed && Refused(settings, result.Replacements)) end = RunEnd::ReplacementsRefused;
     if (end == RunEnd::Completed && mode == ConversionMode::KeepBackup) end = SaveOriginal(names, services);
     if (end == RunEnd::Completed) {
         end = PutInPlace(mode, names, temporary->Name, request, services);
@@ -259,7 +264,7 @@ RunResult RunConversion(const ConversionRequest& request, const ConversionSettin
                         const ConversionServices& services) {
     ConversionHost& host = services.Host;
     const MessageTexts& texts = services.Texts;
-    if (request.SourceCharSet.Entry == request.DestinationCharSet.Entry) {
+    if (request.SourceCharSet.Entry == request.DestinationCharSet.Entry && !settings.Maps.ConvertSameSet) {
         host.ShowMessage(texts.SameCharSets);
         return {RunEnd::EqualCharSets, {}};
     }
@@ -284,8 +289,8 @@ RunResult RunConversion(const ConversionRequest& request, const ConversionSettin
     }
     RunResult result;
     result.End = mode == ConversionMode::SeparateFile
-                     ? ConvertToSeparateFile(request, settings, built.Maps, services, result.Replacements)
-                     : ConvertInPlace(mode, request, settings, built.Maps, services, result.Replacements);
+                     ? ConvertToSeparateFile(request, settings, built.Maps, services, result)
+                     : ConvertInPlace(mode, request, settings, built.Maps, services, result);
     if (result.End == RunEnd::Completed || result.End == RunEnd::NotPutInPlace) {
         if (request.PromptWhenComplete) {
             host.AskQuestion(texts.ConvertingComplete, texts.CompleteCaption, QuestionButtons::Ok);

@@ -10,6 +10,7 @@
 #include "conversion/ConversionHost.h"
 #include "charsets/ConversionMaps.h"
 #include "conversion/ConversionRequest.h"
+#include "conversion/LineEnds.h"
 #include "conversion/SourceGuard.h"
 #include "io/FileSystem.h"
 #include "conversion/MessageTexts.h"
@@ -39,7 +40,9 @@ enum class RunEnd {
 
 struct ConversionSettings {
     MapOptions Maps;             // DefaultChar and how unmapped codes are handled
-    bool WriteUtf8Mark = false;  // begin UTF-8 output with EF BB BF
+    bool WriteUtf8Mark = false;  // begin UTF-8 output with EF BB BF, UTF-16BE output with FE FF
+    bool OmitMark = false;       // write UNICODE output without its mark FF FE
+    std::optional<LineEnd> LineEnds;  // every line end of the output written so
     bool RefuseReplacements = false;  // a text with any replaced character is not kept
     // In the two in-place modes, a source that reads as text in another set than the one
     // chosen is converted only when the user answers the question with OK; null: no check.
@@ -49,6 +52,7 @@ struct ConversionSettings {
 struct RunResult {
     RunEnd End = RunEnd::Completed;
     ReplacementReport Replacements;  // of the text converted, when the run got that far
+    bool UnmarkedBigEndian = false;  // a UNICODE source without a mark was read big-endian
 };
 
 // What the run works with; the caller owns all of it.

@@ -1,6 +1,6 @@
-// Where the reading of a source has got to, in lines and characters, for the report of the
-// first replaced character. It is moved over text that has no replacement, so the text is
-// well-formed in its form.
+// Where the reading of a source has got to, in lines (ended by CR LF, a lone CR or a lone
+// LF) and characters, for the report of the first replaced character. It is moved over text
+// that has no replacement, so the text is well-formed in its form.
 #pragma once
 
 #include <cstddef>
@@ -25,10 +25,11 @@ private:
     TextForm form_;
     kernels::UnitOrder order_;
     const kernels::KernelSet* kernels_;
-    kernels::ByteLookup newlines_;  // flags the newline byte
+    kernels::ByteLookup lineEnds_;  // flags the bytes CR and LF
     std::uint64_t line_ = 1;
     std::uint64_t column_ = 1;
     bool afterHighSurrogate_ = false;
+    bool afterCr_ = false;  // the text so far ends with CR, which an LF may follow
 };
 
 }  // namespace vkt

@@ -1,5 +1,9 @@
 #include "conversion/SourceTranscoders.h"
 
+#include <algorithm>
+
+#include "text/Unicode.h"
+
 namespace vkt {
 namespace {
 
@@ -98,6 +102,54 @@ public:
     }
 };
 
+// UTF-16 to UTF-16: the units as they are, low byte first; an odd last byte is dropped.
+class UnicodeToUnicode final : public Transcoder {
+public:
+    explicit UnicodeToUnicode(UnitOrder order) : Transcoder({kUnicodeBlockSize, 1, 0, kUtf16Mark}), order_(order) {}
+
+    KernelResult Convert(const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out) override {
+        const std::size_t whole = length - length % 2;
+        for (std::size_t i = 0; i < whole / 2; ++i) text::PutUnit(out + 2 * i, text::UnitAt(in, i, order_));
+        KernelResult result;
+        result.Read = whole;
+        result.Written = whole;
+        if (atEnd && whole < length) {
+            result.Note(whole, ReplacedKind::IllFormed, in[whole]);
+            result.Read = length;
+        }
+        return result;
+    }
+
+private:
+    UnitOrder order_;
+};
+
+// UTF-8 to UTF-8: each well-formed sequence as it is, each ill-formed subpart as U+FFFD.
+class Utf8ToUtf8 final : public Transcoder {
+public:
+    Utf8ToUtf8() : Transcoder({kByteBlockSize, 3, 0, {}}) {}
+
+    KernelResult Convert(const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out) override {
+        KernelResult result;
+        std::size_t at = 0, written = 0;
+        while (at < length) {
+            const text::Utf8Step step = text::ReadUtf8(in + at, length - at, atEnd);
+            if (step.Length == 0) break;  // a cut sequence waits for the next buffer
+            if (step.WellFormed) {
+                std::copy(in + at, in + at + step.Length, out + written);
+                written += step.Length;
+            } else {
+                result.Note(at, ReplacedKind::IllFormed, in[at]);
+                written += text::PutUtf8(out + written, text::kReplacementCharacter);
+            }
+            at += step.Length;
+        }
+        result.Read = at;
+        result.Written = written;
+        return result;
+    }
+};
+
 }  // namespace
 
 std::unique_ptr<Transcoder> MakeUnicodeSourceTranscoder(const ConversionMaps& maps, UnitOrder order) {
@@ -105,6 +157,8 @@ std::unique_ptr<Transcoder> MakeUnicodeSourceTranscoder(const ConversionMaps& ma
     case ConversionDirection::UnicodeToUtf8: return std::make_unique<UnicodeToUtf8>(order);
     case ConversionDirection::Utf8ToByte: return std::make_unique<Utf8ToByte>(maps);
     case ConversionDirection::Utf8ToUnicode: return std::make_unique<Utf8ToUnicode>();
+    case ConversionDirection::UnicodeToUnicode: return std::make_unique<UnicodeToUnicode>(order);
+    case ConversionDirection::Utf8ToUtf8: return std::make_unique<Utf8ToUtf8>();
     default: return std::make_unique<UnicodeToByte>(maps, order);
     }
 }

@@ -70,6 +70,8 @@ DetectableSet BuiltInSet(std::string name, TextForm form) {
 }
 
 std::optional<DetectableSet> LoadDetectableSet(FileSystem& files, const CharSet& set) {
+    // A big-endian text is UNICODE's to read: without a mark its zero bytes tell its order.
+    if (IsBigEndianSet(set.Entry)) return std::nullopt;
     if (set.IsBuiltIn()) return BuiltInSet(set.Entry, set.Form);
     const auto table = LoadCodeTable(files, set.File);
     if (!table) return std::nullopt;

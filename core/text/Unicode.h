@@ -27,6 +27,19 @@ inline std::uint32_t CombineSurrogates(std::uint32_t high, std::uint32_t low) {
     return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
 }
 
+// The order of UTF-16 text without a byte-order mark: text has blanks, line ends and Latin
+// letters, whose high bytes are zero, so zero bytes mostly at even offsets (and at least one
+// unit in eight) say high byte first; anything else is read low byte first.
+inline UnitOrder GuessUnitOrder(const std::uint8_t* text, std::size_t length) {
+    std::size_t zeroEven = 0, zeroOdd = 0;
+    for (std::size_t at = 0; at + 1 < length; at += 2) {
+        zeroEven += text[at] == 0 ? 1u : 0u;
+        zeroOdd += text[at + 1] == 0 ? 1u : 0u;
+    }
+    const bool bigEndian = zeroEven > zeroOdd && zeroEven * 8 >= length / 2;
+    return bigEndian ? UnitOrder::HighByteFirst : UnitOrder::LowByteFirst;
+}
+
 // Unit i of a UTF-16 text.
 inline std::uint16_t UnitAt(const std::uint8_t* units, std::size_t i, UnitOrder order) {
     std::uint16_t unit = 0;

@@ -32,12 +32,12 @@ TEST(Completion, OffersOptionsSetNamesAndAliasesFolders) {
         std::string offered;
     } cases[] = {
         {{"--tables", t, "-f", "k"}, "KOI8\nkoi8-r\nkoi8r\n"},
-        {{"--tables", t, "-q", "--to", ""}, "KOI8\nUNICODE\nUTF-16\nUTF-16LE\nUTF-8\nUTF8\ncp866\nkoi8-r\nkoi8r\n"},
+        {{"--tables", t, "-q", "--to", ""}, "KOI8\nUNICODE\nUTF-16\nUTF-16BE\nUTF-16LE\nUTF-8\nUTF16\nUTF16BE\nUTF8\ncp866\nkoi8-r\nkoi8r\n"},
         {{"-t", "cp125"}, "cp1250\ncp1251\ncp1252\ncp1253\ncp1254\ncp1255\ncp1256\ncp1257\ncp1258\n"},  // the program folder's tables
-        {{"--tables", t, "-t", "ut"}, "UTF-16\nUTF-16LE\nUTF-8\nUTF8\n"},
+        {{"--tables", t, "-t", "ut"}, "UTF-16\nUTF-16BE\nUTF-16LE\nUTF-8\nUTF16\nUTF16BE\nUTF8\n"},
         {{"--tables", t, "--to", "Koi8-"}, "koi8-r\n"},
         {{"--tables", t, "-f", "AU"}, "auto\n"},
-        {{"--tables", t, "--from", ""}, "KOI8\nUNICODE\nUTF-16\nUTF-16LE\nUTF-8\nUTF8\nauto\ncp866\nkoi8-r\nkoi8r\n"},
+        {{"--tables", t, "--from", ""}, "KOI8\nUNICODE\nUTF-16\nUTF-16BE\nUTF-16LE\nUTF-8\nUTF16\nUTF16BE\nUTF8\nauto\ncp866\nkoi8-r\nkoi8r\n"},
         {{"--tables", t, "-t", "a"}, ""},
         {{"--vers"}, "--version\n"},
         {{"-f", "a", "--in"}, "--in-place\n"},

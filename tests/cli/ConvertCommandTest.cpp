@@ -140,7 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"SameSetCopiesByteForByte", {"--tables", "{T}", "-f", "a", "-t", "A.tab", "letter.txt", "o"},
                     kSource, 0, "", "", {{"letter.txt", kOriginal}, {"o", kOriginal}}},
         CommandCase{"SameUnicodeSetCopiesByteForByte", {"--tables", "{T}", "-f", "UNICODE", "-t", "utf-16", "u", "o"},
-                    {{"u", "\xFE\xFFodd"}}, 0, "", "", {{"u", "\xFE\xFFodd"}, {"o", "\xFE\xFFodd"}}},
+                    {{"u", "\xFF\xFEodd"}}, 0, "", "", {{"u", "\xFF\xFEodd"}, {"o", "\xFF\xFEodd"}}},
+        CommandCase{"SameUnicodeSetBigEndianBecomesLittleEndian",
+                    {"--tables", "{T}", "-f", "UNICODE", "-t", "utf-16", "u", "o"}, {{"u", "\xFE\xFFodd"}}, 0, "",
+                    "vkt-convert: u: 1 character could not be converted (first at line 1, column 2, ill-formed byte 64)\n",
+                    {{"u", "\xFE\xFFodd"}, {"o", "\xFF\xFE" "do"}}},
         CommandCase{"SameSetKeepsAnExistingDestination", {"--tables", "{T}", "-f", "b", "-t", "bee", "letter.txt", "o"},
                     {{"letter.txt", kOriginal}, {"o", "mine"}}, 1, "",
                     "vkt-convert: o: Destination file already exists. Overvrite? (--overwrite replaces it)\n",
@@ -259,7 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "d\t\tPair\t\n"
                     "a\t\tPair\tTest A\n"
                     "b\tBee b-alias\tPair\tTest B\n"
-                    "UNICODE\tUTF-16LE UTF-16\t\tUnicode (UTF-16 little-endian, byte-order mark FF FE)\n"
+                    "UNICODE\tUTF-16LE UTF-16 UTF16\t\tUnicode (UTF-16 little-endian, byte-order mark FF FE)\n"
+                    "UTF-16BE\tUTF16BE\t\tUnicode (UTF-16 big-endian, no byte-order mark)\n"
                     "UTF-8\tUTF8\t\tUnicode (UTF-8)\n",
                     "", {}},
         CommandCase{"ToUtf8", {"--tables", "{T}", "-f", "a", "-t", "UTF-8", "letter.txt"}, kSource, 0, "",

@@ -59,7 +59,7 @@ TEST_F(DetectCommand, RanksEverySetWithAScoreTheBestFirst) {
     const auto result = Run({"--detect", "greeting.txt"});
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(result.Err, "");
-    ASSERT_TRUE(result.Out.starts_with("greeting.txt: text\n")) << result.Out;
+    ASSERT_TRUE(result.Out.starts_with("greeting.txt: text, line ends CR LF\n")) << result.Out;
     const auto lines = SetLines(result.Out);
     ASSERT_EQ(lines.size(), 6u) << result.Out;  // UNICODE, UTF-8, four tables
     EXPECT_EQ(lines[0].Name, "koi8-r");
@@ -75,7 +75,7 @@ TEST_F(DetectCommand, ReportsEachFileAndGoesOnAfterOneThatCannotBeRead) {
     const auto result = Run({"--detect", "missing.txt", "plain.txt"});
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_EQ(result.Err, "vkt-convert: missing.txt: cannot be read\n");
-    ASSERT_TRUE(result.Out.starts_with("plain.txt: ASCII only, any 8-bit set or UTF-8 will do\n")) << result.Out;
+    ASSERT_TRUE(result.Out.starts_with("plain.txt: ASCII only, any 8-bit set or UTF-8 will do, line ends CR LF\n")) << result.Out;
     for (const auto& line : SetLines(result.Out)) EXPECT_EQ(line.Rank == "1", line.Name != "UNICODE") << line.Name;
 }
 
@@ -101,7 +101,7 @@ TEST_F(DetectCommand, AutoOnStandardInputConvertsTheSampleAndTheRest) {
 
     const auto ranked = test::RunProcess({VKT_CONVERT_PATH, "--tables", tables.Path(), "--detect", "-"}, data.Path(),
                                          {.Input = kKoi8Greeting, .OutputFile = {}});
-    EXPECT_TRUE(ranked.Out.starts_with("(standard input): text\n1\tkoi8-r\t")) << ranked.Out;
+    EXPECT_TRUE(ranked.Out.starts_with("(standard input): text, line ends CR LF\n1\tkoi8-r\t")) << ranked.Out;
 }
 
 TEST_F(DetectCommand, StrictAutoRefusesReadingsTooCloseToCall) {

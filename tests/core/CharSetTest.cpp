@@ -46,6 +46,12 @@ TEST(ChooseDirection, TestsTheSourceFirstWithLetterCase) {
         {"UNICODE", "UTF-8", ConversionDirection::UnicodeToUtf8, TextForm::Utf16, TextForm::Utf8},
         {"UTF-8", "UNICODE", ConversionDirection::Utf8ToUnicode, TextForm::Utf8, TextForm::Utf16},
         {"utf-8", "UNICODE", ConversionDirection::ByteToUnicode, TextForm::Bytes, TextForm::Utf16},
+        {"UTF-16BE", " <a.tab>", ConversionDirection::UnicodeToByte, TextForm::Utf16, TextForm::Bytes},
+        {"UTF-16BE", "UTF-8", ConversionDirection::UnicodeToUtf8, TextForm::Utf16, TextForm::Utf8},
+        {"UNICODE", "UTF-16BE", ConversionDirection::UnicodeToUnicode, TextForm::Utf16, TextForm::Utf16},
+        {"UNICODE", "UNICODE", ConversionDirection::UnicodeToUnicode, TextForm::Utf16, TextForm::Utf16},
+        {"UTF-8", "UTF-8", ConversionDirection::Utf8ToUtf8, TextForm::Utf8, TextForm::Utf8},
+        {"utf-16be", "UTF-8", ConversionDirection::ByteToUtf8, TextForm::Bytes, TextForm::Utf8},
     };
     for (const auto& c : cases) {
         const ConversionDirection direction = ChooseDirection(FormOf(c.source), FormOf(c.destination));

@@ -8,6 +8,12 @@
 namespace vkt {
 namespace {
 
+StreamOptions SizedOptions(std::optional<std::uint64_t> size) {
+    StreamOptions options;
+    options.SourceSize = size;
+    return options;
+}
+
 struct StreamResult {
     StreamOutcome Outcome;
     std::string Output;
@@ -46,7 +52,7 @@ StreamResult Convert(const std::string& source, ConversionDirection direction, c
         ConversionMaps directed = maps;
         directed.Direction = direction;
         directed.DefaultChar = defaultChar;
-        outcome = ConvertStream(*in, *out, directed, {false, in->Size()}, host).Outcome;
+        outcome = ConvertStream(*in, *out, directed, SizedOptions(in->Size()), host).Outcome;
     }
     return {outcome, folder.Read("out").value(), host.Position, host.ProgressMax};
 }
@@ -198,7 +204,7 @@ TEST(ConvertStream, WriteToAFullDeviceFails) {
     auto out = files->Create("/dev/full");
     ASSERT_TRUE(out);
     test::RecordingHost host;
-    EXPECT_EQ(ConvertStream(*in, *out, ShiftedMaps(), {false, 70000}, host).Outcome,
+    EXPECT_EQ(ConvertStream(*in, *out, ShiftedMaps(), SizedOptions(70000), host).Outcome,
               StreamOutcome::WriteFailed);
 }
 
@@ -213,7 +219,7 @@ TEST(ConvertStream, SourceThatChangesSizeDuringTheConversionIsAReadFailure) {
         auto in = files.OpenForReading(folder.Path("in"));
         auto out = files.Create(folder.Path("out"));
         test::RecordingHost host;
-        const StreamOptions options{false, static_cast<std::uint64_t>(before)};
+        const StreamOptions options = SizedOptions(static_cast<std::uint64_t>(before));
         EXPECT_EQ(ConvertStream(*in, *out, ShiftedMaps(), options, host).Outcome, StreamOutcome::ReadFailed)
             << before << " to " << after;
     }

@@ -16,6 +16,13 @@
 namespace vkt {
 namespace {
 
+StreamOptions MarkedOptions(bool utf8Mark, std::optional<std::uint64_t> size) {
+    StreamOptions options;
+    options.WriteUtf8Mark = utf8Mark;
+    options.SourceSize = size;
+    return options;
+}
+
 struct Converted {
     StreamOutcome Outcome;
     std::string Output;
@@ -36,7 +43,7 @@ Converted Convert(const std::string& source, ConversionDirection direction, cons
         ConversionMaps directed = maps;
         directed.Direction = direction;
         directed.DefaultChar = defaultChar;
-        result = ConvertStream(*in, *out, directed, {utf8Mark, in->Size()}, host);
+        result = ConvertStream(*in, *out, directed, MarkedOptions(utf8Mark, in->Size()), host);
     }
     EXPECT_EQ(host.ProgressMax, source.size());
     return {result.Outcome, folder.Read("out").value(), result.Replacements, host.Position};
@@ -295,7 +302,7 @@ TEST(Utf8Conversion, ASourceIsReadForwardOnlyWithoutItsSize) {
         PipeFile pipe(c.source);
         {
             auto out = files->Create(folder.Path("out"));
-            EXPECT_EQ(ConvertStream(pipe, *out, maps, {false, std::nullopt}, host).Outcome,
+            EXPECT_EQ(ConvertStream(pipe, *out, maps, StreamOptions{}, host).Outcome,
                       StreamOutcome::Completed) << c.name;
         }
         EXPECT_EQ(folder.Read("out").value(), Convert(c.source, c.direction, maps).Output) << c.name;

@@ -70,10 +70,12 @@ TEST(Catalogue, ListsTablesAndLanguagesOfTheFolder) {
         "Cyrillic (DOS)" + kBlanks + " <CP866.TAB>",
         " Cyrillic (KOI8-R)" + kBlanks + " <koi8-r.tab>",
         "UNICODE",
+        "UTF-16BE",
         "UTF-8",
     };
     // " Cyrillic (KOI8-R)..." starts with a blank, so it sorts before "Cyrillic (DOS)" too.
-    const std::vector<std::string> sorted = {charSets[0], charSets[2], charSets[1], charSets[3], charSets[4]};
+    const std::vector<std::string> sorted = {charSets[0], charSets[2], charSets[1], charSets[3], charSets[4],
+                                             charSets[5]};
     EXPECT_EQ(catalogue.CharSets, sorted);
     EXPECT_EQ(catalogue.Languages,
               (std::vector<std::string>{"English (default)", "Deutsch <de.lng>", "Russian <ru.lng>"}));
@@ -113,7 +115,7 @@ TEST(Catalogue, ListsAtMost1000FilesOfEachKind) {
     }
     auto files = MakeSystemFileSystem();
     const Catalogue catalogue = BuildCatalogue(*files, folder.Path());
-    EXPECT_EQ(catalogue.CharSets.size(), 1002u);  // 1000 tables, "UNICODE" and "UTF-8"
+    EXPECT_EQ(catalogue.CharSets.size(), 1003u);  // 1000 tables, "UNICODE", "UTF-8" and "UTF-16BE"
     EXPECT_EQ(catalogue.Languages.size(), 1001u);  // "English (default)" and 1000 files
     EXPECT_EQ(catalogue.Languages.back(), "L <t10999.lng>");
 }
@@ -149,7 +151,7 @@ TEST(Catalogue, UnusualFilesAreListedAndReadSafely) {
     }
     auto files = MakeSystemFileSystem();
     const Catalogue catalogue = BuildCatalogue(*files, folder.Path());
-    ASSERT_EQ(catalogue.CharSets.size(), 5u);  // three files and the two built-in sets; the folder is not listed
+    ASSERT_EQ(catalogue.CharSets.size(), 6u);  // three files and the three built-in sets; the folder is not listed
     ASSERT_EQ(catalogue.Languages.size(), 4u);
     for (const auto& entry : catalogue.CharSets) EXPECT_LE(entry.size(), 255u);
     EXPECT_NE(std::find(catalogue.CharSets.begin(), catalogue.CharSets.end(), " <empty.tab>"), catalogue.CharSets.end());

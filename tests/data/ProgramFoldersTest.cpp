@@ -76,7 +76,7 @@ TEST(ProgramFolders, UsersFilesJoinTheCatalogueAndReplaceShippedOnes) {
     const Catalogue catalogue = BuildCatalogue(*files, folders);
     const std::string gap(39, ' ');
     const std::vector<std::string> sets = {"My A" + gap + "<a.tab>", "My C" + gap + "<c.tab>",
-                                           "Shipped B" + gap + "<b.tab>", "UNICODE", "UTF-8"};
+                                           "Shipped B" + gap + "<b.tab>", "UNICODE", "UTF-16BE", "UTF-8"};
     EXPECT_EQ(catalogue.CharSets, sets);
     const std::vector<std::string> languages = {"English (default)", "Mein Deutsch <de.lng>", "Francais <fr.lng>"};
     EXPECT_EQ(catalogue.Languages, languages);
@@ -91,7 +91,7 @@ TEST(ProgramFolders, MissingUserFolderLeavesTheShippedCatalogue) {
     shipped.Write("a.tab", "#Shipped A\r\n");
     auto files = MakeSystemFileSystem();
     const Catalogue catalogue = BuildCatalogue(*files, DataFolders{shipped.Path(), shipped.Path("missing/")});
-    EXPECT_EQ(catalogue.CharSets, (std::vector<std::string>{"Shipped A" + std::string(39, ' ') + "<a.tab>", "UNICODE", "UTF-8"}));
+    EXPECT_EQ(catalogue.CharSets, (std::vector<std::string>{"Shipped A" + std::string(39, ' ') + "<a.tab>", "UNICODE", "UTF-16BE", "UTF-8"}));
 }
 
 }  // namespace

@@ -46,7 +46,10 @@ vkt::StreamResult ConvertWithReport(std::string source, vkt::ConversionDirection
     vkt::ConversionMaps directed = maps;
     directed.Direction = direction;
     directed.DefaultChar = defaultChar;
-    const vkt::StreamResult result = vkt::ConvertStream(in, out, directed, {utf8Mark, source.size()}, progress);
+    vkt::StreamOptions options;
+    options.WriteUtf8Mark = utf8Mark;
+    options.SourceSize = source.size();
+    const vkt::StreamResult result = vkt::ConvertStream(in, out, directed, options, progress);
     FUZZ_CHECK(result.Outcome == vkt::StreamOutcome::Completed);
     return result;
 }

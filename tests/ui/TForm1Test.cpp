@@ -137,10 +137,11 @@ private Q_SLOTS:
         Window window(*programDir);
         QVERIFY(window.interaction.Messages.empty());
         QCOMPARE(window.form->windowTitle(), QStringLiteral("vkt 1.5.8"));
-        QCOMPARE(window.List("ComboBox1")->count(), 4);
+        QCOMPARE(window.List("ComboBox1")->count(), 5);
         QCOMPARE(window.List("ComboBox1")->currentText(), kEntryA);
         QCOMPARE(window.List("ComboBox2")->itemText(2), QStringLiteral("UNICODE"));
-        QCOMPARE(window.List("ComboBox2")->itemText(3), QStringLiteral("UTF-8"));
+        QCOMPARE(window.List("ComboBox2")->itemText(3), QStringLiteral("UTF-16BE"));
+        QCOMPARE(window.List("ComboBox2")->itemText(4), QStringLiteral("UTF-8"));
         QVERIFY(window.Box("CheckBox2")->isChecked());
         QVERIFY(window.Box("CheckBox5")->isChecked());
         QVERIFY(!window.Box("CheckBox7")->isChecked());
@@ -238,9 +239,9 @@ private Q_SLOTS:
         QTest::newRow("separate file") << false << false << 1 << inB << QStringLiteral("letter.b.txt");
         QTest::newRow("keep backup") << true << false << 1 << inB << QString();
         QTest::newRow("in place") << false << true << 1 << inB << QString();
-        QTest::newRow("UTF-8, separate file") << false << false << 3 << inUtf8 << QStringLiteral("letter.UTF-8.txt");
-        QTest::newRow("UTF-8, keep backup") << true << false << 3 << inUtf8 << QString();
-        QTest::newRow("UTF-8, in place") << false << true << 3 << inUtf8 << QString();
+        QTest::newRow("UTF-8, separate file") << false << false << 4 << inUtf8 << QStringLiteral("letter.UTF-8.txt");
+        QTest::newRow("UTF-8, keep backup") << true << false << 4 << inUtf8 << QString();
+        QTest::newRow("UTF-8, in place") << false << true << 4 << inUtf8 << QString();
     }
 
     void convertsInEachMode() {

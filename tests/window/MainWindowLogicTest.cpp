@@ -39,7 +39,7 @@ protected:
 
 TEST_F(MainWindowLogicTest, StartUpFillsTheListsAndAppliesTheRules) {
     Start();
-    EXPECT_EQ(view.State(Control::ComboBox1).Items, (std::vector<std::string>{kEntryA, kEntryB, "UNICODE", "UTF-8"}));
+    EXPECT_EQ(view.State(Control::ComboBox1).Items, (std::vector<std::string>{kEntryA, kEntryB, "UNICODE", "UTF-16BE", "UTF-8"}));
     EXPECT_EQ(view.Text(Control::ComboBox2), kEntryA);
     EXPECT_EQ(view.Text(Control::ComboBox3), "English (default)");
     EXPECT_EQ(view.Caption(), "vkt 1.5.8");
