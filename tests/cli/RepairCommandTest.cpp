@@ -139,7 +139,7 @@ TEST_F(RepairCommand, DetectAddsTheFindingUnderTheRanking) {
     data.Write("broken.txt", In(Misread(kRussian, {{"cp1251", "cp1252"}}), "UNICODE"));
     const auto result = Run({"--detect", "clean.txt", "broken.txt"});
     EXPECT_EQ(result.ExitCode, 0);
-    const auto broken = result.Out.find("broken.txt: text\n1\tUNICODE\t");
+    const auto broken = result.Out.find("broken.txt: text, line ends LF\n1\tUNICODE\t");
     ASSERT_NE(broken, std::string::npos) << result.Out;
     EXPECT_EQ(result.Out.substr(0, broken).find("--repair"), std::string::npos) << result.Out;  // not for clean.txt
     EXPECT_TRUE(result.Out.ends_with(

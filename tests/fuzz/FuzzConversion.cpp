@@ -114,8 +114,9 @@ std::string CheckByteToUnicode(const std::string& text, const vkt::ConversionMap
 void CheckUnicodeToByte(const std::string& text, const vkt::ConversionMaps& maps, std::uint8_t defaultChar) {
     const std::string output = Convert(text, vkt::ConversionDirection::UnicodeToByte, maps, defaultChar);
     const bool little = text.size() >= 2 && text.compare(0, 2, "\xFF\xFE") == 0;
-    const bool big = text.size() >= 2 && text.compare(0, 2, "\xFE\xFF") == 0;
-    const std::size_t start = little || big ? 2 : 0;
+    const bool marked = little || (text.size() >= 2 && text.compare(0, 2, "\xFE\xFF") == 0);
+    const bool big = marked ? !little : vkt::test::UnmarkedLiesBigEndian(text);
+    const std::size_t start = marked ? 2 : 0;
     FUZZ_CHECK(output.size() == (text.size() - start) / 2);
     for (std::size_t i = 0; i < output.size(); ++i) {
         const std::uint16_t unit = UnitAt(text, start + 2 * i, big);

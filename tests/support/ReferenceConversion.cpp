@@ -1,5 +1,6 @@
 #include "ReferenceConversion.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -13,11 +14,14 @@ struct Read {
     bool Replaced = false;
     ReplacedKind Kind = ReplacedKind::Unmapped;
     bool StartsCharacter = true;  // false for the low half of a pair read unit by unit
-    bool LineEnd = false;         // the byte or unit 0A, or the character U+000A
+    // The byte, unit or character 0A or 0D; CR LF, a lone CR and a lone LF each end a line.
+    char LineEnd = 0;
     bool Dropped = false;         // an odd last byte of UTF-16 text, which an 8-bit destination drops
 };
 
 constexpr std::uint32_t kFFFD = 0xFFFD;
+
+char LineEndOf(std::uint32_t value) { return value == '\n' || value == '\r' ? static_cast<char>(value) : 0; }
 
 bool Starts(const std::string& text, std::string_view prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
 
@@ -58,7 +62,7 @@ std::vector<Read> ReadUtf8(const std::string& text, std::size_t start) {
         std::uint32_t value = first & firstBits[row->Length];
         for (std::size_t k = 1; k < row->Length; ++k) value = value << 6 | (Byte(text, i + k) & 0x3F);
         chars.push_back({value, i});
-        chars.back().LineEnd = value == '\n';
+        chars.back().LineEnd = LineEndOf(value);
         i += row->Length;
     }
     return chars;
@@ -66,8 +70,9 @@ std::vector<Read> ReadUtf8(const std::string& text, std::size_t start) {
 
 // Units one by one, as the 8-bit destination reads them; or characters, pairs joined.
 std::vector<Read> ReadUtf16(const std::string& text, bool joinPairs) {
-    const bool big = Starts(text, "\xFE\xFF");
-    const std::size_t start = big || Starts(text, "\xFF\xFE") ? 2 : 0;
+    const bool marked = Starts(text, "\xFE\xFF") || Starts(text, "\xFF\xFE");
+    const bool big = marked ? Starts(text, "\xFE\xFF") : UnmarkedLiesBigEndian(text);
+    const std::size_t start = marked ? 2 : 0;
     const auto unitAt = [&](std::size_t at) {
         return big ? Byte(text, at) << 8 | Byte(text, at + 1) : Byte(text, at + 1) << 8 | Byte(text, at);
     };
@@ -78,7 +83,7 @@ std::vector<Read> ReadUtf16(const std::string& text, bool joinPairs) {
         const std::uint32_t unit = unitAt(i);
         const bool high = unit >= 0xD800 && unit < 0xDC00, low = unit >= 0xDC00 && unit < 0xE000;
         if (!joinPairs) {
-            chars.push_back({unit, i, false, ReplacedKind::Unmapped, !(afterHigh && low), unit == '\n'});
+            chars.push_back({unit, i, false, ReplacedKind::Unmapped, !(afterHigh && low), LineEndOf(unit)});
             afterHigh = high;
             continue;
         }
@@ -89,10 +94,10 @@ std::vector<Read> ReadUtf16(const std::string& text, bool joinPairs) {
         } else if (high || low) {
             chars.push_back({unit, i, true, ReplacedKind::IllFormed});
         } else {
-            chars.push_back({unit, i, false, ReplacedKind::Unmapped, true, unit == '\n'});
+            chars.push_back({unit, i, false, ReplacedKind::Unmapped, true, LineEndOf(unit)});
         }
     }
-    if (i < text.size()) chars.push_back({Byte(text, i), i, true, ReplacedKind::IllFormed, true, false, !joinPairs});
+    if (i < text.size()) chars.push_back({Byte(text, i), i, true, ReplacedKind::IllFormed, true, 0, !joinPairs});
     return chars;
 }
 
@@ -102,7 +107,7 @@ std::vector<Read> ReadBytes(const std::string& text, const ConversionMaps& maps,
         const unsigned code = Byte(text, i);
         const std::uint32_t unit = maps.UnicodeMap[code];
         Read c{unit, i};
-        c.LineEnd = code == '\n';
+        c.LineEnd = LineEndOf(code);
         if (maps.Replaced[code] == CodeReplacement::LeftOut) {
             c = {code, i, true, ReplacedKind::Undefined, true, c.LineEnd};
         } else if (maps.Replaced[code] == CodeReplacement::Lacking) {
@@ -155,6 +160,16 @@ void NoteFirst(ReplacementReport& report, const Read& c, std::size_t line, std::
 
 }  // namespace
 
+bool UnmarkedLiesBigEndian(const std::string& text) {
+    const std::size_t sample = std::min<std::size_t>(text.size(), 4096) / 2 * 2;
+    std::size_t zeroFirst = 0, zeroLast = 0;
+    for (std::size_t at = 0; at < sample; at += 2) {
+        zeroFirst += text[at] == 0 ? 1 : 0;
+        zeroLast += text[at + 1] == 0 ? 1 : 0;
+    }
+    return zeroFirst > zeroLast && zeroFirst * 8 >= sample / 2;
+}
+
 ReferenceResult ReferenceConvert(const std::string& source, ConversionDirection direction, const ConversionMaps& maps,
                                  std::uint8_t defaultChar, bool utf8Mark) {
     ReferenceResult result;
@@ -169,6 +184,7 @@ ReferenceResult ReferenceConvert(const std::string& source, ConversionDirection 
     if (to == TextForm::Utf16) result.Output = "\xFF\xFE";
     if (to == TextForm::Utf8 && utf8Mark) result.Output = "\xEF\xBB\xBF";
     std::size_t line = 1, column = 1;
+    bool afterCr = false;
     for (Read c : chars) {
         if (c.Dropped) {
         } else if (to == TextForm::Bytes && !c.Replaced) {
@@ -198,12 +214,14 @@ ReferenceResult ReferenceConvert(const std::string& source, ConversionDirection 
                                              : c.Replaced ? kFFFD : c.Value);
         }
         if (c.Replaced) NoteFirst(result.Replacements, c, line, column);
-        if (c.LineEnd) {
+        const bool lf = c.LineEnd == '\n';
+        if (c.LineEnd != 0 && !(lf && afterCr)) {
             ++line;
             column = 1;
-        } else if (c.StartsCharacter) {
+        } else if (c.LineEnd == 0 && c.StartsCharacter) {
             ++column;
         }
+        afterCr = c.LineEnd == '\r';
     }
     return result;
 }

@@ -16,6 +16,10 @@ struct ReferenceResult {
     ReplacementReport Replacements;
 };
 
+// UTF-16 text without a byte-order mark lies big-endian when, in its first 4096 bytes, more
+// units have their zero byte first than last, and at least one unit in eight does.
+bool UnmarkedLiesBigEndian(const std::string& text);
+
 ReferenceResult ReferenceConvert(const std::string& source, ConversionDirection direction, const ConversionMaps& maps,
                                  std::uint8_t defaultChar, bool utf8Mark);
 
