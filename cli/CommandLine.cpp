@@ -12,6 +12,7 @@
 #include "CommandOptions.h"
 #include "conversion/LineEnds.h"
 #include "ConversionBatch.h"
+#include "charsets/FallbackTexts.h"
 #include "DetectSource.h"
 #include "detection/DetectableSet.h"
 #include "ExitStatus.h"
@@ -43,7 +44,10 @@ constexpr const char* kDescription =
     "EF BB BF and written without it unless --bom. The same set on both sides copies the file,\n"
     "unless --bom, --no-bom, --eol or a big-endian UNICODE source asks for a change.\n"
     "Characters that cannot be converted become the default character (U+FFFD in UNICODE and\n"
-    "UTF-8); a line on standard error counts them and says where the first one is. With\n"
+    "UTF-8); a line on standard error counts them and says where the first one is. --translit\n"
+    "writes a character a code table lacks as its text in translit.txt (the program's folder,\n"
+    "then yours: a line of yours replaces the shipped ones for its character), where the table\n"
+    "holds that text; the line then also counts those and lists the characters. With\n"
     "--strict such a file is not converted: a destination file or the output in place is not\n"
     "kept, the source stays as it was, and the exit status is 3 (what went to standard output\n"
     "stays written).\n"
@@ -110,6 +114,9 @@ void DefineOptions(CLI::App& app, CommandOptions& options) {
     app.add_flag("--no-bom", options.NoMark, "Write no byte-order mark, also for UNICODE output");
     app.add_option("--eol", options.LineEnds, "Write every line end as LF, CR LF or CR (CR LF, CR and LF are each one)")
         ->type_name("lf|crlf|cr");
+    app.add_flag("--translit", options.Transliterate,
+                 "Write a character the output code table lacks as its fallback text from translit.txt "
+                 "(a guillemet as <<, the euro sign as EUR) where the table holds it");
     app.add_flag("--overwrite", options.Overwrite, "Overwrite an existing DESTINATION");
     app.add_flag("-q,--quiet", options.Quiet, "No progress bar, and no line that names a proposed DESTINATION");
     app.add_flag("-v,--verbose", options.Verbose, "Say \"Converting complete.\" on standard error for each file");
@@ -241,6 +248,11 @@ int Convert(const CommandOptions& options, const Catalogue& catalogue, FileSyste
             return kExitUsage;
         }
         *entry = ResolveCharSet(files, folders, *found);
+    }
+    FallbackTexts fallbacks;
+    if (options.Transliterate) {
+        fallbacks = LoadFallbackTexts(files, folders);
+        sets.Fallbacks = &fallbacks;
     }
     std::optional<RepairCatalogue> repair;
     if (options.Repair) repair.emplace(files, folders, catalogue);

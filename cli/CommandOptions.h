@@ -25,6 +25,7 @@ struct CommandOptions {
     bool Utf8Mark = false;  // --bom
     bool NoMark = false;    // --no-bom
     std::string LineEnds;   // --eol: lf, crlf or cr; empty: line ends stay
+    bool Transliterate = false;  // --translit: a fallback text for a character the output set lacks
     bool Overwrite = false;
     bool Quiet = false;
     bool Verbose = false;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CopyUnchanged.h"
+#include "Counted.h"
 #include "DetectSource.h"
 #include "DestinationName.h"
 #include "ExitStatus.h"
@@ -23,6 +24,9 @@
 
 namespace vkt {
 namespace {
+
+// The most characters that the line on replaced characters lists.
+constexpr std::size_t kListedCharacters = 10;
 
 struct Job {
     std::string Source;
@@ -103,6 +107,7 @@ public:
         if (!options.LineEnds.empty()) settings_.LineEnds = ParseLineEnd(options.LineEnds);
         settings_.RefuseReplacements = options.Strict;
         settings_.Maps.LackingAsDefaultChar = true;
+        settings_.Maps.Fallbacks = sets.Fallbacks;
     }
 
     int Run(const Job& job) {
@@ -181,13 +186,37 @@ private:
         return refuse ? kExitGuard : kExitCompleted;
     }
 
-    // One line when characters were replaced; with --strict it says that the file was not converted.
+    // One line when characters were replaced or transliterated; with --strict it says that
+    // the file was not converted.
     void ReportReplacements(const std::string& source, const ReplacementReport& report, bool refused) {
-        if (report.Count == 0) return;
-        const std::string text = std::to_string(report.Count) + (report.Count == 1 ? " character" : " characters") +
-                                 " could not be converted (first at line " + std::to_string(report.Line) +
-                                 ", column " + std::to_string(report.Column) + ", " + DescribeFirstReplaced(report) +
-                                 ")" + (refused ? "; not converted (--strict)" : "");
+        if (report.Count == 0 && report.Transliterated == 0) return;
+        std::string text;
+        if (report.Transliterated > 0) {
+            text += Counted(report.Transliterated, "character", "characters");
+            text += " transliterated";
+        }
+        if (report.Count > 0) {
+            if (report.Transliterated > 0) {
+                text += ", ";
+                text += std::to_string(report.Count);
+                text += " replaced";
+            } else {
+                text += Counted(report.Count, "character", "characters");
+                text += " could not be converted";
+            }
+            text += " (first at line ";
+            text += std::to_string(report.Line);
+            text += ", column ";
+            text += std::to_string(report.Column);
+            text += ", ";
+            text += DescribeFirstReplaced(report);
+            text += ")";
+        }
+        if (!report.Tally.empty()) {
+            text += ": ";
+            text += DescribeTally(report, kListedCharacters);
+        }
+        if (refused) text += "; not converted (--strict)";
         host_.ShowMessageAbout({source, {}}, text);
     }
 

@@ -6,6 +6,7 @@
 
 #include "CommandOptions.h"
 #include "charsets/CharSet.h"
+#include "charsets/FallbackTexts.h"
 #include "conversion/SourceGuard.h"
 #include "io/FileSystem.h"
 
@@ -14,6 +15,7 @@ namespace vkt {
 struct ChosenSets {
     CharSet From;
     CharSet To;
+    const FallbackTexts* Fallbacks = nullptr;  // --translit: the texts for characters To lacks
 };
 
 class RepairCatalogue;

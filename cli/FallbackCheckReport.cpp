@@ -7,14 +7,11 @@
 #include "charsets/FallbackTexts.h"
 #include "ExitStatus.h"
 #include "FileNames.h"
+#include "Counted.h"
 #include "TerminalHost.h"
 
 namespace vkt {
 namespace {
-
-std::string Counted(std::uint64_t count, const std::string& one, const std::string& many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
 
 std::string FallbackReport(const std::string& name, const FallbackFileReading& reading) {
     std::string text = name + ": fallback texts of --translit\n";

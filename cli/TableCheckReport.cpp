@@ -9,6 +9,7 @@
 #include "charsets/CodeTable.h"
 #include "ExitStatus.h"
 #include "FallbackCheckReport.h"
+#include "Counted.h"
 #include "TerminalHost.h"
 
 namespace vkt {
@@ -18,10 +19,6 @@ std::string Hex(unsigned value, int digits) {
     char text[8];
     std::snprintf(text, sizeof text, "%0*X", digits, value);
     return text;
-}
-
-std::string Counted(std::uint64_t count, const std::string& one, const std::string& many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 std::string LineList(const std::vector<std::uint64_t>& lines) {

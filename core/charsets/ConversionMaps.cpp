@@ -66,14 +66,46 @@ CodeTable WithoutLackingEntries(const CodeTable& table) {
     return kept;
 }
 
+// What a conversion towards the table reads: UnicodeMap and ByteMap of a source in UTF-16.
+ConversionMaps FromUnicodeMaps(const CodeTable& destination, const MapOptions& options) {
+    ConversionMaps fromUnicode;
+    FillConversionMaps(ConversionDirection::UnicodeToByte, {}, WithoutLackingEntries(destination), options,
+                       fromUnicode);
+    return fromUnicode;
+}
+
 }  // namespace
+
+std::unordered_map<char32_t, std::string> FallbackBytes(const CodeTable& table, const FallbackTexts& fallbacks) {
+    const ConversionMaps held = FromUnicodeMaps(table, {});
+    std::unordered_map<char32_t, std::uint8_t> codes;
+    for (std::size_t code = 255; code >= 1; --code) {
+        if (held.Replaced[code] == CodeReplacement::None) codes[held.UnicodeMap[code]] = held.ByteMap[code];
+    }
+    std::unordered_map<char32_t, std::string> bytes;
+    for (const auto& [character, texts] : fallbacks.Texts) {
+        if (codes.contains(character)) continue;
+        for (const std::u32string& text : texts) {
+            std::string written;
+            for (const char32_t c : text) {
+                const auto code = codes.find(c);
+                if (code == codes.end()) break;
+                written += static_cast<char>(code->second);
+            }
+            if (written.size() == text.size()) {
+                bytes.emplace(character, std::move(written));
+                break;
+            }
+        }
+    }
+    return bytes;
+}
 
 void FillThroughUnicode(const CodeTable& source, const CodeTable& destination, const MapOptions& options,
                         ConversionMaps& maps) {
     FillConversionMaps(ConversionDirection::ByteToUnicode, source, {}, options, maps);
     maps.Direction = ConversionDirection::ByteToByte;
-    ConversionMaps fromUnicode;
-    FillConversionMaps(ConversionDirection::UnicodeToByte, {}, WithoutLackingEntries(destination), options, fromUnicode);
+    const ConversionMaps fromUnicode = FromUnicodeMaps(destination, options);
     for (std::size_t code = 0; code < 256; ++code) {
         const auto byte = ByteForUnit(fromUnicode, maps.UnicodeMap[code]);
         maps.ByteMap[code] = byte.value_or(options.DefaultChar);
@@ -94,9 +126,12 @@ BuiltMaps BuildConversionMaps(FileSystem& files, const CharSet& sourceSet, const
     if (direction == ConversionDirection::ByteToByte && source->EntryLines != destination->EntryLines) {
         if (!options.UnpairedThroughUnicode) return {BuildResult::TablesIncompatible, {}};
         FillThroughUnicode(*source, *destination, options, built.Maps);
-        return built;
+    } else {
+        FillConversionMaps(direction, *source, *destination, options, built.Maps);
     }
-    FillConversionMaps(direction, *source, *destination, options, built.Maps);
+    if (options.Fallbacks != nullptr && destinationSet.Form == TextForm::Bytes) {
+        built.Maps.Fallbacks = FallbackBytes(*destination, *options.Fallbacks);
+    }
     return built;
 }
 

@@ -4,8 +4,12 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
+
 #include "charsets/CharSet.h"
 #include "charsets/CodeTable.h"
+#include "charsets/FallbackTexts.h"
 #include "io/FileSystem.h"
 
 namespace vkt {
@@ -26,6 +30,9 @@ struct ConversionMaps {
     // codes that pass unchanged do not); for an 8-bit destination, the codes its table
     // leaves out.
     std::array<CodeReplacement, 256> Replaced{};
+    // With transliteration, towards an 8-bit table: for a character that the table lacks, the
+    // bytes of the first of its fallback texts whose every character the table holds.
+    std::unordered_map<char32_t, std::string> Fallbacks;
 };
 
 enum class BuildResult {
@@ -49,6 +56,9 @@ struct MapOptions {
     // The same set on both sides converts (a change of mark, line ends or unit order was
     // asked for) instead of being refused as the same set.
     bool ConvertSameSet = false;
+    // Transliterate: a character that an 8-bit destination lacks is written as one of these
+    // fallback texts where the destination holds one (see ConversionMaps::Fallbacks).
+    const FallbackTexts* Fallbacks = nullptr;
 };
 
 // Fills the maps that the direction uses from the two tables (a built-in set's table is
@@ -69,7 +79,14 @@ struct BuiltMaps {
     ConversionMaps Maps;  // the direction chosen for the two sets; filled only when MapsReady
 };
 
-// Reads the two sets' tables and chooses the direction from their forms.
+// The bytes of each character's first fallback text that the table holds whole, for the
+// characters the table lacks; a table holds a character at the lowest code from 1 to 255
+// whose entry maps it (codes 1 to 127 that it leaves out hold their ASCII character), and
+// not at a code its lacking entries give.
+std::unordered_map<char32_t, std::string> FallbackBytes(const CodeTable& table, const FallbackTexts& fallbacks);
+
+// Reads the two sets' tables and chooses the direction from their forms; the fallbacks (with
+// options.Fallbacks) come from the destination's table.
 BuiltMaps BuildConversionMaps(FileSystem& files, const CharSet& source, const CharSet& destination,
                               const MapOptions& options);
 

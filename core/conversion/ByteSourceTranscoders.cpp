@@ -36,6 +36,16 @@ public:
         return result;
     }
 
+    ReadCharacter ReadAt(const std::uint8_t* in, std::size_t, bool) const final {
+        ReadCharacter read{1, 1, 0, {}};
+        if (replaced_[in[0]] == CodeReplacement::None) return read;
+        read.Replaced = 1;
+        read.What = StandsFor(in[0]);
+        return read;
+    }
+
+    std::size_t WrittenFor(const std::uint8_t*, std::size_t offset) const final { return offset; }
+
 protected:
     // Writes the translation of length codes and returns its size.
     virtual std::size_t Translate(const std::uint8_t* in, std::size_t length, std::uint8_t* out) = 0;
@@ -43,17 +53,19 @@ protected:
 private:
     KernelResult Described(KernelResult scan, const std::uint8_t* in) const {
         if (scan.First == kernels::kNone) return scan;
-        const std::uint8_t code = in[scan.First];
-        const std::uint16_t unit = units_[code];
-        if (replaced_[code] == CodeReplacement::LeftOut) {
-            scan.FirstKind = ReplacedKind::Undefined;
-        } else if (text::IsSurrogate(unit)) {
-            scan.FirstKind = ReplacedKind::IllFormed;
-            scan.FirstValue = unit;
-        } else {
-            scan.FirstValue = unit;
-        }
+        const ReplacedCharacter first = StandsFor(in[scan.First]);
+        scan.FirstKind = first.Kind;
+        scan.FirstValue = first.Value;
         return scan;
+    }
+
+    // What a flagged code is named by: a code the table leaves out by itself, a character by its
+    // unit (towards UTF-8 a surrogate unit is ill-formed).
+    ReplacedCharacter StandsFor(std::uint8_t code) const {
+        const std::uint16_t unit = units_[code];
+        if (replaced_[code] == CodeReplacement::LeftOut) return {ReplacedKind::Undefined, code};
+        if (text::IsSurrogate(unit)) return {ReplacedKind::IllFormed, unit};
+        return {ReplacedKind::Unmapped, unit};
     }
 
     std::array<std::uint16_t, 256> units_;  // what each code stands for, to name the first replaced

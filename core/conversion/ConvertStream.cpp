@@ -9,6 +9,7 @@
 
 #include "conversion/TextPosition.h"
 #include "conversion/Transcoder.h"
+#include "conversion/Transliteration.h"
 #include "text/Unicode.h"
 
 namespace vkt {
@@ -118,6 +119,8 @@ private:
     bool swapOutput_ = false;  // UTF-16 output written high byte first
     std::optional<LineEndRewriter> lineEnds_;
     std::vector<std::uint8_t> rewritten_;  // the output with its line ends rewritten
+    std::optional<Transliteration> transliteration_;
+    std::vector<std::uint8_t> transliterated_;  // the output with fallback texts written in
     std::size_t markLength_ = 0;
     std::uint64_t consumed_ = 0;  // text bytes that runs have converted
     std::uint64_t reportedBlocks_ = 0;
@@ -137,6 +140,9 @@ StreamOutcome StreamRun::Run() {
     transcoder_->SetMark(OutputMark(DestinationForm(maps_.Direction), options_));
     const TextForm destinationForm = DestinationForm(maps_.Direction);
     swapOutput_ = destinationForm == TextForm::Utf16 && options_.DestinationBigEndian;
+    if (options_.Transliterate && destinationForm == TextForm::Bytes) {
+        transliteration_.emplace(*transcoder_, maps_.Fallbacks);
+    }
     const Transcoder::Shape& shape = transcoder_->Layout();
     position_ = TextPosition(SourceForm(maps_.Direction), start.Order);
     markLength_ = start.MarkLength;
@@ -183,9 +189,7 @@ StreamOutcome StreamRun::Run() {
 // Converts the first length bytes of the input and writes the result; false when the write fails.
 bool StreamRun::ConvertAndWrite(std::size_t length, bool atEnd) {
     std::uint8_t* out = output_.get() + kMarkRoom;
-    const KernelResult result = transcoder_->Convert(input_.get(), length, atEnd, out);
-    NoteReplacements(result);
-    consumed_ += result.Read;
+    KernelResult result = transcoder_->Convert(input_.get(), length, atEnd, out);
     if (swapOutput_) SwapUnits(out, result.Written);
     std::size_t markBytes = 0;
     if (!markWritten_) {
@@ -195,9 +199,20 @@ bool StreamRun::ConvertAndWrite(std::size_t length, bool atEnd) {
         std::copy(mark.begin(), mark.end(), out);
         markWritten_ = true;
     }
-    if (!lineEnds_) return Write(out, markBytes, markBytes + result.Written, true);
-    rewritten_.assign(out, out + markBytes);
-    lineEnds_->Rewrite(out + markBytes, result.Written, atEnd, rewritten_);
+    const std::uint8_t* text = out;
+    std::size_t total = markBytes + result.Written;
+    const bool transliterated = transliteration_ && result.Replaced > 0;
+    if (transliterated) {
+        transliterated_.assign(out, out + markBytes);
+        result = transliteration_->Rewrite(input_.get(), atEnd, out + markBytes, result, transliterated_, report_);
+        text = transliterated_.data();
+        total = transliterated_.size();
+    }
+    NoteReplacements(result);
+    consumed_ += result.Read;
+    if (!lineEnds_) return Write(text, markBytes, total, !transliterated);
+    rewritten_.assign(text, text + markBytes);
+    lineEnds_->Rewrite(text + markBytes, total - markBytes, atEnd, rewritten_);
     return Write(rewritten_.data(), markBytes, rewritten_.size(), false);
 }
 

@@ -31,6 +31,9 @@ struct StreamOptions {
     // Every line end of the output written so (CR LF, a lone CR and a lone LF of the source
     // are each one line end); without it line ends stay as they are.
     std::optional<LineEnd> LineEnds;
+    // Towards an 8-bit table, a character the table lacks is written as its fallback text
+    // from the maps where there is one; the report then tallies the characters.
+    bool Transliterate = false;
 };
 
 struct StreamResult {

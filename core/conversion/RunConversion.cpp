@@ -68,6 +68,7 @@ RunEnd ConvertBusy(FileHandle& source, FileHandle& output, const std::string& ou
     options.WriteUtf8Mark = settings.WriteUtf8Mark;
     options.LineEnds = settings.LineEnds;
     options.OmitMark = settings.OmitMark;
+    options.Transliterate = settings.Maps.Fallbacks != nullptr;
     options.SourceBigEndian = IsBigEndianSet(request.SourceCharSet.Entry);
     options.DestinationBigEndian = IsBigEndianSet(request.DestinationCharSet.Entry);
     options.SourceSize = source.Size();

@@ -20,6 +20,15 @@ inline constexpr std::size_t kUnicodeBlockSize = 32768;
 inline constexpr std::string_view kUtf16Mark = "\xFF\xFE";
 inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
+// One character of the source as a transcoder towards an 8-bit table reads it, and what it
+// writes for it.
+struct ReadCharacter {
+    std::size_t Length = 0;    // source bytes; 0 for a sequence that the text cuts
+    std::size_t Written = 0;   // destination bytes (two for a surrogate pair, none for an odd last byte)
+    std::size_t Replaced = 0;  // how many replacements the conversion counts for it
+    ReplacedCharacter What;    // for a replaced one; an Unmapped one's Value is its character
+};
+
 class Transcoder {
 public:
     // The block the progress counts in, and what a buffer of source text may become.
@@ -43,6 +52,12 @@ public:
     // the next buffer; with it every byte is read.
     virtual kernels::KernelResult Convert(const std::uint8_t* in, std::size_t length, bool atEnd,
                                           std::uint8_t* out) = 0;
+
+    // Towards an 8-bit table: the character at the start of in[0, length), read as Convert reads it.
+    virtual ReadCharacter ReadAt(const std::uint8_t* in, std::size_t length, bool atEnd) const;
+    // Towards an 8-bit table: the destination bytes that Convert writes for in[0, offset), text
+    // without a replacement.
+    virtual std::size_t WrittenFor(const std::uint8_t* in, std::size_t offset) const;
 
 protected:
     const kernels::KernelSet& Kernels() const { return kernels_; }

@@ -57,6 +57,23 @@ public:
         return result;
     }
 
+    // A surrogate pair is read as one character, written as two bytes.
+    ReadCharacter ReadAt(const std::uint8_t* in, std::size_t length, bool atEnd) const override {
+        if (length < 2) return {atEnd ? length : 0, 0, length, {ReplacedKind::IllFormed, length > 0 ? in[0] : 0u}};
+        const std::uint16_t unit = text::UnitAt(in, 0, order_);
+        const std::size_t replaced = index_->IsReplaced(unit) ? 1 : 0;
+        if (text::IsHighSurrogate(unit) && length >= 4) {
+            const std::uint16_t low = text::UnitAt(in, 1, order_);
+            if (text::IsLowSurrogate(low)) {
+                const std::size_t both = replaced + (index_->IsReplaced(low) ? 1 : 0);
+                return {4, 2, both, {ReplacedKind::Unmapped, text::CombineSurrogates(unit, low)}};
+            }
+        }
+        return {2, 1, replaced, {ReplacedKind::Unmapped, unit}};
+    }
+
+    std::size_t WrittenFor(const std::uint8_t*, std::size_t offset) const override { return offset / 2; }
+
 private:
     UnitOrder order_;
     kernels::ReverseLookup reverse_;
@@ -85,6 +102,20 @@ public:
 
     KernelResult Convert(const std::uint8_t* in, std::size_t length, bool atEnd, std::uint8_t* out) override {
         return kernels::Utf8ToBytes(Kernels(), *lookups_, in, length, atEnd, out, *index_, defaultChar_);
+    }
+
+    ReadCharacter ReadAt(const std::uint8_t* in, std::size_t length, bool atEnd) const override {
+        const text::Utf8Step step = text::ReadUtf8(in, length, atEnd);
+        if (step.Length == 0) return {};
+        if (!step.WellFormed) return {step.Length, 1, 1, {ReplacedKind::IllFormed, in[0]}};
+        const bool replaced = step.Scalar > 0xFFFF || index_->IsReplaced(step.Scalar);
+        return {step.Length, 1, replaced ? 1u : 0u, {ReplacedKind::Unmapped, step.Scalar}};
+    }
+
+    // One byte for each character: for each byte that begins one.
+    std::size_t WrittenFor(const std::uint8_t* in, std::size_t offset) const override {
+        return static_cast<std::size_t>(
+            std::count_if(in, in + offset, [](std::uint8_t byte) { return !text::IsUtf8Continuation(byte); }));
     }
 
 private:

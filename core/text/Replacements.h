@@ -2,7 +2,10 @@
 // the first of them stands in the source.
 #pragma once
 
+#include <compare>
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace vkt {
@@ -14,8 +17,19 @@ enum class ReplacedKind {
                 // byte, or the unit of a lone surrogate
 };
 
+// A character (or code, or ill-formed byte) that a conversion could not carry over as it is.
+struct ReplacedCharacter {
+    ReplacedKind Kind = ReplacedKind::Unmapped;
+    std::uint32_t Value = 0;
+    friend auto operator<=>(const ReplacedCharacter&, const ReplacedCharacter&) = default;
+};
+
 struct ReplacementReport {
-    std::uint64_t Count = 0;
+    std::uint64_t Count = 0;  // written as the default character
+    // With transliteration: the characters written as a fallback text instead, and how often
+    // each character that was not carried over as it is (transliterated or replaced) came.
+    std::uint64_t Transliterated = 0;
+    std::map<ReplacedCharacter, std::uint64_t> Tally;
     // The first replacement, when Count is not zero.
     std::uint64_t Offset = 0;  // byte offset in the source, its byte-order mark included
     std::uint64_t Line = 0;    // from 1; a line ends at LF
@@ -27,5 +41,10 @@ struct ReplacementReport {
 // What the first replaced character was: "U+2014", "code 98" or "ill-formed byte C3"
 // (a lone surrogate: "ill-formed U+D800").
 std::string DescribeFirstReplaced(const ReplacementReport& report);
+std::string DescribeReplaced(const ReplacedCharacter& replaced);
+
+// The tally, the most frequent first, at most `most` of them: "U+00AB « ×12, U+2014 — ×3"
+// (a character is shown only when it prints as itself), then ", and 4 more" for the rest.
+std::string DescribeTally(const ReplacementReport& report, std::size_t most);
 
 }  // namespace vkt

@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <clocale>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,15 +37,42 @@ std::string Encoded(const std::string& utf8, const std::string& set) {
     return Iconv("UTF-8", set, utf8).value();
 }
 
+// iconv's //TRANSLIT in the C.UTF-8 locale, whose transliteration data (Debian's locales
+// package) the shipped fallback file was generated from.
+std::optional<std::string> IconvTranslit(const std::string& to, const std::string& utf8) {
+    const std::string before = std::setlocale(LC_CTYPE, nullptr);
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) return std::nullopt;
+    auto converted = Iconv("UTF-8", to + "//TRANSLIT", utf8);
+    std::setlocale(LC_CTYPE, before.c_str());
+    return converted;
+}
+
+// The characters of a UTF-8 text that a set holds, in their order.
+std::string HeldBy(const std::string& set, const std::string& utf8) {
+    std::string held;
+    for (std::size_t at = 0; at < utf8.size();) {
+        std::size_t length = 1;
+        while (at + length < utf8.size() && (static_cast<unsigned char>(utf8[at + length]) & 0xC0) == 0x80) ++length;
+        const std::string character = utf8.substr(at, length);
+        if (set == "UTF-8" || set == "UNICODE" || Iconv("UTF-8", set, character)) held += character;
+        at += length;
+    }
+    return held;
+}
+
 struct Converted {
     test::ProcessResult Process;
     std::string Output;
 };
 
-Converted Convert(const std::string& input, std::vector<std::string> args) {
+// Runs the program (by default the one built, with the program folder's data) on the input.
+// launcher goes in front of it (env with the user's folder).
+Converted Convert(const std::string& input, std::vector<std::string> args, std::vector<std::string> launcher = {},
+                  const std::string& program = VKT_CONVERT_PATH) {
     test::TempFolder folder;
     folder.Write("in", input);
-    args.insert(args.begin(), {VKT_CONVERT_PATH, "-q"});
+    args.insert(args.begin(), {program, "-q"});
+    args.insert(args.begin(), launcher.begin(), launcher.end());
     args.insert(args.end(), {folder.Path("in"), folder.Path("out")});
     Converted converted{test::RunProcess(args), folder.Read("out").value_or("<none>")};
     return converted;
@@ -132,6 +160,103 @@ TEST(Utf16BigEndian, UnmarkedUnicodeIsReadBigEndianByItsZeroBytes) {
     const std::string little = Iconv("UTF-8", "UTF-16LE", text).value();
     EXPECT_EQ(Convert(little, {"-f", "UNICODE", "-t", "UTF-8"}).Output, text);
     EXPECT_EQ(Convert(little, {"-f", "UNICODE", "-t", "UNICODE"}).Output, little);  // nothing asked: a copy
+}
+
+// The marks, signs and letters with marks that a text has, beside Cyrillic and Latin letters;
+// every one has a fallback text in iconv and in the shipped file.
+const std::string kMarkedText =
+    "\u00ABПривет\u00BB \u2014 \u00ABмир\u00BB \u2013 \u201Eцитата\u201C \u201Cquote\u201D \u2018q\u2019 "
+    "\u2026 \u20AC5 \u2122 \u00A9 \u00AE \u00BD \u00BC x\u00B2 \u00B7 \u2022 Stra\u00DFe \u0152uvre "
+    "\u0153il \uFB01n caf\u00E9 \u00C5ngstr\u00F6m Espa\u00F1a\u00A0x \u2116 5\r\n";
+
+// --translit against iconv's //TRANSLIT where both have a replacement: from UTF-8, UNICODE,
+// UTF-16BE and code pages, into code pages of several scripts.
+TEST(Transliteration, WritesWhatIconvTranslitWrites) {
+    ASSERT_TRUE(IconvTranslit("CP866", "x")) << "no C.UTF-8 locale for iconv";
+    for (const std::string from : {"UTF-8", "UNICODE", "UTF-16BE", "cp1251", "cp1252"}) {
+        const std::string text = HeldBy(from, kMarkedText);
+        for (const std::string to : {"cp866", "koi8-r", "iso-8859-5", "cp437", "ascii", "cp1250"}) {
+            const auto converted = Convert(Encoded(text, from), {"-f", from, "-t", to, "--translit"});
+            EXPECT_EQ(converted.Process.ExitCode, 0) << converted.Process.Err;
+            EXPECT_EQ(converted.Output, IconvTranslit(to, text).value()) << from << " to " << to;
+            EXPECT_NE(converted.Process.Err.find(" transliterated"), std::string::npos) << converted.Process.Err;
+        }
+    }
+    // Many buffers, each with characters to transliterate.
+    std::string long_text;
+    while (long_text.size() < 1200000) long_text += kMarkedText;
+    for (const std::string from : {"UTF-8", "UNICODE", "cp1251"}) {
+        const std::string text = HeldBy(from, long_text);
+        const auto converted = Convert(Encoded(text, from), {"-f", from, "-t", "koi8-r", "--translit"});
+        EXPECT_EQ(converted.Output, IconvTranslit("KOI8-R", text).value()) << from << ", long";
+    }
+}
+
+// A character without a fallback text the destination holds becomes the default character and
+// is counted; the line counts both kinds and lists the characters, the most frequent first.
+TEST(Transliteration, ACharacterWithoutFallbackIsReplacedCountedAndListed) {
+    const std::string text = "a \u2603 b \u00AB\u00AB c \u2603\u2603\n\u00BB \u0402";
+    const std::string said =
+        "3 characters transliterated, 4 replaced (first at line 1, column 3, U+2603): U+2603 \u2603 \u00D73, "
+        "U+00AB \u00AB \u00D72, U+00BB \u00BB \u00D71, U+0402 \u0402 \u00D71\n";
+    for (const std::string from : {"UTF-8", "UNICODE", "UTF-16BE"}) {
+        const auto converted = Convert(Encoded(text, from), {"-f", from, "-t", "cp866", "--translit", "-c", "#"});
+        EXPECT_EQ(converted.Process.ExitCode, 0);
+        EXPECT_EQ(converted.Output, "a # b <<<< c ##\n>> #") << from;
+        EXPECT_TRUE(converted.Process.Err.ends_with(said)) << converted.Process.Err;
+    }
+    // From a code page: the source's codes that stand for characters the destination lacks.
+    const auto fromPage = Convert(Encoded("\u0402 \u00ABx\u00BB \u2014", "cp1251"),
+                                  {"-f", "cp1251", "-t", "koi8-r", "--translit"});
+    EXPECT_EQ(fromPage.Output, "? <<x>> --");
+    EXPECT_TRUE(fromPage.Process.Err.ends_with(
+        "3 characters transliterated, 1 replaced (first at line 1, column 1, U+0402): U+00AB \u00AB \u00D71, "
+        "U+00BB \u00BB \u00D71, U+0402 \u0402 \u00D71, U+2014 \u2014 \u00D71\n"))
+        << fromPage.Process.Err;
+    // Only transliterated: the line names no first replaced character.
+    const auto clean = Convert("\u00AB\u00BB", {"-f", "UTF-8", "-t", "cp866", "--translit"});
+    EXPECT_TRUE(clean.Process.Err.ends_with(": 2 characters transliterated: U+00AB \u00AB \u00D71, U+00BB \u00BB \u00D71\n"))
+        << clean.Process.Err;
+    // At most ten characters are listed.
+    const auto many = Convert("\u2460\u2461\u2462\u2463\u2464\u2465\u2466\u2467\u2468\u2469\u246A\u246B\u246B",
+                              {"-f", "UTF-8", "-t", "ascii", "--translit"});
+    EXPECT_EQ(many.Output, "(1)(2)(3)(4)(5)(6)(7)(8)(9)(10)(11)(12)(12)");
+    EXPECT_TRUE(many.Process.Err.ends_with(
+        ": 13 characters transliterated: U+246B \u246B \u00D72, U+2460 \u2460 \u00D71, U+2461 \u2461 \u00D71, "
+        "U+2462 \u2462 \u00D71, U+2463 \u2463 \u00D71, U+2464 \u2464 \u00D71, U+2465 \u2465 \u00D71, "
+        "U+2466 \u2466 \u00D71, U+2467 \u2467 \u00D71, U+2468 \u2468 \u00D71, and 2 more\n"))
+        << many.Process.Err;
+}
+
+// --strict refuses a file only for characters that had to be replaced, not for those
+// transliterated.
+TEST(Transliteration, StrictRefusesOnlyReplacedCharacters) {
+    EXPECT_EQ(Convert("\u00ABx\u00BB", {"-f", "UTF-8", "-t", "cp866", "--translit", "--strict"}).Output, "<<x>>");
+    const auto refused = Convert("\u00ABx\u00BB \u2603", {"-f", "UTF-8", "-t", "cp866", "--translit", "--strict"});
+    EXPECT_EQ(refused.Process.ExitCode, 3);
+    EXPECT_EQ(refused.Output, "<none>");
+}
+
+// A line of the user's own translit.txt (in the user's data folder of an installed program)
+// replaces the shipped lines for its character or adds one; of several texts the first that
+// the destination holds is written.
+TEST(Transliteration, TheUsersOwnLinesComeFirst) {
+    test::TempFolder program, data;
+    const std::filesystem::path built = test::FsPath(VKT_CONVERT_PATH);
+    for (const std::string name : {"vkt-convert", "cp866.tab", "cp1251.tab", "translit.txt"}) {
+        std::filesystem::copy_file(built.parent_path() / name, test::FsPath(program.Path(name)));
+    }
+    program.Write("installed-for-all-users", "");
+    std::filesystem::create_directories(test::FsPath(data.Path("vkt")));
+    data.Write("vkt/translit.txt", "2014 --\n1F600 :-)\n00AB \u00AB\n00AB <\n");
+    const std::vector<std::string> launcher = {"/usr/bin/env", "XDG_DATA_HOME=" + data.Path(), "HOME=" + data.Path()};
+    const std::string text = "\u00ABa\u00BB \u2014 \U0001F600";
+    for (const std::string from : {"UTF-8", "UNICODE", "cp1251"}) {
+        const std::string held = HeldBy(from, text);
+        const auto converted =
+            Convert(Encoded(held, from), {"-f", from, "-t", "cp866", "--translit"}, launcher, program.Path("vkt-convert"));
+        EXPECT_EQ(converted.Output, from == "cp1251" ? "<a>> -- " : "<a>> -- :-)") << from << converted.Process.Err;
+    }
 }
 
 }  // namespace

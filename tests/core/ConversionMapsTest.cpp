@@ -186,6 +186,30 @@ TEST_F(ConversionMapsTest, LackingCharactersTakeTheDefaultCharWhenAsked) {
     }
 }
 
+// Towards a table: each lacking character's first text that the table holds whole, in the
+// table's codes; none for a character the table holds, nor towards UTF-8 or UNICODE.
+TEST_F(ConversionMapsTest, FallbacksAreTheFirstTextsTheDestinationHolds) {
+    folder.Write("src.tab", TableText({{0x0410, 0xC0}, {0x00AB, 0xAB}, {0x2014, 0x97}, {0x0041, 0x41}}));
+    // U+0411 lacking (paired with 3F), U+00E9 held at E9 and nowhere lower, A3 left out.
+    folder.Write("dst.tab", TableText({{0x0410, 0xE1}, {0x0411, 0x3F}, {0x00E9, 0xE9}, {0x00E9, 0xF0}}));
+    FallbackTexts texts;
+    texts.Texts = {{0x00AB, {U"\u00A3", U"\u0411", U"<<"}},
+                   {0x2014, {U"\u00E9\u0410-"}},
+                   {0x0410, {U"A"}},
+                   {0x2603, {U"\u2603"}}};
+    options.Fallbacks = &texts;
+    ASSERT_EQ(Build(" <src.tab>", " <dst.tab>"), BuildResult::MapsReady);
+    const std::unordered_map<char32_t, std::string> expected = {{0x00AB, "<<"}, {0x2014, "\xE9\xE1-"}};
+    EXPECT_EQ(maps.Fallbacks, expected);
+    ASSERT_EQ(Build("UTF-8", " <dst.tab>"), BuildResult::MapsReady);
+    EXPECT_EQ(maps.Fallbacks, expected);
+    ASSERT_EQ(Build(" <src.tab>", "UTF-8"), BuildResult::MapsReady);
+    EXPECT_TRUE(maps.Fallbacks.empty());
+    options.Fallbacks = nullptr;
+    ASSERT_EQ(Build("UTF-8", " <dst.tab>"), BuildResult::MapsReady);
+    EXPECT_TRUE(maps.Fallbacks.empty());
+}
+
 TEST_F(ConversionMapsTest, TablesOverTheEntryLimitPairOnlyWithTheSameLineCount) {
     std::vector<std::pair<unsigned, unsigned>> reversed, straight;
     for (unsigned i = 0; i < 256; ++i) {
