@@ -28,7 +28,8 @@ namespace vkt {
 namespace {
 
 constexpr const char* kDescription =
-    "vkt-convert: converts text files between 8-bit code pages, UNICODE (UTF-16LE) and UTF-8\n"
+    "vkt-convert: converts text files between 8-bit code pages, UNICODE (UTF-16LE), UTF-16BE\n"
+    "and UTF-8\n"
     "  vkt-convert -f SET -t SET [options] SOURCE [DESTINATION]\n"
     "  vkt-convert -f SET -t SET [options] [-o FILE] SOURCE\n"
     "  vkt-convert -f SET -t SET (-b | -i | -d DIR) [options] SOURCE...\n"
@@ -44,13 +45,14 @@ constexpr const char* kDescription =
     "EF BB BF and written without it unless --bom. The same set on both sides copies the file,\n"
     "unless --bom, --no-bom, --eol or a big-endian UNICODE source asks for a change.\n"
     "Characters that cannot be converted become the default character (U+FFFD in UNICODE and\n"
-    "UTF-8); a line on standard error counts them and says where the first one is. --translit\n"
-    "writes a character a code table lacks as its text in translit.txt (the program's folder,\n"
-    "then yours: a line of yours replaces the shipped ones for its character), where the table\n"
-    "holds that text; the line then also counts those and lists the characters. With\n"
+    "UTF-8); a line on standard error counts them and says where the first one is. With\n"
     "--strict such a file is not converted: a destination file or the output in place is not\n"
     "kept, the source stays as it was, and the exit status is 3 (what went to standard output\n"
     "stays written).\n"
+    "--translit writes a character a code table lacks as its text in translit.txt (the\n"
+    "program's folder, then yours: a line of yours replaces the shipped ones for its\n"
+    "character), where the table holds that text; the line then also counts those and lists\n"
+    "the characters, and only those replaced count for --strict.\n"
     "Before converting, each SOURCE is checked against its -f set: one that reads as text in\n"
     "another set (UTF-8 or UNICODE named as a code page, a file converted a second time) is\n"
     "not converted in place and exits 5; into a separate file it is converted after a warning,\n"
@@ -83,9 +85,9 @@ std::string WithSeparator(std::string folder) {
 }
 
 void DefineOptions(CLI::App& app, CommandOptions& options) {
-    app.add_option("-f,--from", options.From, "Character set of SOURCE: UNICODE, UTF-8, a code table name or an alias")
+    app.add_option("-f,--from", options.From, "Character set of SOURCE: UNICODE, UTF-16BE, UTF-8, a code table name or an alias")
         ->type_name("SET");
-    app.add_option("-t,--to", options.To, "Character set of the output: UNICODE, UTF-8, a code table name or an alias")
+    app.add_option("-t,--to", options.To, "Character set of the output: UNICODE, UTF-16BE, UTF-8, a code table name or an alias")
         ->type_name("SET");
     app.add_option("SOURCE", options.Names, "The file to convert (- for standard input) and DESTINATION (- for standard output; left "
                    "out: the name the window proposes, letter.cp1251.txt); with -b, -i or -d every name is a "
