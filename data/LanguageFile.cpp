@@ -69,6 +69,7 @@ void ReadAddedLines(const std::vector<std::string>& lines, std::size_t firstLine
 
 constexpr std::size_t kFirstDetectionLine = kInterfaceTextCount + 1;
 constexpr std::size_t kFirstGuardLine = kFirstDetectionLine + 3;
+constexpr std::size_t kFirstWindowReportLine = kFirstGuardLine + 4;
 
 }  // namespace
 
@@ -92,6 +93,18 @@ GuardTexts ReadGuardTexts(FileSystem& files, const std::optional<std::string>& p
 DetectionTexts ReadDetectionTexts(FileSystem& files, const std::optional<std::string>& path) {
     const auto content = path ? ReadWholeFile(files, *path) : std::nullopt;
     return content ? LanguageDetectionTexts(SplitLanguageLines(SavedTextAsUtf8(*content))) : DetectionTexts{};
+}
+
+
+WindowReportTexts LanguageWindowReportTexts(const std::vector<std::string>& lines) {
+    WindowReportTexts texts;
+    ReadAddedLines(lines, kFirstWindowReportLine, {&texts.ReplacedCharacters, &texts.HelpPageNotOpened});
+    return texts;
+}
+
+WindowReportTexts ReadWindowReportTexts(FileSystem& files, const std::optional<std::string>& path) {
+    const auto content = path ? ReadWholeFile(files, *path) : std::nullopt;
+    return content ? LanguageWindowReportTexts(SplitLanguageLines(SavedTextAsUtf8(*content))) : WindowReportTexts{};
 }
 
 }  // namespace vkt

@@ -48,4 +48,16 @@ DetectionTexts ReadDetectionTexts(FileSystem& files, const std::optional<std::st
 GuardTexts LanguageGuardTexts(const std::vector<std::string>& lines);
 GuardTexts ReadGuardTexts(FileSystem& files, const std::optional<std::string>& path);
 
+// Lines 48 and 49, which a file may leave out as well: what the window says about a conversion
+// that replaced characters ("%1" their count, "%2" and "%3" the line and column of the first,
+// "%4" what it was), and where the help page is when it cannot be opened ("%1").
+struct WindowReportTexts {
+    std::string ReplacedCharacters = "Characters that could not be converted: %1 (first at line %2, column %3, %4)";
+    std::string HelpPageNotOpened = "The help page could not be opened. It is here:\n\r%1";
+};
+
+WindowReportTexts LanguageWindowReportTexts(const std::vector<std::string>& lines);
+// English when there is no language file or it cannot be read.
+WindowReportTexts ReadWindowReportTexts(FileSystem& files, const std::optional<std::string>& path);
+
 }  // namespace vkt

@@ -92,10 +92,10 @@ std::optional<std::string> QtUserInteraction::ChooseFileToSave(const std::string
     return chosen.toLocal8Bit().toStdString();
 }
 
-void QtUserInteraction::OpenDocument(const std::string& fileOrUrl) {
+bool QtUserInteraction::OpenDocument(const std::string& fileOrUrl) {
     const QString target = QString::fromLocal8Bit(fileOrUrl);
     const QUrl url = target.contains(QStringLiteral("://")) ? QUrl(target) : QUrl::fromLocalFile(target);
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }
 
 void QtUserInteraction::EndProgram() {

@@ -18,7 +18,7 @@ public:
     QuestionAnswer Ask(const std::string& text, const std::string& caption, QuestionButtons buttons) override;
     std::optional<std::string> ChooseFileToOpen(const std::string& folder) override;
     std::optional<std::string> ChooseFileToSave(const std::string& path) override;
-    void OpenDocument(const std::string& fileOrUrl) override;
+    bool OpenDocument(const std::string& fileOrUrl) override;
     void EndProgram() override;
 
 private:

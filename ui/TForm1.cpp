@@ -78,7 +78,22 @@ void TForm1::SetText(Control control, const std::string& text) {
     Widget(control)->setProperty("text", Local(text));
 }
 
-void TForm1::CaptionsSet() { FitCaptions(); }
+void TForm1::CaptionsSet() {
+    FitCaptions();
+    NameControls();
+}
+
+// A screen reader speaks a field's or a list's name: its label's caption, also after a
+// language change (a list would otherwise be named by its current entry).
+void TForm1::NameControls() {
+    for (std::size_t i = 0; i < Controls.size(); ++i) {
+        const auto label = LabelOf(static_cast<Control>(i));
+        if (!label) continue;
+        auto* caption = qobject_cast<QLabel*>(Widget(*label));
+        caption->setBuddy(Controls[i]);
+        Controls[i]->setAccessibleName(caption->text().trimmed());
+    }
+}
 
 // Labels and check boxes grow with their caption up to the next control of their row: the
 // captions of a language may be longer, and the toolkit's font is not the one the sizes

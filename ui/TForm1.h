@@ -79,6 +79,7 @@ private:
     void SetTabOrder();
     void ConnectHandlers();
     void FitCaptions();
+    void NameControls();
     bool DragEvent(QObject* watched, QEvent* event);
     bool KeyPress(QObject* watched, QKeyEvent* key);
 

@@ -67,6 +67,7 @@ void TForm1::CreateControls() {
     for (std::size_t i = 0; i < Controls.size(); ++i) {
         Controls[i] = findChild<QWidget*>(QString::fromLatin1(ControlName(static_cast<Control>(i))));
     }
+    NameControls();
     ConnectHandlers();
 }
 

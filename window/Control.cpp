@@ -23,4 +23,16 @@ std::optional<Control> ControlNamed(std::string_view name) {
     return std::nullopt;
 }
 
+std::optional<Control> LabelOf(Control control) {
+    switch (control) {
+    case Control::FilenameEdit1: return Control::Label5;
+    case Control::ComboBox1: return Control::Label6;
+    case Control::FilenameEdit2: return Control::Label4;
+    case Control::ComboBox2: return Control::Label2;
+    case Control::ComboBox3: return Control::Label8;
+    case Control::Edit1: return Control::Label9;
+    default: return std::nullopt;
+    }
+}
+
 }  // namespace vkt

@@ -21,4 +21,8 @@ std::string_view ControlName(Control control);
 // The control of that name; nullopt for a name that no control has.
 std::optional<Control> ControlNamed(std::string_view name);
 
+// The label that names a field or a list, on the screen and to a screen reader; nullopt for
+// a control that names itself by its caption (buttons, check boxes, the link) or has no name.
+std::optional<Control> LabelOf(Control control);
+
 }  // namespace vkt

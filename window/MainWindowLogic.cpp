@@ -7,6 +7,7 @@
 #include "DestinationName.h"
 #include "FileNames.h"
 #include "LanguageFile.h"
+#include "conversion/ConversionMessages.h"
 #include "conversion/MessageTexts.h"
 #include "conversion/RunConversion.h"
 #include "SettingsFile.h"
@@ -126,6 +127,7 @@ void MainWindowLogic::ApplyLanguage(const std::optional<std::string>& path) {
         View.SetBusyCursor(true);
         Texts_ = BuiltInInterfaceTexts();
         DetectionTexts_ = {};
+        ReportTexts_ = {};
         ShowTexts();
         BuiltInTextsShown = true;
         View.SetBusyCursor(false);
@@ -138,6 +140,7 @@ void MainWindowLogic::ApplyLanguage(const std::optional<std::string>& path) {
         ApplyLanguageTexts(*texts, Texts_);
         Texts_.Messages.Guard = ReadGuardTexts(Files, *path);
         DetectionTexts_ = ReadDetectionTexts(Files, *path);
+        ReportTexts_ = ReadWindowReportTexts(Files, *path);
         ShowTexts();
         BuiltInTextsShown = false;
     }
@@ -223,7 +226,12 @@ void MainWindowLogic::Button1Click() {
     settings.Maps = {DefaultChar, View.IsChecked(Control::CheckBox5)};
     SourceGuard guard(Files, Folders_.Data, Catalogue_.CharSets);
     settings.Guard = &guard;
-    RunConversion(request, settings, {Files, *this, Texts_.Messages});
+    settings.ReplacedCharactersLine = ReportTexts_.ReplacedCharacters;
+    const RunResult result = RunConversion(request, settings, {Files, *this, Texts_.Messages});
+    // Without the completion box, what was replaced gets a box of its own.
+    if (result.End == RunEnd::Completed && !request.PromptWhenComplete && result.Replacements.Count > 0) {
+        Interaction.ShowMessage(ReplacedCharactersMessage(ReportTexts_.ReplacedCharacters, result.Replacements));
+    }
     RefreshPreview();
 }
 
@@ -237,7 +245,11 @@ void MainWindowLogic::EndProgram() {
     Interaction.EndProgram();
 }
 
-void MainWindowLogic::Button4Click() { Interaction.OpenDocument(Folders_.Program() + "vkt.html"); }
+// Where no program can show the help page, a box says where it is.
+void MainWindowLogic::Button4Click() {
+    const std::string page = Folders_.Program() + "vkt.html";
+    if (!Interaction.OpenDocument(page)) Interaction.ShowMessage(FillPlaceholders(ReportTexts_.HelpPageNotOpened, {page}));
+}
 
 void MainWindowLogic::Button6Click() {
     const auto start = OpenDialogStart(View.Text(Control::FilenameEdit1), Files.CurrentDirectory());

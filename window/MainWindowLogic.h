@@ -135,6 +135,7 @@ private:
 
     InterfaceTexts Texts_ = BuiltInInterfaceTexts();
     DetectionTexts DetectionTexts_;
+    WindowReportTexts ReportTexts_;
     Catalogue Catalogue_;
     std::uint64_t ProgressMaximum = 0;
     std::uint64_t ProgressPosition = 0;

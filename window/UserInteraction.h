@@ -25,8 +25,9 @@ public:
     // file, and it does not ask about overwriting (the conversion asks).
     virtual std::optional<std::string> ChooseFileToOpen(const std::string& folder) = 0;
     virtual std::optional<std::string> ChooseFileToSave(const std::string& path) = 0;
-    // A local file or a URL, with the platform's default program; failures are not reported.
-    virtual void OpenDocument(const std::string& fileOrUrl) = 0;
+    // A local file or a URL, with the platform's default program; false when no program
+    // could be started for it.
+    virtual bool OpenDocument(const std::string& fileOrUrl) = 0;
     // Ends the program once the current event is handled, without closing the window first.
     virtual void EndProgram() = 0;
 };

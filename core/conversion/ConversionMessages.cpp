@@ -36,4 +36,24 @@ std::string ReplacementFailureMessage(const MessageTexts& texts, const std::stri
            texts.MayBeOpened;
 }
 
+
+std::string FillPlaceholders(const std::string& text, const std::vector<std::string>& values) {
+    std::string filled;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+            const auto index = static_cast<std::size_t>(text[i + 1] - '1');
+            if (index < values.size()) filled += values[index];
+            ++i;
+        } else {
+            filled += text[i];
+        }
+    }
+    return filled;
+}
+
+std::string ReplacedCharactersMessage(const std::string& text, const ReplacementReport& report) {
+    return FillPlaceholders(text, {std::to_string(report.Count), std::to_string(report.Line),
+                                   std::to_string(report.Column), DescribeFirstReplaced(report)});
+}
+
 }  // namespace vkt

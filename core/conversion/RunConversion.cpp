@@ -292,10 +292,14 @@ RunResult RunConversion(const ConversionRequest& request, const ConversionSettin
     result.End = mode == ConversionMode::SeparateFile
                      ? ConvertToSeparateFile(request, settings, built.Maps, services, result)
                      : ConvertInPlace(mode, request, settings, built.Maps, services, result);
-    if (result.End == RunEnd::Completed || result.End == RunEnd::NotPutInPlace) {
-        if (request.PromptWhenComplete) {
-            host.AskQuestion(texts.ConvertingComplete, texts.CompleteCaption, QuestionButtons::Ok);
+    // Only a text in its place is complete: after Cancel in the replacement box nothing changed.
+    if (result.End == RunEnd::Completed && request.PromptWhenComplete) {
+        std::string text = texts.ConvertingComplete;
+        if (result.Replacements.Count > 0 && !settings.ReplacedCharactersLine.empty()) {
+            text += kMessageLineBreak;
+            text += ReplacedCharactersMessage(settings.ReplacedCharactersLine, result.Replacements);
         }
+        host.AskQuestion(text, texts.CompleteCaption, QuestionButtons::Ok);
     }
     return result;
 }

@@ -47,6 +47,10 @@ struct ConversionSettings {
     // In the two in-place modes, a source that reads as text in another set than the one
     // chosen is converted only when the user answers the question with OK; null: no check.
     SourceGuard* Guard = nullptr;
+    // The completion box's second line after a text with replaced characters: "%1" stands
+    // for their count, "%2" and "%3" for the line and column of the first, "%4" for what it
+    // was. Empty: the box has no second line.
+    std::string ReplacedCharactersLine;
 };
 
 struct RunResult {

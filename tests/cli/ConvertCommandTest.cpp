@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -34,7 +35,13 @@ struct CommandCase {
 void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.Name; }
 
 std::string Expand(std::string text, const test::TempFolder& tables, const test::TempFolder& data) {
-    for (const auto& [mark, value] : {std::pair{std::string("{T}"), tables.Path()}, std::pair{std::string("{D}"), data.Path()}}) {
+    // {/D}: the data folder named from the drive's root with forward slashes, as "/data/" is
+    // named on both systems.
+    std::string rooted = data.Path();
+    if (rooted.size() > 1 && rooted[1] == ':') rooted.erase(0, 2);
+    std::replace(rooted.begin(), rooted.end(), '\\', '/');
+    for (const auto& [mark, value] : {std::pair{std::string("{T}"), tables.Path()}, std::pair{std::string("{D}"), data.Path()},
+                                      std::pair{std::string("{/D}"), rooted}}) {
         for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size())) {
             text.replace(at, mark.size(), value);
         }
@@ -90,6 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CommandCase{"SeparateFile", {"--tables", "{T}", "-f", "a", "-t", "b.tab", "letter.txt", "out.txt"}, kSource, 0,
                     "", kFFReplaced, {{"letter.txt", kOriginal}, {"out.txt", kInB}}},
+        CommandCase{"NamesBeginningWithASlash", {"--tables", "{T}", "-f", "a", "-t", "b", "{/D}letter.txt", "{/D}out.txt"},
+                    kSource, 0, "", "vkt-convert: {/D}letter.txt: 1 character could not be converted (first at line 1, column 6, code FF)\n",
+                    {{"letter.txt", kOriginal}, {"out.txt", kInB}}},
         CommandCase{"ProposedDestination", {"--tables", "{T}", "-f", "a", "-t", "b", "letter.txt"}, kSource, 0, "",
                     kFFReplaced + "vkt-convert: letter.txt: output written to letter.b.txt\n",
                     {{"letter.txt", kOriginal}, {"letter.b.txt", kInB}}},

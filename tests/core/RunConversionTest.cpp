@@ -232,6 +232,31 @@ TEST_F(RunConversionTest, BusyStateWrapsTheStreamAndCompletionIsReported) {
     EXPECT_EQ(host.Questions[0].Buttons, QuestionButtons::Ok);
 }
 
+// The completion box says what was replaced in a second line, when it has a text for that;
+// a text with nothing replaced is reported as always.
+TEST_F(RunConversionTest, TheCompletionBoxNamesTheReplacedCharacters) {
+    request.PromptWhenComplete = true;
+    const struct {
+        std::string source;
+        std::string line;
+        std::string box;
+    } rows[] = {
+        {kOriginal + "\r\n\xFF\xFF", "%1 lost, first at %2:%3 (%4)", "Converting complete.\n\r2 lost, first at 2:1 (code FF)"},
+        {kOriginal + "\xFF", "", "Converting complete."},
+        {kOriginal, "%1 lost, first at %2:%3 (%4)", "Converting complete."},
+    };
+    for (const auto& row : rows) {
+        host = {};
+        std::filesystem::remove(data.Path("b.txt"));
+        data.Write("a.txt", row.source);
+        settings.ReplacedCharactersLine = row.line;
+        EXPECT_EQ(Run(), RunEnd::Completed);
+        ASSERT_EQ(host.Questions.size(), 1u);
+        EXPECT_EQ(host.Questions[0].Text, row.box);
+        EXPECT_EQ(host.Questions[0].Caption, "Complete");
+    }
+}
+
 TEST_F(RunConversionTest, OverwriteQuestionCancelChangesNothing) {
     data.Write("b.txt", "keep me");
     host.Answers = {QuestionAnswer::Cancel};
@@ -479,7 +504,7 @@ TEST_F(RunConversionTest, ReplacingTheSourceRetriesAtTheUsersRequest) {
 }
 
 // Cancel in the replacement box leaves the source as it was and removes the temporary file,
-// also where the original had already been moved to its backup.
+// also where the original had already been moved to its backup; nothing is reported complete.
 TEST_F(RunConversionTest, CancelWhileReplacingLeavesTheSourceAsItWas) {
     const struct {
         bool backup;
@@ -498,6 +523,7 @@ TEST_F(RunConversionTest, CancelWhileReplacingLeavesTheSourceAsItWas) {
         files.NoSecondNames = c.noSecondNames;
         files.FailingReplaces = 1;
         host.Answers = {QuestionAnswer::Cancel};
+        request.PromptWhenComplete = true;
         EXPECT_EQ(Run(), RunEnd::NotPutInPlace);
         ASSERT_EQ(host.Questions.size(), 1u);
         EXPECT_EQ(host.Questions[0].Buttons, QuestionButtons::RetryCancel);

@@ -94,6 +94,34 @@ TEST(LanguageFile, DetectionTextsFollowTheFortyAndKeepEnglishWhereALineIsMissing
     EXPECT_EQ(ReadDetectionTexts(*files, "/nonexistent/de.lng").Unreadable, english.Unreadable);
 }
 
+// Lines 48 and 49 follow the guard's; a file without them keeps English.
+TEST(LanguageFile, WindowReportTextsFollowTheGuardsAndKeepEnglishWhereALineIsMissing) {
+    const WindowReportTexts english;
+    std::vector<std::string> lines(48, "text");
+    lines[0] = "Language";
+    const struct {
+        std::vector<std::string> extra;
+        WindowReportTexts expected;
+    } cases[] = {
+        {{}, english},
+        {{"Ersetzt: %1"}, {"Ersetzt: %1", english.HelpPageNotOpened}},
+        {{"", "Hilfe:||%1"}, {english.ReplacedCharacters, "Hilfe:\n\r%1"}},
+    };
+    for (const auto& [extra, expected] : cases) {
+        auto file = lines;
+        file.insert(file.end(), extra.begin(), extra.end());
+        const auto texts = LanguageWindowReportTexts(file);
+        EXPECT_EQ(texts.ReplacedCharacters, expected.ReplacedCharacters) << extra.size();
+        EXPECT_EQ(texts.HelpPageNotOpened, expected.HelpPageNotOpened) << extra.size();
+    }
+    EXPECT_EQ(LanguageWindowReportTexts(std::vector<std::string>(41, "x")).ReplacedCharacters, english.ReplacedCharacters);
+    test::TempFolder folder;
+    folder.Write("de.lng", std::string(48, '\n') + "Ersetzte Zeichen: %1\n");
+    auto files = MakeSystemFileSystem();
+    EXPECT_EQ(ReadWindowReportTexts(*files, folder.Path("de.lng")).ReplacedCharacters, "Ersetzte Zeichen: %1");
+    EXPECT_EQ(ReadWindowReportTexts(*files, std::nullopt).HelpPageNotOpened, english.HelpPageNotOpened);
+}
+
 TEST(LanguageFile, UnreadableAndEmptyFiles) {
     test::TempFolder folder;
     folder.Write("empty.lng", "");

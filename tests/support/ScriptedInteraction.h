@@ -36,12 +36,16 @@ public:
         DialogFolders.push_back(folder);
         return NextFileName;
     }
-    void OpenDocument(const std::string& fileOrUrl) override { OpenedDocuments.push_back(fileOrUrl); }
+    bool OpenDocument(const std::string& fileOrUrl) override {
+        OpenedDocuments.push_back(fileOrUrl);
+        return DocumentsOpen;
+    }
     void EndProgram() override { ++EndRequests; }
 
     std::string ApplicationTitle;
     std::deque<QuestionAnswer> Answers;
     std::optional<std::string> NextFileName;
+    bool DocumentsOpen = true;  // whether a program could be started for a document
     std::vector<std::string> Messages;
     std::vector<AskedQuestion> Questions;
     std::vector<std::string> DialogFolders;

@@ -1,4 +1,6 @@
 // The window, driven through its real widgets under the offscreen platform.
+#include <QAccessible>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
@@ -778,6 +780,118 @@ private Q_SLOTS:
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), systemCancel);
         QTest::keyClick(window.List("ComboBox3"), Qt::Key_Down);
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    }
+
+    // Picking the same entry again is a choice: the language file is read and applied again,
+    // the destination name is proposed again.
+    void theSameEntryChosenAgainIsAChoice() {
+        WriteTables();
+        programDir->Write("de.lng", "Deutsch\r\nQuelldatei:\r\n");
+        Window window(*programDir);
+        const auto chooseAgain = [](QComboBox* list) {
+            list->showPopup();
+            QTest::keyClick(list->view(), Qt::Key_Return);
+        };
+        window.Click("Button3");
+        window.PickNext("ComboBox3");
+        QCOMPARE(window.Get<QLabel>("Label5")->text(), QStringLiteral("Quelldatei:"));
+        programDir->Write("de.lng", "Deutsch\r\nQuelle:\r\n");
+        chooseAgain(window.List("ComboBox3"));
+        QCOMPARE(window.Get<QLabel>("Label5")->text(), QStringLiteral("Quelle:"));
+        window.Click("Button5");
+        window.Click("CheckBox2");
+        window.Type("FilenameEdit1", QStringLiteral("letter.txt"));
+        window.Edit("FilenameEdit2")->setText(QStringLiteral("mine.txt"));
+        chooseAgain(window.List("ComboBox2"));
+        QCOMPARE(window.Edit("FilenameEdit2")->text(), QStringLiteral("letter.a.txt"));
+    }
+
+    // Enter with Shift, Ctrl or Alt presses neither Convert nor the focused button.
+    void enterWithAModifierPressesNothing() {
+        WriteTables();
+        Window window(*programDir);
+        window.Type("FilenameEdit1", QStringLiteral("letter.txt"));
+        QVERIFY(window.Button("Button1")->isEnabled());
+        for (const auto modifier : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
+            QTest::keyClick(window.Edit("FilenameEdit1"), Qt::Key_Return, modifier);
+            window.Button("Button3")->setFocus();
+            QTest::keyClick(window.Button("Button3"), Qt::Key_Return, modifier);
+            window.Edit("FilenameEdit1")->setFocus();
+        }
+        QVERIFY(window.interaction.Messages.empty());  // Convert would report the equal sets
+        QVERIFY(!window.form->IsOptionsShown());
+        window.Key(Qt::Key_Return);
+        QCOMPARE(window.interaction.Messages.size(), std::size_t{1});
+    }
+
+    // After a conversion that replaced characters the window says so, with the count and place.
+    void replacedCharactersAreReported() {
+        WriteTables();
+        data->Write("letter.txt", kOriginal + "\xFF");
+        Window window(*programDir);
+        window.Click("CheckBox2");
+        window.PickNext("ComboBox2");
+        window.Type("FilenameEdit1", QString::fromStdString(data->Path("letter.txt")));
+        window.Click("Button1");
+        QCOMPARE(data->Read("letter.b.txt"), kConverted + "?");
+        QCOMPARE(window.interaction.Messages,
+                 std::vector<std::string>{"Characters that could not be converted: 1 (first at line 1, column 6, code FF)"});
+    }
+
+    // The open list shows its entries whole, within the screen.
+    void openListsAreAsWideAsTheirEntries() {
+        programDir->Write("a.tab", "#A set whose description is much wider than the list itself\r\n0410 C0\r\n");
+        programDir->Write("b.tab", kTableB);
+        Window window(*programDir);
+        for (const char* name : {"ComboBox1", "ComboBox2"}) {
+            QComboBox* list = window.List(name);
+            list->showPopup();
+            const int shown = list->view()->window()->width();
+            QVERIFY2(shown >= list->view()->sizeHintForColumn(0), name);
+            QVERIFY2(shown > list->width(), name);
+            QVERIFY2(shown <= list->screen()->availableGeometry().width(), name);
+            list->hidePopup();
+        }
+    }
+
+    // A longer caption of a language is shown whole, up to the next control of its row.
+    void longerCaptionsAreShownWhole() {
+        WriteTables();
+        std::string lines = "Russian";
+        for (int k = 1; k <= 40; ++k) lines += "\r\n" + std::string(k == 14 ? "Символ по умолчанию:" : "T");
+        programDir->Write("ru.lng", lines + "\r\n");
+        Window window(*programDir);
+        window.Click("Button3");
+        window.PickNext("ComboBox3");
+        auto* label = window.Get<QLabel>("Label9");
+        QCOMPARE(label->text(), QStringLiteral("Символ по умолчанию:"));
+        QVERIFY(label->width() >= label->sizeHint().width());
+        QVERIFY(label->geometry().right() < window.Edit("Edit1")->x());
+    }
+
+    // Each control has the name a screen reader speaks: its label's caption, or its own.
+    void everyControlHasItsAccessibleName() {
+        WriteTables();
+        std::string lines = "Deutsch";
+        for (int k = 1; k <= 40; ++k) lines += "\r\nT" + std::to_string(k);
+        programDir->Write("de.lng", lines + "\r\n");
+        Window window(*programDir);
+        const auto nameOf = [&](const char* control) {
+            return QAccessible::queryAccessibleInterface(window.Get<QWidget>(control))->text(QAccessible::Name);
+        };
+        const std::pair<const char*, const char*> names[] = {
+            {"FilenameEdit1", "Source file name:"}, {"ComboBox1", "character set:"},
+            {"FilenameEdit2", "Destination file name:"}, {"ComboBox2", "character set:"},
+            {"ComboBox3", "Interface language:"}, {"Edit1", "Default character:"},
+            {"CheckBox2", "Save original to *.bak file"}, {"CheckBox7", "Prompt when converting complete"},
+            {"Button1", "Convert"}, {"Button5", "Ok"}, {"Button6", "..."},
+        };
+        for (const auto& [control, name] : names) QCOMPARE(nameOf(control), QString::fromUtf8(name));
+        window.Click("Button3");
+        window.PickNext("ComboBox3");
+        QCOMPARE(nameOf("FilenameEdit1"), QStringLiteral("T1"));
+        QCOMPARE(nameOf("ComboBox3"), QStringLiteral("T13"));
+        QCOMPARE(nameOf("Button7"), QStringLiteral("T19"));
     }
 };
 

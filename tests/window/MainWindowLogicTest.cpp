@@ -243,5 +243,66 @@ TEST_F(MainWindowLogicTest, ConvertingInPlaceAsksWhenTheSourceReadsAsAnotherSet)
     }
 }
 
+// What was replaced is said once: as the completion box's second line when the box is shown,
+// else in a box of its own; a conversion without replacements shows what it always showed.
+TEST_F(MainWindowLogicTest, TheWindowSaysWhatWasReplaced) {
+    const struct {
+        const char* text;
+        bool prompt;
+        std::vector<std::string> messages;
+        std::vector<std::string> questions;
+    } rows[] = {
+        {"\xC0\xC1 ok\xFF", false, {"Characters that could not be converted: 1 (first at line 1, column 6, code FF)"}, {}},
+        {"\xC0\n\xFF\xC1\xFF", true, {}, {"Converting complete.\n\rCharacters that could not be converted: 2 (first at line 2, column 1, code FF)"}},
+        {"\xC0\xC1 ok", true, {}, {"Converting complete."}},
+        {"\xC0\xC1 ok", false, {}, {}},
+    };
+    Start();
+    view.Click(Control::CheckBox2);
+    view.Choose(Control::ComboBox2, 1);
+    for (const auto& row : rows) {
+        std::filesystem::remove(test::FsPath(data.Path("letter.b.txt")));
+        data.Write("letter.txt", row.text);
+        if (view.IsChecked(Control::CheckBox7) != row.prompt) view.Click(Control::CheckBox7);
+        interaction = {};
+        view.Type(Control::FilenameEdit1, data.Path("letter.txt"));
+        view.Click(Control::Button1);
+        EXPECT_EQ(interaction.Messages, row.messages) << row.text;
+        std::vector<std::string> questions;
+        for (const auto& question : interaction.Questions) questions.push_back(question.Text);
+        EXPECT_EQ(questions, row.questions) << row.text;
+        EXPECT_TRUE(data.Exists("letter.b.txt"));
+    }
+}
+
+TEST_F(MainWindowLogicTest, TheReportFollowsTheLanguageFile) {
+    programDir.Write("de.lng", "Deutsch\r\n" + std::string(47, '\n') + "Ersetzt: %1, Zeile %2, Spalte %3, %4\r\nHilfe in %1\r\n");
+    programDir.Write("dovo.ini", "[vkt]\nSaveBak=0\nLangFile=de.lng\n");
+    data.Write("letter.txt", "\xC0\xFF");
+    Start();
+    view.Choose(Control::ComboBox2, 1);
+    view.Type(Control::FilenameEdit1, data.Path("letter.txt"));
+    view.Click(Control::Button1);
+    EXPECT_EQ(interaction.Messages, std::vector<std::string>{"Ersetzt: 1, Zeile 1, Spalte 2, code FF"});
+    interaction.DocumentsOpen = false;
+    view.Press(Key::F1);
+    EXPECT_EQ(interaction.Messages.back(), "Hilfe in " + programDir.Path("vkt.html"));
+}
+
+// Where no program can show the help page, a box says where it is; where one can, nothing is said.
+TEST_F(MainWindowLogicTest, HelpThatCannotBeOpenedSaysWhereThePageIs) {
+    Start();
+    view.Click(Control::Button4);
+    EXPECT_TRUE(interaction.Messages.empty());
+    interaction.DocumentsOpen = false;
+    view.Click(Control::Button4);
+    view.Click(Control::Button3);
+    view.Press(Key::F1);
+    const std::string box = "The help page could not be opened. It is here:\n\r" + programDir.Path("vkt.html");
+    EXPECT_EQ(interaction.Messages, (std::vector<std::string>{box, box}));
+    EXPECT_EQ(interaction.OpenedDocuments.size(), 3u);
+    EXPECT_TRUE(logic->IsOptionsShown());
+}
+
 }  // namespace
 }  // namespace vkt

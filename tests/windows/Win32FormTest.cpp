@@ -9,6 +9,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -199,6 +200,45 @@ TEST_F(Win32FormTest, DetectionSelectsTheSourceSetAndTheTipShowsTheLines) {
     SetWindowTextW(Item(Control::FilenameEdit1), L"");
     EXPECT_EQ(ToolTip(Control::FilenameEdit1), "");
     EXPECT_TRUE(interaction.Messages.empty());
+}
+
+// A screen reader names a field or a list by the label right before it among the window's
+// children.
+TEST_F(Win32FormTest, EachFieldAndListComesRightAfterItsLabel) {
+    int labelled = 0;
+    for (int i = 0; i < kControlCount; ++i) {
+        const auto control = static_cast<Control>(i);
+        const auto label = LabelOf(control);
+        if (!label) continue;
+        ++labelled;
+        EXPECT_EQ(GetWindow(Item(control), GW_HWNDPREV), Item(*label)) << ControlName(control);
+    }
+    EXPECT_EQ(labelled, 6);
+}
+
+// The open list is as wide as its longest entry, within the screen, never narrower than itself.
+TEST_F(Win32FormTest, OpenListsAreAsWideAsTheirLongestEntry) {
+    for (const Control list : {Control::ComboBox1, Control::ComboBox2, Control::ComboBox3}) {
+        HWND item = Item(list);
+        HDC dc = GetDC(item);
+        const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(item, WM_GETFONT, 0, 0)));
+        LONG widest = 0;
+        for (LRESULT i = 0; i < SendMessageW(item, CB_GETCOUNT, 0, 0); ++i) {
+            wchar_t entry[512]{};
+            SendMessageW(item, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry));
+            SIZE extent{};
+            GetTextExtentPoint32W(dc, entry, static_cast<int>(wcslen(entry)), &extent);
+            widest = std::max(widest, extent.cx);
+        }
+        SelectObject(dc, previous);
+        ReleaseDC(item, dc);
+        RECT place{};
+        GetWindowRect(item, &place);
+        const auto dropped = SendMessageW(item, CB_GETDROPPEDWIDTH, 0, 0);
+        EXPECT_GE(dropped, widest) << ControlName(list);
+        EXPECT_GE(dropped, place.right - place.left) << ControlName(list);
+        EXPECT_LE(dropped, GetSystemMetrics(SM_CXSCREEN)) << ControlName(list);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ControlIds.h"
 #include "TempFolder.h"
@@ -343,5 +344,117 @@ TEST_F(Win32WindowTest, F3SelectsTheSetThatReadsTheSource) {
         << vkt.Text(Control::ComboBox1);
 }
 
+// The user's choice of a list entry, as the list reports it: the list opened, an entry taken
+// with Enter (the one that is selected already, when no arrow key moves first).
+bool ChooseAgainFromTheOpenList(const RunningProgram& vkt, Control list) {
+    vkt.Send(vkt.Item(list), CB_SHOWDROPDOWN, TRUE, 0);
+    if (!WaitFor([&] { return vkt.Send(vkt.Item(list), CB_GETDROPPEDSTATE, 0, 0) != 0; })) return false;
+    PostMessageW(vkt.Item(list), WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageW(vkt.Item(list), WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000001));
+    return WaitFor([&] { return vkt.Send(vkt.Item(list), CB_GETDROPPEDSTATE, 0, 0) == 0; });
+}
+
+// Picking the same language again reads and applies its file again; picking the same
+// destination set again proposes the destination name again.
+TEST_F(Win32WindowTest, TheSameEntryChosenAgainIsAChoice) {
+    RunningProgram vkt(folder);
+    ASSERT_NE(vkt.Window, nullptr);
+    vkt.Click(Control::Button3);
+    ASSERT_TRUE(vkt.Choose(Control::ComboBox3, "de.lng"));
+    EXPECT_EQ(vkt.Text(Control::Label8), "Sprache der Oberfläche:");
+    std::string german = folder.Read("de.lng").value();
+    german.replace(german.find("Sprache der Oberfläche:"), std::string("Sprache der Oberfläche:").size(), "Sprache:");
+    folder.Write("de.lng", german);
+    ASSERT_TRUE(ChooseAgainFromTheOpenList(vkt, Control::ComboBox3));
+    EXPECT_TRUE(WaitFor([&] { return vkt.Text(Control::Label8) == "Sprache:"; })) << vkt.Text(Control::Label8);
+
+    vkt.Click(Control::Button5);
+    vkt.Click(Control::CheckBox2);  // no backup: the destination field takes proposals
+    vkt.Type(Control::FilenameEdit1, "C:\\in\\letter.txt");
+    vkt.Type(Control::FilenameEdit2, "C:\\in\\mine.txt");
+    ASSERT_TRUE(ChooseAgainFromTheOpenList(vkt, Control::ComboBox2));
+    EXPECT_TRUE(WaitFor([&] { return vkt.Text(Control::FilenameEdit2) == "C:\\in\\letter.cp866.txt"; }))
+        << vkt.Text(Control::FilenameEdit2);
+}
+
+// Keys pressed as the keyboard presses them, into the window in front.
+void PressWith(WORD modifier, WORD key) {
+    INPUT inputs[4]{};
+    const WORD order[] = {modifier, key, key, modifier};
+    for (int i = 0; i < 4; ++i) {
+        inputs[i].type = INPUT_KEYBOARD;
+        inputs[i].ki.wVk = order[i];
+        inputs[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+    }
+    SendInput(4, inputs, sizeof(INPUT));
+}
+
+// Enter with Shift, Ctrl or Alt presses nothing: neither the focused button nor Convert.
+TEST_F(Win32WindowTest, EnterWithAModifierPressesNothing) {
+    folder.Write("in.txt", kIn1251);
+    RunningProgram vkt(folder);
+    ASSERT_NE(vkt.Window, nullptr);
+    SetForegroundWindow(vkt.Window);
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == vkt.Window; }));
+    vkt.Type(Control::FilenameEdit1, folder.Path("in.txt"));
+    vkt.Click(Control::CheckBox2);
+    ASSERT_TRUE(IsWindowEnabled(vkt.Item(Control::Button1)));
+    const std::string output = vkt.Text(Control::FilenameEdit2);
+    for (const WORD modifier : {VK_SHIFT, VK_CONTROL}) {
+        PressWith(modifier, VK_RETURN);
+        std::this_thread::sleep_for(500ms);
+        EXPECT_FALSE(folder.Exists(output.substr(output.find_last_of('\\') + 1))) << modifier;
+        EXPECT_EQ(vkt.Caption(), "vkt 1.5.8");
+    }
+    vkt.Press(VK_TAB);  // ... and on a focused button
+    vkt.Press(VK_TAB);
+    vkt.Press(VK_TAB);
+    ASSERT_TRUE(WaitFor([&] { return vkt.Focused() == vkt.Item(Control::Button3); })) << vkt.Focused();
+    PressWith(VK_SHIFT, VK_RETURN);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(vkt.Caption(), "vkt 1.5.8");
+    vkt.Press(VK_RETURN);  // Enter alone presses it
+    EXPECT_TRUE(WaitFor([&] { return vkt.Caption() == "vkt 1.5.8 - Options"; })) << vkt.Caption();
+}
+
+// The open list is as wide as its entries, within the screen.
+TEST_F(Win32WindowTest, OpenListsAreAsWideAsTheirEntries) {
+    RunningProgram vkt(folder);
+    ASSERT_NE(vkt.Window, nullptr);
+    for (const Control list : {Control::ComboBox1, Control::ComboBox2}) {
+        const auto dropped = vkt.Send(vkt.Item(list), CB_GETDROPPEDWIDTH, 0, 0);
+        EXPECT_GT(dropped, vkt.Place(list).right - vkt.Place(list).left) << ControlName(list);
+        EXPECT_LE(dropped, GetSystemMetrics(SM_CXSCREEN)) << ControlName(list);
+    }
+}
+
+// The pixels of a control on the screen.
+std::vector<COLORREF> PixelsOf(HWND control) {
+    RECT place{};
+    GetWindowRect(control, &place);
+    HDC screen = GetDC(nullptr);
+    std::vector<COLORREF> pixels;
+    for (LONG y = place.top; y < place.bottom; ++y) {
+        for (LONG x = place.left; x < place.right; ++x) pixels.push_back(GetPixel(screen, x, y));
+    }
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// After a language change each caption is drawn whole: as it is drawn when painted anew.
+TEST_F(Win32WindowTest, CaptionsAreDrawnWholeAfterALanguageChange) {
+    RunningProgram vkt(folder);
+    ASSERT_NE(vkt.Window, nullptr);
+    vkt.Click(Control::Button3);
+    ASSERT_TRUE(vkt.Choose(Control::ComboBox3, "ru.lng"));
+    ASSERT_TRUE(WaitFor([&] { return vkt.Text(Control::Label9) == "Символ по умолчанию:"; })) << vkt.Text(Control::Label9);
+    std::this_thread::sleep_for(500ms);
+    for (const Control label : {Control::Label8, Control::Label9, Control::Label1}) {
+        const auto shown = PixelsOf(vkt.Item(label));
+        RedrawWindow(vkt.Item(label), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        std::this_thread::sleep_for(300ms);
+        EXPECT_TRUE(shown == PixelsOf(vkt.Item(label))) << ControlName(label);
+    }
+}
 }  // namespace
 }  // namespace vkt

@@ -134,6 +134,7 @@ void Win32Form::SetItems(Control list, const std::vector<std::string>& items) {
     SendMessageW(item, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(item, nullptr, TRUE);
     ReportedSelection[static_cast<std::size_t>(list)] = -1;
+    FitDroppedWidth(list);
 }
 
 long Win32Form::Selection(Control list) const {
@@ -325,15 +326,24 @@ void Win32Form::Command(int id, int notification) {
     else Logic.Toggled(control);  // an automatic check box has changed its state
 }
 
-// The user's choice is reported once the list is closed again, and only when the selection
-// moved: browsing through an open list chooses nothing yet.
+// A choice is an entry taken from the open list (CBN_SELENDOK), the entry that was selected
+// already included, or a step through the closed list with the keyboard (CBN_SELCHANGE while
+// it is closed); browsing through the open list chooses nothing yet. The list follows a
+// choice from the open list with a CBN_SELCHANGE of its own, which is not a second choice.
 void Win32Form::ListNotification(Control list, int notification) {
-    if (notification != CBN_SELCHANGE && notification != CBN_CLOSEUP) return;
-    if (SendMessageW(Item(list), CB_GETDROPPEDSTATE, 0, 0)) return;
+    const auto index = static_cast<std::size_t>(list);
     const long selection = Selection(list);
-    long& reported = ReportedSelection[static_cast<std::size_t>(list)];
-    if (selection == reported) return;
-    reported = selection;
+    if (notification == CBN_SELENDOK) {
+        ReportedSelection[index] = selection;
+        ChoiceConfirmed[index] = true;
+        Logic.Chosen(list);
+        return;
+    }
+    if (notification != CBN_SELCHANGE || SendMessageW(Item(list), CB_GETDROPPEDSTATE, 0, 0)) return;
+    const bool followsTheChoice = ChoiceConfirmed[index] && selection == ReportedSelection[index];
+    ChoiceConfirmed[index] = false;
+    if (followsTheChoice) return;
+    ReportedSelection[index] = selection;
     Logic.Chosen(list);
 }
 
@@ -390,8 +400,9 @@ bool Win32Form::PreviewKey(const MSG& message) {
     if (const auto control = ControlOf(focused); control && IsPushButton(*control)) focusedButton = control;
     const bool modified = IsDown(VK_SHIFT) || IsDown(VK_CONTROL) || IsDown(VK_MENU);
     const bool usedUp = Logic.KeyDown(key, modified, focusedButton);
-    // Esc and F1 have no other meaning here; the dialog manager would turn Esc into a Cancel.
-    return usedUp || key != Key::Enter;
+    // Esc, F1 and F3 have no other meaning here; the dialog manager would turn Esc into a
+    // Cancel, and Enter with Shift, Ctrl or Alt into a press of the default button.
+    return usedUp || key != Key::Enter || modified;
 }
 
 LRESULT CALLBACK Win32Form::FieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,

@@ -83,6 +83,7 @@ private:
     void SetFonts();
     void CreateToolTips();
     void FitCaptions();
+    void FitDroppedWidth(Control list);
 
     HWND Item(Control control) const { return Controls[static_cast<std::size_t>(control)]; }
     std::optional<Control> ControlOf(HWND child) const;
@@ -92,6 +93,7 @@ private:
     HWND Window = nullptr;
     std::array<HWND, kControlCount> Controls{};
     std::array<long, kControlCount> ReportedSelection{};  // a list's selection as the logic knows it
+    std::array<bool, kControlCount> ChoiceConfirmed{};     // a choice from the open list was just reported
     HFONT Font = nullptr;
     HFONT LinkFont = nullptr;
     HFONT PreviewFont = nullptr;  // even width, for the lines of a file

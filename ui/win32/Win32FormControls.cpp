@@ -121,9 +121,13 @@ HWND Win32Form::Make(Control control, const wchar_t* windowClass, DWORD style, i
 }
 
 // Created in the tab order of the layout; labels, lines and the progress bar take no focus.
+// Each label comes right before the control it names: a screen reader names a field or a list
+// by the label before it.
 void Win32Form::CreateMainPage() {
+    Make(Control::Label6, WC_STATICW, kLabel, 210, 10, 65, 13);
     Make(Control::ComboBox1, WC_COMBOBOXW, kList, 210, 24, 170, kListDropHeight);
     Make(Control::CheckBox2, WC_BUTTONW, kCheckBox, 10, 50, 164, 17);
+    Make(Control::Label2, WC_STATICW, kLabel, 210, 80, 65, 13);
     Make(Control::ComboBox2, WC_COMBOBOXW, kList, 210, 95, 170, kListDropHeight);
     Make(Control::CheckBox3, WC_BUTTONW, kCheckBox, 10, 120, 97, 17);
     Make(Control::ProgressBar1, PROGRESS_CLASSW, kChild, 10, 144, 370, 10);
@@ -133,27 +137,25 @@ void Win32Form::CreateMainPage() {
     Make(Control::Button2, WC_BUTTONW, kButton, 294, 160, 88, 25);
     Make(Control::CheckBox1, WC_BUTTONW, kCheckBox, 210, 50, 97, 17);
     Make(Control::CheckBox4, WC_BUTTONW, kCheckBox, 210, 120, 97, 17);
+    Make(Control::Label5, WC_STATICW, kLabel, 10, 10, 82, 13);
     Make(Control::FilenameEdit1, WC_EDITW, kField, 8, 24, 169, 20);
     SetWindowTextW(Make(Control::Button6, WC_BUTTONW, kButton, 179, 23, 25, 23), L"...");
+    Make(Control::Label4, WC_STATICW, kLabel, 10, 80, 104, 13);
     Make(Control::FilenameEdit2, WC_EDITW, kField, 8, 96, 169, 20);
     SetWindowTextW(Make(Control::Button8, WC_BUTTONW, kButton, 179, 95, 25, 23), L"...");
-    Make(Control::Label5, WC_STATICW, kLabel, 10, 10, 82, 13);
-    Make(Control::Label6, WC_STATICW, kLabel, 210, 10, 65, 13);
     Make(Control::Bevel1, WC_STATICW, kBevel, 10, 75, 370, 2);
-    Make(Control::Label4, WC_STATICW, kLabel, 10, 80, 104, 13);
-    Make(Control::Label2, WC_STATICW, kLabel, 210, 80, 65, 13);
 }
 
 void Win32Form::CreateOptionsPage() {
     constexpr DWORD hidden = ~static_cast<DWORD>(WS_VISIBLE);
     Make(Control::Button5, WC_BUTTONW, kButton & hidden, 196, 160, 88, 25);
     Make(Control::Button7, WC_BUTTONW, kButton & hidden, 294, 160, 88, 25);
+    Make(Control::Label9, WC_STATICW, kLabel & hidden, 10, 46, 85, 13);
     Make(Control::Edit1, WC_EDITW, kField & hidden, 152, 42, 81, 21);
+    Make(Control::Label8, WC_STATICW, kLabel & hidden, 10, 14, 92, 13);
     Make(Control::ComboBox3, WC_COMBOBOXW, kList & hidden, 152, 10, 231, kListDropHeight);
     Make(Control::CheckBox5, WC_BUTTONW, kCheckBox & hidden, 10, 66, 297, 33);
     Make(Control::CheckBox7, WC_BUTTONW, kCheckBox & hidden, 10, 90, 297, 37);
-    Make(Control::Label8, WC_STATICW, kLabel & hidden, 10, 14, 92, 13);
-    Make(Control::Label9, WC_STATICW, kLabel & hidden, 10, 46, 85, 13);
     Make(Control::Label1, WC_STATICW, (kLabel | SS_NOTIFY | SS_CENTERIMAGE) & hidden, 10, 127, 147, 13);
     Make(Control::Bevel3, WC_STATICW, kBevel & hidden, 10, 149, 370, 2);
 }
@@ -227,11 +229,42 @@ void Win32Form::FitCaptions() {
         const int wanted = static_cast<int>(extent.cx) + (isBox ? boxWidth : 0);
         const int width = std::min(std::max(wanted, static_cast<int>(place.right - place.left)),
                                    edge - static_cast<int>(place.left));
+        // Not the old picture moved along: the caption is drawn anew, whole.
         SetWindowPos(Item(*control), nullptr, 0, 0, width, place.bottom - place.top,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+        RedrawWindow(Item(*control), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
     }
     SelectObject(dc, previous);
     ReleaseDC(Window, dc);
+}
+
+// The open list is as wide as its widest entry, within the screen, and never narrower than
+// the control.
+void Win32Form::FitDroppedWidth(Control list) {
+    HWND item = Item(list);
+    HDC dc = GetDC(item);
+    const HGDIOBJ previous = SelectObject(dc, Font);
+    int widest = 0;
+    const LRESULT count = SendMessageW(item, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        const LRESULT length = SendMessageW(item, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+        if (length == CB_ERR) continue;
+        std::wstring entry(static_cast<std::size_t>(length) + 1, L'\0');
+        SendMessageW(item, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry.data()));
+        entry.resize(static_cast<std::size_t>(length));
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, entry.c_str(), static_cast<int>(entry.size()), &extent);
+        widest = std::max(widest, static_cast<int>(extent.cx));
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(item, dc);
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT place{};
+    GetWindowRect(item, &place);
+    const int margins = GetSystemMetrics(SM_CXVSCROLL) + 4 * GetSystemMetrics(SM_CXEDGE) + 4;
+    const int width = std::min(widest + margins, static_cast<int>(work.right - work.left));
+    SendMessageW(item, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(std::max(width, static_cast<int>(place.right - place.left))), 0);
 }
 
 }  // namespace vkt

@@ -80,9 +80,11 @@ std::optional<std::string> Win32UserInteraction::ChooseFileToSave(const std::str
     return RunFileDialog(Owner, folder, name, true);
 }
 
-// The shell's default action; what it does when nothing can open the page is the shell's.
-void Win32UserInteraction::OpenDocument(const std::string& fileOrUrl) {
-    ShellExecuteW(nullptr, nullptr, WideFromUtf8(fileOrUrl).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+// The shell's default action; a result of 32 or less is its failure.
+bool Win32UserInteraction::OpenDocument(const std::string& fileOrUrl) {
+    const HINSTANCE result =
+        ShellExecuteW(nullptr, nullptr, WideFromUtf8(fileOrUrl).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
 // The message loop ends once the current message is handled.
