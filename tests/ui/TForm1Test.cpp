@@ -876,8 +876,15 @@ private Q_SLOTS:
         for (int k = 1; k <= 40; ++k) lines += "\r\nT" + std::to_string(k);
         programDir->Write("de.lng", lines + "\r\n");
         Window window(*programDir);
+        // A list's name is its label, which the label relation gives (on Linux a list's own
+        // name is its current entry); every other control's is its own.
         const auto nameOf = [&](const char* control) {
-            return QAccessible::queryAccessibleInterface(window.Get<QWidget>(control))->text(QAccessible::Name);
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(window.Get<QWidget>(control));
+            if (qobject_cast<QComboBox*>(window.Get<QWidget>(control))) {
+                const auto labels = iface->relations(QAccessible::Label);
+                return labels.isEmpty() ? QString() : labels.front().first->text(QAccessible::Name).trimmed();
+            }
+            return iface->text(QAccessible::Name);
         };
         const std::pair<const char*, const char*> names[] = {
             {"FilenameEdit1", "Source file name:"}, {"ComboBox1", "character set:"},
