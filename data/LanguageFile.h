@@ -1,6 +1,7 @@
 // Language files ("*.lng"): line 0 names the language, lines 1 to 40 hold the interface
 // texts in their order, lines 41 to 43 the texts of detection, lines 44 to 47 the question of
-// the check before converting in place; "||" stands for a line break in every line after line 0.
+// the check before converting in place, lines 48 and 49 what the window says about replaced
+// characters and the help page; "||" stands for a line break in every line after line 0.
 #pragma once
 
 #include <optional>

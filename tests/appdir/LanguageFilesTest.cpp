@@ -1,5 +1,6 @@
-// The shipped language files: 48 lines (the interface texts, then detection's, then the
-// question of the check before converting in place) in the order of the interface texts, access keys
+// The shipped language files: every line (the interface texts, then detection's, the
+// question of the check before converting in place, what the window says about replaced
+// characters and the help page) in the order of the interface texts, access keys
 // that do not clash on a page, and message texts that still read right where the program
 // puts a file name, a period or a line break around them.
 #include <gtest/gtest.h>
@@ -38,13 +39,13 @@ TEST(LanguageFiles, ShipsRussianUkrainianAndGerman) {
     EXPECT_EQ(names, (std::set<std::string>{"de.lng", "ru.lng", "uk.lng"}));
 }
 
-TEST(LanguageFiles, HaveFortyEightLinesThatFitTheirPlaces) {
+TEST(LanguageFiles, HaveEveryLineAndTheLinesFitTheirPlaces) {
     for (const auto& path : ShippedLanguageFiles()) {
         SCOPED_TRACE(path.filename().string());
         const std::string content = test::ReadWholeFile(path.string()).value();
         EXPECT_NE(content.find("\r\n"), std::string::npos) << "CR LF line ends, so that the list reads line 0 alone";
         const auto lines = SplitLanguageLines(content);
-        ASSERT_EQ(lines.size(), 48u);
+        ASSERT_EQ(lines.size(), 50u);
         for (const auto& line : lines) EXPECT_FALSE(line.empty());
 
         // The buttons of each page have one access key each, all different.
@@ -72,6 +73,11 @@ TEST(LanguageFiles, HaveFortyEightLinesThatFitTheirPlaces) {
             EXPECT_FALSE(lines[k].ends_with(".") || lines[k].ends_with(":")) << "line " << k;
         }
         EXPECT_TRUE(lines[46].ends_with("?"));
+        // The values put into the report of replaced characters and the help page's place.
+        for (const char* placeholder : {"%1", "%2", "%3", "%4"}) {
+            EXPECT_NE(lines[48].find(placeholder), std::string::npos) << placeholder;
+        }
+        EXPECT_NE(lines[49].find("||%1"), std::string::npos) << "the page's name on a line of its own";
     }
 }
 

@@ -799,7 +799,10 @@ private Q_SLOTS:
         chooseAgain(window.List("ComboBox3"));
         QCOMPARE(window.Get<QLabel>("Label5")->text(), QStringLiteral("Quelle:"));
         window.Click("Button5");
-        window.Click("CheckBox2");
+        // Every caption is now "Quelle:", too short for a click in the middle of the box.
+        window.Box("CheckBox2")->setFocus();
+        QTest::keyClick(window.Box("CheckBox2"), Qt::Key_Space);
+        QVERIFY(!window.Box("CheckBox2")->isChecked());
         window.Type("FilenameEdit1", QStringLiteral("letter.txt"));
         window.Edit("FilenameEdit2")->setText(QStringLiteral("mine.txt"));
         chooseAgain(window.List("ComboBox2"));

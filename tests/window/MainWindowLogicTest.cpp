@@ -277,7 +277,7 @@ TEST_F(MainWindowLogicTest, TheWindowSaysWhatWasReplaced) {
 
 TEST_F(MainWindowLogicTest, TheReportFollowsTheLanguageFile) {
     programDir.Write("de.lng", "Deutsch\r\n" + std::string(47, '\n') + "Ersetzt: %1, Zeile %2, Spalte %3, %4\r\nHilfe in %1\r\n");
-    programDir.Write("dovo.ini", "[vkt]\nSaveBak=0\nLangFile=de.lng\n");
+    programDir.Write("dovo.ini", "[vkt]\nSaveBak=0\nPrompt=0\nLangFile=de.lng\n");
     data.Write("letter.txt", "\xC0\xFF");
     Start();
     view.Choose(Control::ComboBox2, 1);
