@@ -1,64 +1,27 @@
 #include "RepairSource.h"
 
-#include <algorithm>
-
 #include "DetectSource.h"
-#include "charsets/CharSet.h"
-#include "detection/Detection.h"
 
 namespace vkt {
 namespace {
 
-std::vector<DetectableSet> CatalogueSets(FileSystem& files, const DataFolders& folders, const Catalogue& catalogue) {
-    std::vector<DetectableSet> sets;
-    for (const auto& entry : catalogue.CharSets) {
-        if (auto set = LoadDetectableSet(files, ResolveCharSet(files, folders, entry))) {
-            sets.push_back(std::move(*set));
-        }
-    }
-    const auto named = [&](std::string_view name) {
-        return std::any_of(sets.begin(), sets.end(), [&](const DetectableSet& set) { return set.Name == name; });
-    };
-    if (!named(kUtf8SetName)) sets.push_back(BuiltInSet(std::string(kUtf8SetName), TextForm::Utf8));
-    if (!named(kUnicodeSetName)) sets.push_back(BuiltInSet(std::string(kUnicodeSetName), TextForm::Utf16));
-    return sets;
+// "UTF-8 text that had been read as cp1251 (2 steps undone)", the sets named as -f takes them.
+std::string Describe(const RepairCatalogue& repair, const RepairPlan& plan) {
+    return DescribeRepair(plan, [&](std::size_t set) { return CommandLineSetName(repair.Search().SetName(set)); });
 }
 
 }  // namespace
 
-RepairCatalogue::RepairCatalogue(FileSystem& files, const DataFolders& folders, const Catalogue& catalogue)
-    : sets_(CatalogueSets(files, folders, catalogue)), search_(sets_) {}
-
-const DetectableSet* RepairCatalogue::SetOf(const std::string& entry) const {
-    const auto found = std::find_if(sets_.begin(), sets_.end(), [&](const DetectableSet& set) { return set.Name == entry; });
-    return found == sets_.end() ? nullptr : &*found;
-}
-
-std::string RepairCatalogue::Describe(const RepairPlan& plan) const {
-    return DescribeRepair(plan, [&](std::size_t set) { return CommandLineSetName(search_.SetName(set)); });
-}
-
-std::optional<SourceRepair> FindSourceRepair(const RepairCatalogue& repair, FileSystem& files,
-                                             const std::string& path, const std::string& sourceEntry) {
-    const DetectableSet* set = repair.SetOf(sourceEntry);
-    if (set == nullptr) return std::nullopt;
-    const auto sample = ReadDetectionSample(files, path);
-    if (!sample) return std::nullopt;
-    auto plan = PlanRepair(repair.Search(), RepairSampleText(*sample, *set));
-    if (!plan) return std::nullopt;
-    return SourceRepair{std::move(*plan), set};
-}
-
 std::string RepairMessage(const RepairCatalogue& repair, const RepairPlan& plan, std::size_t linesRepaired) {
-    if (!plan.ByLine) return "repaired: " + repair.Describe(plan);
+    if (!plan.ByLine) return "repaired: " + Describe(repair, plan);
     return "repaired " + std::to_string(linesRepaired) + (linesRepaired == 1 ? " line: " : " lines: ") +
-           repair.Describe(plan);
+           Describe(repair, plan);
 }
 
 std::string RepairProposal(const RepairCatalogue& repair, const RepairPlan& plan) {
-    if (!plan.ByLine) return "--repair would undo: " + repair.Describe(plan);
+    if (!plan.ByLine) return "--repair would undo: " + Describe(repair, plan);
     return "--repair would undo in " + std::to_string(plan.SampleLines) + (plan.SampleLines == 1 ? " line: " : " lines: ") +
-           repair.Describe(plan);
+           Describe(repair, plan);
 }
 
 }  // namespace vkt

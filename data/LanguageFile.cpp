@@ -70,6 +70,7 @@ void ReadAddedLines(const std::vector<std::string>& lines, std::size_t firstLine
 constexpr std::size_t kFirstDetectionLine = kInterfaceTextCount + 1;
 constexpr std::size_t kFirstGuardLine = kFirstDetectionLine + 3;
 constexpr std::size_t kFirstWindowReportLine = kFirstGuardLine + 4;
+constexpr std::size_t kFirstRepairLine = kFirstWindowReportLine + 2;
 
 }  // namespace
 
@@ -95,7 +96,6 @@ DetectionTexts ReadDetectionTexts(FileSystem& files, const std::optional<std::st
     return content ? LanguageDetectionTexts(SplitLanguageLines(SavedTextAsUtf8(*content))) : DetectionTexts{};
 }
 
-
 WindowReportTexts LanguageWindowReportTexts(const std::vector<std::string>& lines) {
     WindowReportTexts texts;
     ReadAddedLines(lines, kFirstWindowReportLine, {&texts.ReplacedCharacters, &texts.HelpPageNotOpened});
@@ -105,6 +105,17 @@ WindowReportTexts LanguageWindowReportTexts(const std::vector<std::string>& line
 WindowReportTexts ReadWindowReportTexts(FileSystem& files, const std::optional<std::string>& path) {
     const auto content = path ? ReadWholeFile(files, *path) : std::nullopt;
     return content ? LanguageWindowReportTexts(SplitLanguageLines(SavedTextAsUtf8(*content))) : WindowReportTexts{};
+}
+
+RepairTexts LanguageRepairTexts(const std::vector<std::string>& lines) {
+    RepairTexts texts;
+    ReadAddedLines(lines, kFirstRepairLine, {&texts.Action, &texts.Found, &texts.NothingToRepair, &texts.NextConvertRepairs});
+    return texts;
+}
+
+RepairTexts ReadRepairTexts(FileSystem& files, const std::optional<std::string>& path) {
+    const auto content = path ? ReadWholeFile(files, *path) : std::nullopt;
+    return content ? LanguageRepairTexts(SplitLanguageLines(SavedTextAsUtf8(*content))) : RepairTexts{};
 }
 
 }  // namespace vkt

@@ -1,7 +1,7 @@
 // Language files ("*.lng"): line 0 names the language, lines 1 to 40 hold the interface
 // texts in their order, lines 41 to 43 the texts of detection, lines 44 to 47 the question of
 // the check before converting in place, lines 48 and 49 what the window says about replaced
-// characters and the help page; "||" stands for a line break in every line after line 0.
+// characters and the help page, lines 50 to 53 the window's repair of mis-read text; "||" stands for a line break in every line after line 0.
 #pragma once
 
 #include <optional>
@@ -60,5 +60,19 @@ struct WindowReportTexts {
 WindowReportTexts LanguageWindowReportTexts(const std::vector<std::string>& lines);
 // English when there is no language file or it cannot be read.
 WindowReportTexts ReadWindowReportTexts(FileSystem& files, const std::optional<std::string>& path);
+
+// Lines 50 to 53, which a file may leave out as well: the source field's action that repairs
+// mis-read text, the line that says what was found ("%1" the mis-readings, each as the set the
+// text was written in, an arrow and the set it was read in), and the boxes of the action.
+struct RepairTexts {
+    std::string Action = "Repair mis-read text";
+    std::string Found = "Mis-read text (written in → read as): %1";
+    std::string NothingToRepair = "The source file has no mis-read text to repair.";
+    std::string NextConvertRepairs = "The next Convert repairs the source file.";
+};
+
+RepairTexts LanguageRepairTexts(const std::vector<std::string>& lines);
+// English when there is no language file or it cannot be read.
+RepairTexts ReadRepairTexts(FileSystem& files, const std::optional<std::string>& path);
 
 }  // namespace vkt

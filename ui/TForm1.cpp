@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QScreen>
 
@@ -34,6 +36,7 @@ Key KeyOf(const QKeyEvent* key) {
     case Qt::Key_Escape: return Key::Escape;
     case Qt::Key_F1: return Key::F1;
     case Qt::Key_F3: return Key::F3;
+    case Qt::Key_F5: return Key::F5;
     case Qt::Key_Return:
     case Qt::Key_Enter: return Key::Enter;
     default: return Key::Other;
@@ -177,13 +180,27 @@ void TForm1::InterfaceLanguageChanged(const std::optional<std::string>& language
 }
 
 // The control's context menu is its actions; a tab in the text sets off the key, as QMenu
-// shows it.
+// shows it. A field keeps its own editing items, the actions below them.
 void TForm1::SetMenuItem(Control control, MenuAction action, const std::string& text) {
     QAction*& item = MenuActions[action];
     if (!item) {
-        item = new QAction(Widget(control));
-        Widget(control)->addAction(item);
-        Widget(control)->setContextMenuPolicy(Qt::ActionsContextMenu);
+        QWidget* widget = Widget(control);
+        item = new QAction(widget);
+        widget->addAction(item);
+        if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+            if (field->contextMenuPolicy() != Qt::CustomContextMenu) {
+                field->setContextMenuPolicy(Qt::CustomContextMenu);
+                connect(field, &QWidget::customContextMenuRequested, this, [field](const QPoint& at) {
+                    QMenu* menu = field->createStandardContextMenu();
+                    menu->addSeparator();
+                    menu->addActions(field->actions());
+                    menu->setAttribute(Qt::WA_DeleteOnClose);
+                    menu->popup(field->mapToGlobal(at));
+                });
+            }
+        } else {
+            widget->setContextMenuPolicy(Qt::ActionsContextMenu);
+        }
         connect(item, &QAction::triggered, this, [this, action] { Logic.MenuActionChosen(action); });
     }
     item->setText(Local(text));

@@ -15,10 +15,12 @@ namespace {
 constexpr std::size_t kPreviewLines = 10;
 constexpr std::size_t kPreviewWidth = 100;
 constexpr const char* kDetectKey = "F3";
+constexpr const char* kRepairKey = "F5";
 }  // namespace
 
 void MainWindowLogic::ShowMenuItems() {
     View.SetMenuItem(Control::ComboBox1, MenuAction::DetectSourceSet, DetectionTexts_.Action + "\t" + kDetectKey);
+    View.SetMenuItem(Control::FilenameEdit1, MenuAction::RepairSource, RepairTexts_.Action + "\t" + kRepairKey);
 }
 
 // The name as Convert will take it, without its enclosing quotes.
@@ -45,7 +47,8 @@ void MainWindowLogic::DetectSourceSet() {
 }
 
 // Run after every change of the source name and of the source set, and after a conversion,
-// which may have rewritten the file.
+// which may have rewritten the file. Text that a repair applies to is shown repaired, under
+// the line that says what was found.
 void MainWindowLogic::RefreshPreview() {
     std::string preview;
     const std::string path = SourcePath();
@@ -53,12 +56,16 @@ void MainWindowLogic::RefreshPreview() {
     const auto set = sample ? LoadDetectableSet(Files, ResolveCharSet(Files, Folders_.Data, View.Text(Control::ComboBox1)))
                             : std::nullopt;
     if (set) preview = PreviewSample(*sample, *set, kPreviewLines, kPreviewWidth);
+    if (const auto repair = set ? FindRepair(path) : std::nullopt) {
+        preview = RepairFinding(repair->Plan) + "\n" + RepairedPreview(path, *repair);
+    }
     View.SetToolTip(Control::FilenameEdit1, preview);
 }
 
 void MainWindowLogic::MenuActionChosen(MenuAction action) {
     switch (action) {
     case MenuAction::DetectSourceSet: return DetectSourceSet();
+    case MenuAction::RepairSource: return RepairSourceText();
     }
 }
 

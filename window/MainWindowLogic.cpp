@@ -36,6 +36,7 @@ void MainWindowLogic::FormCreate() {
 
 void MainWindowLogic::FillCatalogue() {
     Catalogue_ = BuildCatalogue(Files, Folders_.Data);
+    Repairs_.reset();
     if (Catalogue_.NoCodeTables()) {
         Interaction.ShowMessage(NoCodeTablesMessage(Texts_.Messages, Folders_.Program()));
         Ending = true;
@@ -128,6 +129,7 @@ void MainWindowLogic::ApplyLanguage(const std::optional<std::string>& path) {
         Texts_ = BuiltInInterfaceTexts();
         DetectionTexts_ = {};
         ReportTexts_ = {};
+        RepairTexts_ = {};
         ShowTexts();
         BuiltInTextsShown = true;
         View.SetBusyCursor(false);
@@ -141,6 +143,7 @@ void MainWindowLogic::ApplyLanguage(const std::optional<std::string>& path) {
         Texts_.Messages.Guard = ReadGuardTexts(Files, *path);
         DetectionTexts_ = ReadDetectionTexts(Files, *path);
         ReportTexts_ = ReadWindowReportTexts(Files, *path);
+        RepairTexts_ = ReadRepairTexts(Files, *path);
         ShowTexts();
         BuiltInTextsShown = false;
     }
@@ -227,7 +230,10 @@ void MainWindowLogic::Button1Click() {
     SourceGuard guard(Files, Folders_.Data, Catalogue_.CharSets);
     settings.Guard = &guard;
     settings.ReplacedCharactersLine = ReportTexts_.ReplacedCharacters;
-    const RunResult result = RunConversion(request, settings, {Files, *this, Texts_.Messages});
+    const auto repair = RepairApplies(request.SourceName) ? FindRepair(request.SourceName) : std::nullopt;
+    RepairArmed.reset();
+    const RunResult result = repair ? ConvertRepaired(request, settings, *repair)
+                                    : RunConversion(request, settings, {Files, *this, Texts_.Messages});
     // Without the completion box, what was replaced gets a box of its own.
     if (result.End == RunEnd::Completed && !request.PromptWhenComplete && result.Replacements.Count > 0) {
         Interaction.ShowMessage(ReplacedCharactersMessage(ReportTexts_.ReplacedCharacters, result.Replacements));
@@ -296,6 +302,9 @@ bool MainWindowLogic::KeyDown(Key key, bool withShiftCtrlOrAlt, std::optional<Co
     case Key::F3:
         DetectSourceSet();
         return true;
+    case Key::F5:
+        RepairSourceText();
+        return true;
     case Key::Enter:
         if (withShiftCtrlOrAlt) return false;
         // A focused button is pressed; otherwise the page's default button: Convert on the
@@ -313,6 +322,7 @@ bool MainWindowLogic::KeyDown(Key key, bool withShiftCtrlOrAlt, std::optional<Co
 void MainWindowLogic::TextChanged(Control field) {
     if (field == Control::FilenameEdit1) {
         FilenameEdit1Change();
+        if (!RepairApplies(SourcePath())) RepairArmed.reset();
         RefreshPreview();
     } else if (field == Control::FilenameEdit2) ApplyConvertRule();
     else if (field == Control::Edit1) ComboBox1Change();
@@ -332,6 +342,7 @@ void MainWindowLogic::Toggled(Control box) {
 void MainWindowLogic::Chosen(Control list) {
     if (list == Control::ComboBox1) {
         ComboBox1Change();
+        if (!RepairApplies(SourcePath())) RepairArmed.reset();
         RefreshPreview();
     } else if (list == Control::ComboBox2) ComboBox2Change();
     else if (list == Control::ComboBox3) ComboBox3Change();

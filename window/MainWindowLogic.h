@@ -6,22 +6,25 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "ProgramFolders.h"
 #include "Catalogue.h"
 #include "conversion/ConversionHost.h"
+#include "conversion/RunConversion.h"
 #include "io/FileSystem.h"
 #include "InterfaceTexts.h"
 #include "LanguageFile.h"
 #include "MainWindowView.h"
 #include "SettingsFile.h"
+#include "SourceRepair.h"
 #include "UserInteraction.h"
 
 namespace vkt {
 
-enum class Key { Escape, F1, F3, Enter, Other };
+enum class Key { Escape, F1, F3, F5, Enter, Other };
 
 class MainWindowLogic : public ConversionHost {
 public:
@@ -109,6 +112,16 @@ private:
     void RefreshPreview();
     std::string SourcePath() const;
 
+    // Repairing mis-read text (F5 and the source field's menu): the preview shows the repair,
+    // the action puts it into effect for the next Convert of that file in that set.
+    void RepairSourceText();
+    const RepairCatalogue& Repairs();
+    std::optional<SourceRepair> FindRepair(const std::string& path);
+    std::string RepairFinding(const RepairPlan& plan);
+    std::string RepairedPreview(const std::string& path, const SourceRepair& repair);
+    bool RepairApplies(const std::string& path) const;
+    RunResult ConvertRepaired(ConversionRequest request, ConversionSettings settings, const SourceRepair& repair);
+
     // Options page.
     void Button3Click();
     void Button5Click();
@@ -136,6 +149,13 @@ private:
     InterfaceTexts Texts_ = BuiltInInterfaceTexts();
     DetectionTexts DetectionTexts_;
     WindowReportTexts ReportTexts_;
+    RepairTexts RepairTexts_;
+    std::unique_ptr<RepairCatalogue> Repairs_;  // built when first needed: it loads every table
+    struct RepairInEffect {
+        std::string Path;
+        std::string SetEntry;
+    };
+    std::optional<RepairInEffect> RepairArmed;
     Catalogue Catalogue_;
     std::uint64_t ProgressMaximum = 0;
     std::uint64_t ProgressPosition = 0;

@@ -27,7 +27,7 @@ namespace vkt {
 enum class Page { Main, Options };
 
 // The window's actions beyond its buttons, each an item of a control's context menu and a key.
-enum class MenuAction { DetectSourceSet };
+enum class MenuAction { DetectSourceSet, RepairSource };
 
 class MainWindowView {
 public:

@@ -1,6 +1,6 @@
 // The shipped language files: every line (the interface texts, then detection's, the
 // question of the check before converting in place, what the window says about replaced
-// characters and the help page) in the order of the interface texts, access keys
+// characters and the help page, the repair of mis-read text) in the order of the interface texts, access keys
 // that do not clash on a page, and message texts that still read right where the program
 // puts a file name, a period or a line break around them.
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ TEST(LanguageFiles, HaveEveryLineAndTheLinesFitTheirPlaces) {
         const std::string content = test::ReadWholeFile(path.string()).value();
         EXPECT_NE(content.find("\r\n"), std::string::npos) << "CR LF line ends, so that the list reads line 0 alone";
         const auto lines = SplitLanguageLines(content);
-        ASSERT_EQ(lines.size(), 50u);
+        ASSERT_EQ(lines.size(), 54u);
         for (const auto& line : lines) EXPECT_FALSE(line.empty());
 
         // The buttons of each page have one access key each, all different.
@@ -78,6 +78,9 @@ TEST(LanguageFiles, HaveEveryLineAndTheLinesFitTheirPlaces) {
             EXPECT_NE(lines[48].find(placeholder), std::string::npos) << placeholder;
         }
         EXPECT_NE(lines[49].find("||%1"), std::string::npos) << "the page's name on a line of its own";
+        // The repair's finding names the mis-readings; its boxes are sentences.
+        EXPECT_NE(lines[51].find("%1"), std::string::npos);
+        for (const std::size_t k : {52u, 53u}) EXPECT_TRUE(lines[k].ends_with(".")) << "line " << k;
     }
 }
 

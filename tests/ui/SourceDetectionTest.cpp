@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -20,7 +21,9 @@ namespace {
 
 const std::string kKoi8Greeting = "\xF0\xD2\xC9\xD7\xC5\xD4, \xCB\xC1\xCB \xC4\xC5\xCC\xC1?";  // Привет, как дела?
 const QString kGreeting = QStringLiteral("Привет, как дела?");
-const QString kGreetingReadAsCp1251 = QStringLiteral("рТЙЧЕФ, ЛБЛ ДЕМБ?");
+// KOI8-R read as Windows-1251 is text a repair gives back: the preview shows it repaired.
+const QString kGreetingRepaired =
+    QStringLiteral("Mis-read text (written in → read as): Cyrillic (KOI8-R) → Cyrillic (Windows-1251)\nПривет, как дела?");
 
 class DetectionTest : public QObject {
     Q_OBJECT
@@ -70,7 +73,7 @@ private Q_SLOTS:
         PickSet("<cp1251.tab>");
         TypeSource(data->Path("greeting.txt"));
         QCOMPARE(Selected(), Sets()->itemText(EntryOf("<cp1251.tab>")));  // typing detects nothing
-        QCOMPARE(Source()->toolTip(), QStringLiteral("<pre>") + kGreetingReadAsCp1251 + QStringLiteral("</pre>"));
+        QCOMPARE(Source()->toolTip(), QStringLiteral("<pre>") + kGreetingRepaired + QStringLiteral("</pre>"));
         QTest::keyClick(Source(), Qt::Key_F3);
         QCOMPARE(Selected(), Sets()->itemText(EntryOf("<koi8-r.tab>")));
         QCOMPARE(Source()->toolTip(), QStringLiteral("<pre>") + kGreeting + QStringLiteral("</pre>"));
@@ -87,6 +90,30 @@ private Q_SLOTS:
         QCOMPARE(actions.front()->text(), QStringLiteral("Detect from the source file\tF3"));
         actions.front()->trigger();
         QCOMPARE(Selected(), Sets()->itemText(EntryOf("<koi8-r.tab>")));
+    }
+
+    // The source field's menu keeps its editing items and offers the repair below them; the
+    // repair (F5) has the next Convert write the repaired text in the destination set.
+    void theSourceFieldsMenuRepairsTheNextConvert() {
+        OpenWindow();
+        PickSet("<cp1251.tab>");
+        auto* destinations = form->findChild<QComboBox*>(QStringLiteral("ComboBox2"));
+        destinations->setCurrentIndex(destinations->findText(QStringLiteral("UTF-8")));
+        TypeSource(data->Path("greeting.txt"));
+        QCOMPARE(Source()->contextMenuPolicy(), Qt::CustomContextMenu);
+        emit Source()->customContextMenuRequested(QPoint(2, 2));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        const auto items = menu->actions();
+        QVERIFY(items.size() > 3);  // the field's own items, a separator, the repair
+        QCOMPARE(items.back()->text(), QStringLiteral("Repair mis-read text\tF5"));
+        menu->close();
+        QTest::keyClick(Source(), Qt::Key_F5);
+        QCOMPARE(interaction.Messages.size(), std::size_t{1});
+        QVERIFY(interaction.Messages[0].ends_with("\n\rThe next Convert repairs the source file."));
+        QCOMPARE(data->Read("greeting.txt").value_or(""), kKoi8Greeting);
+        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+        QCOMPARE(QString::fromStdString(data->Read("greeting.txt").value_or("")), kGreeting);
     }
 
     void aSetThatReadsTheFileAsTheBestDoesStays() {

@@ -15,8 +15,9 @@ namespace {
 
 const std::string kKoi8Greeting = "\xF0\xD2\xC9\xD7\xC5\xD4, \xCB\xC1\xCB \xC4\xC5\xCC\xC1?";  // Привет, как дела?
 const std::string kGreeting = "Привет, как дела?";
-const std::string kGreetingReadAsCp1251 = "рТЙЧЕФ, ЛБЛ ДЕМБ?";
 const std::string kDetectItem = "Detect from the source file\tF3";
+const std::string kRepairItem = "Repair mis-read text\tF5";
+const std::string kFound = "Mis-read text (written in \u2192 read as): ";
 
 class SourceDetectionTest : public ::testing::Test {
 protected:
@@ -54,7 +55,8 @@ TEST_F(SourceDetectionTest, F3SelectsTheSetThatReadsTheFileAndThePreviewFollows)
     view.Select(Control::ComboBox1, EntryOf("<cp1251.tab>"));
     view.Type(Control::FilenameEdit1, "\"" + data.Path("greeting.txt") + "\"");
     EXPECT_EQ(view.Text(Control::ComboBox1), Entry("<cp1251.tab>"));  // typing detects nothing
-    EXPECT_EQ(ToolTip(), kGreetingReadAsCp1251);
+    // KOI8-R read as Windows-1251 is text a repair gives back: the preview says so.
+    EXPECT_EQ(ToolTip(), kFound + "Cyrillic (KOI8-R) \u2192 Cyrillic (Windows-1251)\n" + kGreeting);
     EXPECT_FALSE(logic->IsSettingsChanged());
     EXPECT_TRUE(view.Press(Key::F3));
     EXPECT_EQ(view.Text(Control::ComboBox1), Entry("<koi8-r.tab>"));
@@ -65,7 +67,7 @@ TEST_F(SourceDetectionTest, F3SelectsTheSetThatReadsTheFileAndThePreviewFollows)
 
 // The preview reads the sample in the selected set, whatever its form: a table or UNICODE.
 TEST_F(SourceDetectionTest, ThePreviewReadsTheFileInTheSelectedSet) {
-    data.Write("utf16.txt", std::string("\xFF\xFE" "A\0\x16\x04\n\0B\0", 10));  // "AЖ" LF "B"
+    data.Write("utf16.txt", std::string("\xFF\xFE\x16\x04\x43\x04\x3A\x04\x20\x00\x38\x04\x20\x00\x51\x04\x36\x04\x0A\x00\x42\x00", 22));
     data.Write("utf8.txt", "a \xE2\x80\x94 b\r\nline two");
     data.Write("markup.txt", "<b>bold</b>\tcell\x01");
     const struct {
@@ -73,8 +75,8 @@ TEST_F(SourceDetectionTest, ThePreviewReadsTheFileInTheSelectedSet) {
         const char* set;
         std::string preview;
     } rows[] = {
-        {"utf16.txt", "UNICODE", "AЖ\nB"},
-        {"utf8.txt", "<cp866.tab>", "a тАФ b\nline two"},
+        {"utf16.txt", "UNICODE", "Жук и ёж\nB"},
+        {"utf8.txt", "<cp866.tab>", kFound + "UTF-8 \u2192 Cyrillic (DOS 866)\na \u2014 b\nline two"},  // repairable
         {"markup.txt", "<cp1251.tab>", "<b>bold</b>\tcell\xEF\xBF\xBD"},
     };
     Start();
@@ -139,12 +141,15 @@ TEST_F(SourceDetectionTest, F3WorksOnTheMainPageOnly) {
 
 TEST_F(SourceDetectionTest, TheMenuItemIsOnTheSourceListAndFollowsTheLanguage) {
     Start();
-    ASSERT_EQ(view.MenuItems.size(), 1u);
+    ASSERT_EQ(view.MenuItems.size(), 2u);
     EXPECT_EQ(view.MenuItems.at(MenuAction::DetectSourceSet).Where, Control::ComboBox1);
     EXPECT_EQ(view.MenuItems.at(MenuAction::DetectSourceSet).Text, kDetectItem);
+    EXPECT_EQ(view.MenuItems.at(MenuAction::RepairSource).Where, Control::FilenameEdit1);
+    EXPECT_EQ(view.MenuItems.at(MenuAction::RepairSource).Text, kRepairItem);
     view.Click(Control::Button3);
     view.Choose(Control::ComboBox3, 1);  // Deutsch
     EXPECT_EQ(view.MenuItems.at(MenuAction::DetectSourceSet).Text, "Zeichensatz aus der Quelldatei erkennen\tF3");
+    EXPECT_EQ(view.MenuItems.at(MenuAction::RepairSource).Text, "Falsch gelesenen Text reparieren\tF5");
     view.Click(Control::Button5);
     view.Type(Control::FilenameEdit1, data.Path("missing.txt"));
     view.Press(Key::F3);
@@ -152,6 +157,7 @@ TEST_F(SourceDetectionTest, TheMenuItemIsOnTheSourceListAndFollowsTheLanguage) {
     view.Click(Control::Button3);
     view.Choose(Control::ComboBox3, 0);
     EXPECT_EQ(view.MenuItems.at(MenuAction::DetectSourceSet).Text, kDetectItem);
+    EXPECT_EQ(view.MenuItems.at(MenuAction::RepairSource).Text, kRepairItem);
 }
 
 }  // namespace

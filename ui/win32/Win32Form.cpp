@@ -35,6 +35,7 @@ Key KeyOf(WPARAM virtualKey) {
     case VK_ESCAPE: return Key::Escape;
     case VK_F1: return Key::F1;
     case VK_F3: return Key::F3;
+    case VK_F5: return Key::F5;
     case VK_RETURN: return Key::Enter;
     default: return Key::Other;
     }
@@ -400,7 +401,7 @@ bool Win32Form::PreviewKey(const MSG& message) {
     if (const auto control = ControlOf(focused); control && IsPushButton(*control)) focusedButton = control;
     const bool modified = IsDown(VK_SHIFT) || IsDown(VK_CONTROL) || IsDown(VK_MENU);
     const bool usedUp = Logic.KeyDown(key, modified, focusedButton);
-    // Esc, F1 and F3 have no other meaning here; the dialog manager would turn Esc into a
+    // Esc, F1, F3 and F5 have no other meaning here; the dialog manager would turn Esc into a
     // Cancel, and Enter with Shift, Ctrl or Alt into a press of the default button.
     return usedUp || key != Key::Enter || modified;
 }
