@@ -14,26 +14,29 @@ kernels::KernelResult Transliteration::Rewrite(const std::uint8_t* in, bool atEn
     }
     std::size_t at = converted.First;
     std::size_t written = transcoder_.WrittenFor(in, at);
-    rewritten.insert(rewritten.end(), out, out + written);
+    std::size_t copied = 0;  // the output before this is in rewritten
     while (at < converted.Read) {
         const ReadCharacter read = transcoder_.ReadAt(in + at, converted.Read - at, atEnd);
         if (read.Length == 0) break;
-        const auto fallback = read.Replaced > 0 && read.What.Kind == ReplacedKind::Unmapped
-                                  ? fallbacks_.find(static_cast<char32_t>(read.What.Value))
-                                  : fallbacks_.end();
-        if (fallback != fallbacks_.end()) {
-            rewritten.insert(rewritten.end(), fallback->second.begin(), fallback->second.end());
-            ++report.Transliterated;
-        } else {
-            rewritten.insert(rewritten.end(), out + written, out + written + read.Written);
-            for (std::size_t i = 0; i < read.Replaced; ++i) remaining.Note(at, read.What.Kind, read.What.Value);
+        if (read.Replaced > 0) {
+            const auto fallback = read.What.Kind == ReplacedKind::Unmapped
+                                      ? fallbacks_.find(static_cast<char32_t>(read.What.Value))
+                                      : fallbacks_.end();
+            if (fallback != fallbacks_.end()) {
+                rewritten.insert(rewritten.end(), out + copied, out + written);
+                rewritten.insert(rewritten.end(), fallback->second.begin(), fallback->second.end());
+                copied = written + read.Written;
+                ++report.Transliterated;
+            } else {
+                for (std::size_t i = 0; i < read.Replaced; ++i) remaining.Note(at, read.What.Kind, read.What.Value);
+            }
+            ++report.Tally[read.What];
         }
-        if (read.Replaced > 0) ++report.Tally[read.What];
         at += read.Length;
         written += read.Written;
     }
     // Whatever a character could not be read for is written as Convert wrote it.
-    if (written < converted.Written) rewritten.insert(rewritten.end(), out + written, out + converted.Written);
+    if (copied < converted.Written) rewritten.insert(rewritten.end(), out + copied, out + converted.Written);
     return remaining;
 }
 
