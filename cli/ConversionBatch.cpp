@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <array>
+#include <set>
 #include <vector>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "conversion/RunConversion.h"
 #include "conversion/SourceGuard.h"
 #include "RepairSource.h"
+#include "conversion/OutputGroup.h"
 #include "SignalGuard.h"
 #include "StandardStreams.h"
 #include "TerminalHost.h"
@@ -103,31 +105,23 @@ public:
         settings_.Maps.NonUnicode = !options.KeepUnmapped;
         settings_.Maps.UnpairedThroughUnicode = true;
         settings_.WriteUtf8Mark = options.Utf8Mark;
-        settings_.OmitMark = options.NoMark;
-        if (!options.LineEnds.empty()) settings_.LineEnds = ParseLineEnd(options.LineEnds);
         settings_.RefuseReplacements = options.Strict;
         settings_.Maps.LackingAsDefaultChar = true;
+        settings_.OmitMark = options.NoMark;
+        if (!options.LineEnds.empty()) settings_.LineEnds = ParseLineEnd(options.LineEnds);
         settings_.Maps.Fallbacks = sets.Fallbacks;
     }
 
-    int Run(const Job& job) {
-        // One guard a file: a signal ends the batch, leaving this file as it was.
-        SignalGuard guard(files_);
-        const auto repair = repair_ ? FindSourceRepair(*repair_, guard, job.Source, sets_.From.Entry) : std::nullopt;
-        const bool convert = sets_.From.Entry != sets_.To.Entry || ChangeAsked(job, guard);
-        settings_.Maps.ConvertSameSet = convert && sets_.From.Entry == sets_.To.Entry;
-        const int status = repair                                ? ConvertRepaired(job, guard, *repair)
-                           : convert                            ? Convert(job, guard, sets_.From)
-                           : KeepUnchanged(job, guard)          ? kExitCompleted
-                                                                : kExitFailed;
-        // Nobody named that file: say where the output went.
-        if (status == kExitCompleted && job.NameProposed && !options_.Quiet) {
-            host_.ShowMessageAbout({job.Source, {}}, "output written to " + job.Destination);
+    // The files of a batch in groups: the outputs of a group wait in their temporary files
+    // and take their places together (see OutputGroup).
+    int RunAll(const std::vector<Job>& jobs) {
+        int worst = kExitCompleted;
+        for (std::size_t next = 0; next < jobs.size();) {
+            worst = std::max(worst, RunGroup(jobs, next));
+            // A stop held back while a group was put in place ends the batch after it.
+            if (stoppedBy_ != 0 && next < jobs.size()) return 128 + stoppedBy_;
         }
-        if (status == kExitCompleted && options_.Verbose) {
-            host_.ShowMessageAbout({job.Source, {}}, texts_.ConvertingComplete);
-        }
-        return status;
+        return worst;
     }
 
 private:
@@ -137,15 +131,68 @@ private:
         RepairCount count;
         const CharSet handedOn = RepairedTextSet(sets_.To);
         RepairingFileSystem repairing(files, job.Source, *repair.Set, repair_->Search(), repair.Plan, handedOn, count);
-        const int status = Convert(job, repairing, handedOn, false);
+        const int status = Convert(job, repairing, handedOn, nullptr, false);
         if (status == kExitCompleted) {
             host_.ShowMessageAbout({job.Source, {}}, RepairMessage(*repair_, repair.Plan, count.Lines));
         }
         return status;
     }
 
-    // guarded: the source is checked first; a repair has found which set it is read in.
-    int Convert(const Job& job, FileSystem& files, const CharSet& from, bool guarded = true) {
+    // So that the temporary files of a group stay few and small.
+    static constexpr std::size_t kGroupFiles = 200;
+    static constexpr std::uint64_t kGroupBytes = 16u << 20;
+
+    // One guard a group: a signal ends the batch, leaving every file of the group as it was;
+    // once the group's outputs are being put in place, it ends the batch after the last of
+    // them. A job that names a file of an earlier job of the group waits for the next group,
+    // so that it finds that job's output in place.
+    int RunGroup(const std::vector<Job>& jobs, std::size_t& next) {
+        SignalGuard guard(files_);
+        OutputGroup group(kGroupFiles, kGroupBytes);
+        std::vector<int> statuses;
+        std::vector<std::size_t> waiting;  // indexes into statuses of the outputs in the group
+        std::set<std::string> names;
+        const std::size_t first = next;
+        for (; next < jobs.size() && !group.Full(); ++next) {
+            const Job& job = jobs[next];
+            const std::string& destination = job.Destination.empty() ? job.Source : job.Destination;
+            if (names.contains(job.Source) || names.contains(destination)) break;
+            const std::size_t before = group.Count();
+            const auto repair =
+                repair_ ? FindSourceRepair(*repair_, guard, job.Source, sets_.From.Entry) : std::nullopt;
+            const bool convert = sets_.From.Entry != sets_.To.Entry || ChangeAsked(job, guard);
+            settings_.Maps.ConvertSameSet = convert && sets_.From.Entry == sets_.To.Entry;
+            statuses.push_back(repair                       ? ConvertRepaired(job, guard, *repair)
+                               : convert                   ? Convert(job, guard, sets_.From, &group)
+                               : KeepUnchanged(job, guard) ? kExitCompleted
+                                                           : kExitFailed);
+            if (group.Count() == before) continue;
+            waiting.push_back(statuses.size() - 1);
+            names.insert({job.Source, destination});
+        }
+        const auto ends = group.PutInPlace({guard, host_, texts_});
+        stoppedBy_ = guard.Finish();
+        for (std::size_t i = 0; i < ends.size(); ++i) {
+            statuses[waiting[i]] = ends[i] == RunEnd::Completed ? kExitCompleted : kExitFailed;
+        }
+        int worst = kExitCompleted;
+        for (std::size_t i = 0; i < statuses.size(); ++i) {
+            const Job& job = jobs[first + i];
+            // Nobody named that file: say where the output went.
+            if (statuses[i] == kExitCompleted && job.NameProposed && !options_.Quiet) {
+                host_.ShowMessageAbout({job.Source, {}}, "output written to " + job.Destination);
+            }
+            if (statuses[i] == kExitCompleted && options_.Verbose) {
+                host_.ShowMessageAbout({job.Source, {}}, texts_.ConvertingComplete);
+            }
+            worst = std::max(worst, statuses[i]);
+        }
+        return worst;
+    }
+
+    // guarded: the source is checked first; a repair has found which set it is read in. A
+    // completed output waits in group when there is one, else it is put in place at once.
+    int Convert(const Job& job, FileSystem& files, const CharSet& from, OutputGroup* group, bool guarded = true) {
         // An output folder that holds the source would have the output replace it.
         if (!options_.OutputDir.empty() && files.SameFile(job.Source, job.Destination)) {
             host_.ShowMessageAbout({job.Destination, {}},
@@ -162,7 +209,9 @@ private:
         if (guarded) {
             if (const int refused = CheckSource(request, files); refused != kExitCompleted) return refused;
         }
-        const RunResult result = RunConversion(request, settings_, {files, host_, texts_});
+        const ConversionServices services{files, host_, texts_};
+        const RunResult result =
+            group ? RunConversion(request, settings_, services, *group) : RunConversion(request, settings_, services);
         if (result.UnmarkedBigEndian) {
             host_.ShowMessageAbout({job.Source, {}}, "no byte-order mark; read as big-endian UTF-16 by its zero bytes");
         }
@@ -244,6 +293,7 @@ private:
     const MessageTexts texts_;
     ConversionSettings settings_;
     SourceGuard* guard_;
+    int stoppedBy_ = 0;
 };
 
 }  // namespace
@@ -252,9 +302,7 @@ int ConvertEach(const CommandOptions& options, const ChosenSets& sets, FileSyste
                 const RepairCatalogue* repair) {
     const auto jobs = PlanJobs(options, sets.To.Entry);
     BatchRunner runner(options, sets, files, guard, repair, ShowProgress(options, jobs));
-    int worst = kExitCompleted;
-    for (const auto& job : jobs) worst = std::max(worst, runner.Run(job));
-    return worst;
+    return runner.RunAll(jobs);
 }
 
 }  // namespace vkt

@@ -16,7 +16,8 @@ bool SignalGuard::RenameFile(const std::string& from, const std::string& to) {
 
 FileHandlePtr SignalGuard::Create(const std::string& path) {
     std::lock_guard lock(mutex_);
-    const bool isNew = !Below().FileExists(path);
+    // A device or a pipe is never the run's to remove.
+    const bool isNew = !Below().FileExists(path) && !Below().IsOtherThanFile(path);
     auto file = Below().Create(path);
     if (file && isNew) madeByRun_.insert(path);
     return file;
@@ -32,6 +33,11 @@ std::optional<TemporaryFile> SignalGuard::CreateTemporaryBeside(const std::strin
 bool SignalGuard::CopyPermissions(const std::string& model, const std::string& file) {
     std::lock_guard lock(mutex_);
     return Below().CopyPermissions(model, file);
+}
+
+bool SignalGuard::GiveNewFilePermissions(const std::string& file) {
+    std::lock_guard lock(mutex_);
+    return Below().GiveNewFilePermissions(file);
 }
 
 bool SignalGuard::ReplaceFile(const std::string& from, const std::string& to) {

@@ -20,6 +20,9 @@ public:
     explicit SignalGuard(FileSystem& files);
     ~SignalGuard() override;
     SignalGuard(const SignalGuard&) = delete;
+    // Ends the watch (the destructor does it too): the signal that came while the run put its
+    // files in place, which held it back until they all were, or 0. The caller then stops.
+    int Finish();
     SignalGuard& operator=(const SignalGuard&) = delete;
 
     bool DeleteFile(const std::string& path) override;
@@ -27,6 +30,7 @@ public:
     FileHandlePtr Create(const std::string& path) override;
     std::optional<TemporaryFile> CreateTemporaryBeside(const std::string& path) override;
     bool CopyPermissions(const std::string& model, const std::string& file) override;
+    bool GiveNewFilePermissions(const std::string& file) override;
     bool ReplaceFile(const std::string& from, const std::string& to) override;
     bool LinkOrMove(const std::string& path, const std::string& to) override;
     bool WriteFileAtomically(const std::string& path, const std::string& content) override;
@@ -44,6 +48,7 @@ private:
     bool finished_ = false;
     pthread_t waiter_{};
     bool waiting_ = false;
+    int stoppedBy_ = 0;
 };
 
 }  // namespace vkt

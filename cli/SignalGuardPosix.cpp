@@ -19,6 +19,9 @@ sigset_t StopSignals() {
     return signals;
 }
 
+// The value that the guard's end sends along, so that its waiting thread tells it from a stop.
+constexpr int kGuardsEnd = 0x766b74;
+
 }  // namespace
 
 SignalGuard::SignalGuard(FileSystem& files) : ForwardingFileSystem(files) {
@@ -32,24 +35,35 @@ SignalGuard::SignalGuard(FileSystem& files) : ForwardingFileSystem(files) {
     if (!waiting_) pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
 }
 
-SignalGuard::~SignalGuard() {
-    if (!waiting_) return;
+SignalGuard::~SignalGuard() { Finish(); }
+
+int SignalGuard::Finish() {
+    if (!waiting_) return stoppedBy_;
     {
         std::lock_guard lock(mutex_);
         finished_ = true;
         if (committed_.owns_lock()) committed_.unlock();
     }
-    pthread_kill(waiter_, SIGTERM);
+    pthread_sigqueue(waiter_, SIGTERM, sigval{.sival_int = kGuardsEnd});
     pthread_join(waiter_, nullptr);
+    waiting_ = false;
+    return stoppedBy_;
 }
 
 void SignalGuard::WaitForSignal() {
     const sigset_t signals = StopSignals();
-    int signal = 0;
-    while (sigwait(&signals, &signal) != 0) {
-    }
+    siginfo_t info {};
+    int signal = -1;
+    while (signal < 0) signal = sigwaitinfo(&signals, &info);
     std::lock_guard lock(mutex_);
-    if (finished_) return;
+    // The guard's own end wakes this thread; a stop that came while the run put its files in
+    // place still ends the program, now that they are all in place.
+    if (finished_) {
+        const bool guardsEnd =
+            info.si_code == SI_QUEUE && info.si_pid == ::getpid() && info.si_value.sival_int == kGuardsEnd;
+        if (!guardsEnd) stoppedBy_ = signal;
+        return;
+    }
     for (const auto& name : madeByRun_) ::unlink(name.c_str());
     ::_exit(128 + signal);
 }

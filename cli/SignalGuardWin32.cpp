@@ -21,9 +21,11 @@ namespace {
 // guard's waiting thread, which may lock the run's state like any other thread.
 HANDLE stopEvent = nullptr;
 std::atomic<int> stopSignal{SIGTERM};
+std::atomic<bool> stopRequested{false};
 
 BOOL WINAPI OnConsoleControl(DWORD event) {
     stopSignal = event == CTRL_C_EVENT ? SIGINT : event == CTRL_BREAK_EVENT ? SIGBREAK : SIGTERM;
+    stopRequested = true;
     ::SetEvent(stopEvent);
     // The waiting thread removes the run's files and ends the process; Windows must not end
     // it before, as it would when the handler returned.
@@ -45,18 +47,24 @@ SignalGuard::SignalGuard(FileSystem& files) : ForwardingFileSystem(files) {
 }
 
 SignalGuard::~SignalGuard() {
-    if (waiting_) {
-        ::SetConsoleCtrlHandler(OnConsoleControl, FALSE);
-        {
-            std::lock_guard lock(mutex_);
-            finished_ = true;
-            if (committed_.owns_lock()) committed_.unlock();
-        }
-        ::SetEvent(stopEvent);
-        pthread_join(waiter_, nullptr);
-    }
+    Finish();
     if (stopEvent) ::CloseHandle(stopEvent);
     stopEvent = nullptr;
+}
+
+int SignalGuard::Finish() {
+    if (!waiting_) return stoppedBy_;
+    ::SetConsoleCtrlHandler(OnConsoleControl, FALSE);
+    {
+        std::lock_guard lock(mutex_);
+        finished_ = true;
+        if (committed_.owns_lock()) committed_.unlock();
+    }
+    ::SetEvent(stopEvent);
+    pthread_join(waiter_, nullptr);
+    waiting_ = false;
+    if (stopRequested) stoppedBy_ = stopSignal;
+    return stoppedBy_;
 }
 
 void SignalGuard::WaitForSignal() {

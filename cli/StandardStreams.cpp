@@ -101,6 +101,12 @@ bool StandardStreams::CopyPermissions(const std::string& model, const std::strin
     return !IsStream(model) && !IsStream(file) && Below().CopyPermissions(model, file);
 }
 
+bool StandardStreams::GiveNewFilePermissions(const std::string& file) {
+    return !IsStream(file) && Below().GiveNewFilePermissions(file);
+}
+
+bool StandardStreams::IsOtherThanFile(const std::string& path) { return IsStream(path) || Below().IsOtherThanFile(path); }
+
 bool StandardStreams::ReplaceFile(const std::string& from, const std::string& to) {
     return !IsStream(from) && !IsStream(to) && Below().ReplaceFile(from, to);
 }

@@ -43,6 +43,8 @@ public:
     bool MayWrite(const std::string& path) override;
     std::optional<TemporaryFile> CreateTemporaryBeside(const std::string& path) override;
     bool CopyPermissions(const std::string& model, const std::string& file) override;
+    bool GiveNewFilePermissions(const std::string& file) override;
+    bool IsOtherThanFile(const std::string& path) override;
     bool ReplaceFile(const std::string& from, const std::string& to) override;
     bool LinkOrMove(const std::string& path, const std::string& to) override;
     std::string ResolveLink(const std::string& path) override;

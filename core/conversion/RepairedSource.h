@@ -68,8 +68,12 @@ public:
     bool CopyPermissions(const std::string& model, const std::string& file) override {
         return files_.CopyPermissions(model, file);
     }
+    bool GiveNewFilePermissions(const std::string& file) override { return files_.GiveNewFilePermissions(file); }
+    bool IsOtherThanFile(const std::string& path) override { return files_.IsOtherThanFile(path); }
     bool ReplaceFile(const std::string& from, const std::string& to) override { return files_.ReplaceFile(from, to); }
     bool LinkOrMove(const std::string& path, const std::string& to) override { return files_.LinkOrMove(path, to); }
+    bool FlushFiles(const std::vector<std::string>& paths) override { return files_.FlushFiles(paths); }
+    bool FlushFolders(const std::vector<std::string>& paths) override { return files_.FlushFolders(paths); }
     std::string ResolveLink(const std::string& path) override { return files_.ResolveLink(path); }
     bool SameFile(const std::string& a, const std::string& b) override { return files_.SameFile(a, b); }
     std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension) override {

@@ -3,6 +3,7 @@
 #include "charsets/CharSet.h"
 #include "conversion/ConversionMessages.h"
 #include "conversion/ConvertStream.h"
+#include "conversion/OutputGroup.h"
 
 namespace vkt {
 namespace {
@@ -55,14 +56,12 @@ RunEnd EndOf(StreamOutcome outcome) {
     return RunEnd::Completed;
 }
 
-// The stream between the busy state and its message. finish runs on the
-// output after a completed stream and may still turn it into a write failure. A write
-// failure names the file the output is meant for. The replaced characters of the text
-// converted, and how its source was read, go to result.
-template <typename Finish>
+// The stream between the busy state and its message. A write failure names the file the
+// output is meant for. The replaced characters of the text converted, and how its source
+// was read, go to result.
 RunEnd ConvertBusy(FileHandle& source, FileHandle& output, const std::string& outputName,
                    const ConversionRequest& request, const ConversionSettings& settings, const ConversionMaps& maps,
-                   const ConversionServices& services, Finish finish, RunResult& result) {
+                   const ConversionServices& services, RunResult& result) {
     ShowBusy(services.Host);
     StreamOptions options;
     options.WriteUtf8Mark = settings.WriteUtf8Mark;
@@ -75,52 +74,88 @@ RunEnd ConvertBusy(FileHandle& source, FileHandle& output, const std::string& ou
     const StreamResult converted = ConvertStream(source, output, maps, options, services.Host);
     result.Replacements = converted.Replacements;
     result.UnmarkedBigEndian = converted.UnmarkedBigEndian;
-    StreamOutcome outcome = converted.Outcome;
-    std::string writeReason = output.FailureReason();
-    if (outcome == StreamOutcome::Completed && !finish()) {
-        outcome = StreamOutcome::WriteFailed;
-        writeReason = output.FailureReason().empty() ? services.Files.FailureReason() : output.FailureReason();
-    }
-    if (outcome == StreamOutcome::ReadFailed) {
+    if (converted.Outcome == StreamOutcome::ReadFailed) {
         services.Host.ShowMessageAbout({request.SourceName, source.FailureReason()}, services.Texts.ReadError);
     }
-    if (outcome == StreamOutcome::WriteFailed) {
-        services.Host.ShowMessageAbout({outputName, writeReason}, services.Texts.WriteError);
+    if (converted.Outcome == StreamOutcome::WriteFailed) {
+        services.Host.ShowMessageAbout({outputName, output.FailureReason()}, services.Texts.WriteError);
     }
-    return EndOf(outcome);
+    return EndOf(converted.Outcome);
 }
 
 bool Refused(const ConversionSettings& settings, const ReplacementReport& replacements) {
     return settings.RefuseReplacements && replacements.Count > 0;
 }
 
-// The output goes straight to the destination; the source is only read.
-RunEnd ConvertToSeparateFile(const ConversionRequest& request, const ConversionSettings& settings,
-                             const ConversionMaps& maps, const ConversionServices& services,
-                             RunResult& result) {
-    if (const RunEnd asked = AskBeforeOverwriting(request, services); asked != RunEnd::Completed) return asked;
-    auto source = services.Files.OpenForReading(request.SourceName);
-    if (!source) {
-        services.Host.ShowMessageAbout({request.SourceName, services.Files.FailureReason()},
-                                       SourceOpenFailureMessage(services.Texts, request.SourceName));
-        return RunEnd::SourceOpenFailed;
-    }
+// A destination that is no file (a device, a pipe, standard output) is written directly.
+RunEnd ConvertToDevice(FileHandle& source, const ConversionRequest& request, const ConversionSettings& settings,
+                       const ConversionMaps& maps, const ConversionServices& services,
+                       RunResult& result) {
     auto destination = services.Files.Create(request.DestinationName);
     if (!destination) {
         services.Host.ShowMessageAbout({request.DestinationName, services.Files.FailureReason()},
                                        CreationFailureMessage(services.Texts, request.DestinationName));
         return RunEnd::CreateFailed;
     }
-    RunEnd end = ConvertBusy(*source, *destination, request.DestinationName, request, settings, maps, services,
-                             [] { return true; }, result);
-    source.reset();
-    destination.reset();
-    if (end == RunEnd::Completed && Refused(settings, result.Replacements)) {
-        services.Files.DeleteFile(request.DestinationName);
-        end = RunEnd::ReplacementsRefused;
-    }
+    RunEnd end = ConvertBusy(source, *destination, request.DestinationName, request, settings, maps, services,
+                             result);
+    if (end == RunEnd::Completed && Refused(settings, result.Replacements)) end = RunEnd::ReplacementsRefused;
     ResetWindow(services.Host);
     return end;
+}
+
+// The stream into a new temporary file beside output.Target. A completed output is left
+// there for its group; any other end removes it.
+RunEnd ConvertToTemporary(FileHandle& source, PendingOutput& output, const std::string& creationFailure,
+                          const ConversionRequest& request, const ConversionSettings& settings,
+                          const ConversionMaps& maps, const ConversionServices& services,
+                          RunResult& result) {
+    FileSystem& files = services.Files;
+    auto temporary = files.CreateTemporaryBeside(output.Target);
+    if (!temporary) {
+        services.Host.ShowMessageAbout({output.OutputName, files.FailureReason()}, creationFailure);
+        return RunEnd::CreateFailed;
+    }
+    output.Temporary = temporary->Name;
+    RunEnd end = ConvertBusy(source, *temporary->Handle, output.OutputName, request, settings, maps, services,
+                             result);
+    output.Size = temporary->Handle->Size().value_or(0);
+    temporary->Handle.reset();
+    if (end == RunEnd::Completed && Refused(settings, result.Replacements)) end = RunEnd::ReplacementsRefused;
+    if (end != RunEnd::Completed) files.DeleteFile(output.Temporary);
+    return end;
+}
+
+// The source is only read; the output goes to a temporary file beside the destination, which
+// it replaces once complete, so that a failure or a stop leaves an existing destination as it
+// was. A symbolic link as the destination stays a link to the converted file.
+RunEnd ConvertToSeparateFile(const ConversionRequest& request, const ConversionSettings& settings,
+                             const ConversionMaps& maps, const ConversionServices& services,
+                             RunResult& result, PendingOutput& output) {
+    FileSystem& files = services.Files;
+    if (const RunEnd asked = AskBeforeOverwriting(request, services); asked != RunEnd::Completed) return asked;
+    auto source = files.OpenForReading(request.SourceName);
+    if (!source) {
+        services.Host.ShowMessageAbout({request.SourceName, files.FailureReason()},
+                                       SourceOpenFailureMessage(services.Texts, request.SourceName));
+        return RunEnd::SourceOpenFailed;
+    }
+    if (files.IsOtherThanFile(request.DestinationName)) {
+        return ConvertToDevice(*source, request, settings, maps, services, result);
+    }
+    output.Mode = ConversionMode::SeparateFile;
+    output.Target = files.ResolveLink(request.DestinationName);
+    output.SourceName = request.SourceName;
+    output.OutputName = request.DestinationName;
+    output.ReplacesAFile = files.FileExists(output.Target);
+    // A file the user may not write stays as it is, as when it was emptied and written.
+    if (output.ReplacesAFile && !files.MayWrite(output.Target)) {
+        services.Host.ShowMessageAbout({request.DestinationName, files.FailureReason()},
+                                       CreationFailureMessage(services.Texts, request.DestinationName));
+        return RunEnd::CreateFailed;
+    }
+    return ConvertToTemporary(*source, output, CreationFailureMessage(services.Texts, request.DestinationName), request,
+                              settings, maps, services, result);
 }
 
 // The names of an in-place conversion. Links are followed, so that a link stays a link
@@ -150,56 +185,11 @@ std::string FolderHolding(const std::string& path, FileSystem& files) {
     return separator == std::string::npos ? files.CurrentDirectory() : path.substr(0, separator + 1);
 }
 
-// Repeats an action while it fails and the user answers Retry; false when the user cancels.
-// The question names the file and the system's reason for the last failure.
-template <typename Action>
-bool RetryUntilDone(Action action, const std::string& file, const std::string& message,
-                    const ConversionServices& services) {
-    while (!action()) {
-        const auto answer = services.Host.AskQuestionAbout({file, services.Files.FailureReason()}, message,
-                                                           services.Texts.ErrorCaption, QuestionButtons::RetryCancel);
-        if (answer == QuestionAnswer::Cancel) return false;
-    }
-    return true;
-}
-
-// The original becomes the backup, replacing an older one in one step; it keeps its own name
-// as well where the file system allows, so that the name never stands empty.
-RunEnd SaveOriginal(const InPlaceNames& names, const ConversionServices& services) {
-    FileSystem& files = services.Files;
-    const bool olderBackup = files.FileExists(names.Backup);
-    if (files.LinkOrMove(names.Target, names.Backup)) return RunEnd::Completed;
-    const std::string reason = files.FailureReason();
-    if (olderBackup) {
-        services.Host.ShowMessageAbout({names.Backup, reason}, BackupDeleteFailureMessage(services.Texts, names.Backup));
-        return RunEnd::BackupDeleteFailed;
-    }
-    services.Host.ShowMessageAbout({names.Target, reason},
-                                   BackupRenameFailureMessage(services.Texts, names.Target, names.Backup));
-    return RunEnd::BackupRenameFailed;
-}
-
-// The completed output replaces the target in one step, retried at the user's request.
-// Cancel leaves the source as it was: a source that was moved to its backup comes back.
-RunEnd PutInPlace(ConversionMode mode, const InPlaceNames& names, const std::string& temporary,
-                  const ConversionRequest& request, const ConversionServices& services) {
-    FileSystem& files = services.Files;
-    const auto replace = [&] { return files.ReplaceFile(temporary, names.Target); };
-    if (RetryUntilDone(replace, request.SourceName, ReplacementFailureMessage(services.Texts, request.SourceName),
-                       services)) {
-        return RunEnd::Completed;
-    }
-    files.DeleteFile(temporary);
-    if (mode == ConversionMode::KeepBackup && !files.FileExists(names.Target)) {
-        files.RenameFile(names.Backup, names.Target);
-    }
-    return RunEnd::NotPutInPlace;
-}
-
-// The output goes to a new temporary file beside the target, which is flushed and given the
-// target's permissions; only then does it replace the target. Every failure removes it.
+// The output goes to a new temporary file beside the target; once it is flushed and has the
+// target's permissions, it replaces the target (see OutputGroup).
 RunEnd ConvertInPlace(ConversionMode mode, const ConversionRequest& request, const ConversionSettings& settings,
-                      const ConversionMaps& maps, const ConversionServices& services, RunResult& result) {
+                      const ConversionMaps& maps, const ConversionServices& services, RunResult& result,
+                      PendingOutput& output) {
     FileSystem& files = services.Files;
     const InPlaceNames names = InPlaceNamesFor(mode, request, services);
     auto source = files.OpenForReading(request.SourceName);
@@ -213,31 +203,10 @@ RunEnd ConvertInPlace(ConversionMode mode, const ConversionRequest& request, con
                                        UnwritableSourceMessage(services.Texts, request.SourceName));
         return RunEnd::SourceNotWritable;
     }
-    auto temporary = files.CreateTemporaryBeside(names.Target);
-    if (!temporary) {
-        const std::string reason = files.FailureReason();
-        services.Host.ShowMessageAbout(
-            {names.Target, reason},
-            TemporaryCreationFailureMessage(services.Texts, FolderHolding(names.Target, files)));
-        return RunEnd::CreateFailed;
-    }
-    const auto finish = [&] {
-        return temporary->Handle->Sync() && files.CopyPermissions(names.Target, temporary->Name);
-    };
-    RunEnd end = ConvertBusy(*source, *temporary->Handle, names.Target, request, settings, maps, services, finish,
-                             result);
-    source.reset();
-    temporary->Handle.reset();
-
-    if (end == RunEnd::Completed && Refused(settings, result.Replacements)) end = RunEnd::ReplacementsRefused;
-    if (end == RunEnd::Completed && mode == ConversionMode::KeepBackup) end = SaveOriginal(names, services);
-    if (end == RunEnd::Completed) {
-        end = PutInPlace(mode, names, temporary->Name, request, services);
-    } else {
-        files.DeleteFile(temporary->Name);
-    }
-    ResetWindow(services.Host);
-    return end;
+    output = {mode, {}, names.Target, names.Backup, request.SourceName, names.Target, true, 0};
+    return ConvertToTemporary(*source, output,
+                              TemporaryCreationFailureMessage(services.Texts, FolderHolding(names.Target, files)),
+                              request, settings, maps, services, result);
 }
 
 // The check of the source before an in-place conversion changes anything: OK when it reads
@@ -251,18 +220,9 @@ QuestionAnswer AskBeforeConvertingInPlace(ConversionMode mode, const ConversionR
                                           services.Texts.Guard.Caption, QuestionButtons::OkCancel);
 }
 
-}  // namespace
-
-ConversionMode ChooseConversionMode(const ConversionRequest& request, FileSystem& files) {
-    if (request.SaveOriginal) return ConversionMode::KeepBackup;
-    if (request.SourceName == request.DestinationName || files.SameFile(request.SourceName, request.DestinationName)) {
-        return ConversionMode::ReplaceViaTemp;
-    }
-    return ConversionMode::SeparateFile;
-}
-
-RunResult RunConversion(const ConversionRequest& request, const ConversionSettings& settings,
-                        const ConversionServices& services) {
+// The output of a completed stream waits in group, or, without one, is put in place at once.
+RunResult Run(const ConversionRequest& request, const ConversionSettings& settings,
+              const ConversionServices& services, OutputGroup* group) {
     ConversionHost& host = services.Host;
     const MessageTexts& texts = services.Texts;
     if (request.SourceCharSet.Entry == request.DestinationCharSet.Entry && !settings.Maps.ConvertSameSet) {
@@ -289,9 +249,22 @@ RunResult RunConversion(const ConversionRequest& request, const ConversionSettin
         return {RunEnd::GuardDeclined, {}};
     }
     RunResult result;
+    PendingOutput output;
     result.End = mode == ConversionMode::SeparateFile
-                     ? ConvertToSeparateFile(request, settings, built.Maps, services, result)
-                     : ConvertInPlace(mode, request, settings, built.Maps, services, result);
+                     ? ConvertToSeparateFile(request, settings, built.Maps, services, result, output)
+                     : ConvertInPlace(mode, request, settings, built.Maps, services, result, output);
+    // A temporary file was made: the stream ran in the busy state.
+    const bool streamed = !output.Temporary.empty();
+    if (result.End == RunEnd::Completed && streamed) {
+        if (group) {
+            group->Add(std::move(output));
+        } else {
+            OutputGroup alone(1, 0);
+            alone.Add(std::move(output));
+            result.End = alone.PutInPlace(services).front();
+        }
+    }
+    if (streamed) ResetWindow(host);
     // Only a text in its place is complete: after Cancel in the replacement box nothing changed.
     if (result.End == RunEnd::Completed && request.PromptWhenComplete) {
         std::string text = texts.ConvertingComplete;
@@ -302,6 +275,26 @@ RunResult RunConversion(const ConversionRequest& request, const ConversionSettin
         host.AskQuestion(text, texts.CompleteCaption, QuestionButtons::Ok);
     }
     return result;
+}
+
+}  // namespace
+
+ConversionMode ChooseConversionMode(const ConversionRequest& request, FileSystem& files) {
+    if (request.SaveOriginal) return ConversionMode::KeepBackup;
+    if (request.SourceName == request.DestinationName || files.SameFile(request.SourceName, request.DestinationName)) {
+        return ConversionMode::ReplaceViaTemp;
+    }
+    return ConversionMode::SeparateFile;
+}
+
+RunResult RunConversion(const ConversionRequest& request, const ConversionSettings& settings,
+                        const ConversionServices& services) {
+    return Run(request, settings, services, nullptr);
+}
+
+RunResult RunConversion(const ConversionRequest& request, const ConversionSettings& settings,
+                        const ConversionServices& services, OutputGroup& group) {
+    return Run(request, settings, services, &group);
 }
 
 }  // namespace vkt

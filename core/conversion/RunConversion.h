@@ -71,4 +71,11 @@ ConversionMode ChooseConversionMode(const ConversionRequest& request, FileSystem
 RunResult RunConversion(const ConversionRequest& request, const ConversionSettings& settings,
                         const ConversionServices& services);
 
+class OutputGroup;
+
+// The same, but a completed output that is to take the place of a file waits in group, to be
+// put in place with the others by OutputGroup::PutInPlace; the run's end is then Completed.
+RunResult RunConversion(const ConversionRequest& request, const ConversionSettings& settings,
+                        const ConversionServices& services, OutputGroup& group);
+
 }  // namespace vkt

@@ -76,13 +76,25 @@ public:
     virtual std::optional<TemporaryFile> CreateTemporaryBeside(const std::string& path) = 0;
     // Gives file the permission bits of model and, where the user may, its owner and group.
     virtual bool CopyPermissions(const std::string& model, const std::string& file) = 0;
-    // Puts the file from under the name to in one step, replacing any file of that name,
-    // and flushes the folder; both names lie in one folder.
+    // Gives file the permission bits that a new file made by Create would get.
+    virtual bool GiveNewFilePermissions(const std::string& file) = 0;
+    // Something other than a file stands under the name, links followed: a folder, a device,
+    // a pipe or a standard stream. Output meant for it is written to it directly.
+    virtual bool IsOtherThanFile(const std::string& path) = 0;
+    // Puts the file from under the name to in one step, replacing any file of that name;
+    // both names lie in one folder. FlushFolders makes the new name last.
     virtual bool ReplaceFile(const std::string& from, const std::string& to) = 0;
     // Gives the file at path the second name to, replacing any file of that name in one
     // step, so that both names hold it; where the file system has no second names for a
     // file, moves it there instead (replacing likewise). Both names lie in one folder.
     virtual bool LinkOrMove(const std::string& path, const std::string& to) = 0;
+    // Flushes the content of the files to the disk: where the system can flush a whole file
+    // system in one call, once for each file system that holds several of them, else file by
+    // file.
+    virtual bool FlushFiles(const std::vector<std::string>& paths) = 0;
+    // Flushes the folders that hold the files, each once, so that names given by ReplaceFile
+    // and LinkOrMove last.
+    virtual bool FlushFolders(const std::vector<std::string>& paths) = 0;
     // The file a symbolic link leads to, through every link in turn; path itself when it
     // is not a link.
     virtual std::string ResolveLink(const std::string& path) = 0;

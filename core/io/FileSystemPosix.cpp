@@ -12,6 +12,8 @@
 
 #include <array>
 #include <climits>
+#include <map>
+#include <set>
 #include <random>
 #include <system_error>
 
@@ -160,6 +162,45 @@ bool MoveAcrossFileSystems(const std::string& from, const std::string& to) {
     return ::unlink(from.c_str()) == 0;
 }
 
+// Opened again by name, so that a file closed after writing can be flushed later.
+bool FlushFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool flushed = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return flushed;
+}
+
+// Everything written to the file system that holds the file, in one call; false where the
+// system has no such call, so that the files are flushed one by one instead.
+bool FlushFileSystemOf(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool flushed = ::syncfs(fd) == 0;
+    ::close(fd);
+    return flushed;
+}
+
+// The mask of permission bits that new files lose, read without changing it where the
+// system tells it (Linux 4.7 and later).
+mode_t CurrentUmask() {
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        std::array<char, 256> line{};
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line.data(), static_cast<int>(line.size()), status)) {
+            found = std::sscanf(line.data(), "Umask: %o", &mask) == 1;
+        }
+        std::fclose(status);
+        if (found) return static_cast<mode_t>(mask);
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
 bool HasExtension(const std::string& name, const std::string& extension) {
     if (name.size() <= extension.size()) return false;
     return std::equal(extension.begin(), extension.end(), name.end() - static_cast<std::ptrdiff_t>(extension.size()),
@@ -245,21 +286,50 @@ public:
         return last_.Judge(::chmod(file.c_str(), info.st_mode & 07777) == 0);
     }
 
+    bool GiveNewFilePermissions(const std::string& file) override {
+        return last_.Judge(::chmod(file.c_str(), 0666 & ~CurrentUmask()) == 0);
+    }
+
+    bool IsOtherThanFile(const std::string& path) override {
+        struct stat info {};
+        return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+    }
+
     bool ReplaceFile(const std::string& from, const std::string& to) override {
         errno = ENOENT;
-        if (from.empty() || to.empty() || ::rename(from.c_str(), to.c_str()) != 0) return last_.Judge(false);
-        SyncFolderOf(to);
-        return last_.Judge(true);
+        return last_.Judge(!from.empty() && !to.empty() && ::rename(from.c_str(), to.c_str()) == 0);
     }
 
     bool LinkOrMove(const std::string& path, const std::string& to) override {
         errno = ENOENT;
         if (path.empty() || to.empty()) return last_.Judge(false);
         bool unsupported = false;
-        if (!LinkReplacing(path, to, unsupported) && !(unsupported && ::rename(path.c_str(), to.c_str()) == 0)) {
-            return last_.Judge(false);
+        return last_.Judge(LinkReplacing(path, to, unsupported) ||
+                           (unsupported && ::rename(path.c_str(), to.c_str()) == 0));
+    }
+
+    bool FlushFiles(const std::vector<std::string>& paths) override {
+        std::map<dev_t, std::vector<std::string>> byFileSystem;
+        for (const auto& path : paths) {
+            struct stat info {};
+            if (::stat(path.c_str(), &info) != 0) return last_.Judge(false);
+            byFileSystem[info.st_dev].push_back(path);
         }
-        SyncFolderOf(to);
+        for (const auto& [device, names] : byFileSystem) {
+            if (names.size() > 1 && FlushFileSystemOf(names.front())) continue;
+            for (const auto& name : names) {
+                if (!FlushFile(name)) return last_.Judge(false);
+            }
+        }
+        return last_.Judge(true);
+    }
+
+    bool FlushFolders(const std::vector<std::string>& paths) override {
+        std::set<std::string> folders;
+        for (const auto& path : paths) folders.insert(FolderOf(path));
+        for (const auto& folder : folders) {
+            if (!SyncFolderOf(folder)) return last_.Judge(false);
+        }
         return last_.Judge(true);
     }
 

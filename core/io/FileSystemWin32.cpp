@@ -326,6 +326,17 @@ public:
             ::SetFileAttributesW(WideFromUtf8(file).c_str(), copied == 0 ? FILE_ATTRIBUTE_NORMAL : copied) != 0);
     }
 
+    bool GiveNewFilePermissions(const std::string& file) override {
+        // Access rights come from the folder, as for every new file there; this unhides the
+        // temporary file.
+        return last_.Judge(::SetFileAttributesW(WideFromUtf8(file).c_str(), FILE_ATTRIBUTE_NORMAL) != 0);
+    }
+
+    bool IsOtherThanFile(const std::string& path) override {
+        const NamedObject found = Inspect(path);
+        return !found.IsFile && (found.Identity || ::GetLastError() == kNotAFile);
+    }
+
     bool ReplaceFile(const std::string& from, const std::string& to) override {
         ::SetLastError(ERROR_FILE_NOT_FOUND);
         return last_.Judge(!from.empty() && !to.empty() && MoveReplacing(from, to));
@@ -337,6 +348,20 @@ public:
         bool unsupported = false;
         return last_.Judge(LinkReplacing(path, to, unsupported) || (unsupported && MoveReplacing(path, to)));
     }
+
+    // Windows flushes one file at a time; a read-only output is flushed before it gets its
+    // attributes, so it can still be opened for writing here.
+    bool FlushFiles(const std::vector<std::string>& paths) override {
+        for (const auto& path : paths) {
+            auto file = OpenWith(path, GENERIC_WRITE, OPEN_EXISTING, kShareReadWrite | FILE_SHARE_DELETE);
+            if (!file || !file->Sync()) return last_.Judge(false);
+        }
+        return last_.Judge(true);
+    }
+
+    // Every move into place writes through to the disk already.
+    bool FlushFolders(const std::vector<std::string>&) override { return last_.Judge(true); }
+
     std::string ResolveLink(const std::string& path) override {
         const auto attributes = AttributesOf(path);
         if (!attributes || !(*attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return path;

@@ -376,5 +376,125 @@ TEST_F(Robustness, StoppedAtAnyMomentThenRunAgain) {
     }
 }
 
+// An existing destination is replaced only by a complete output: a full file system or a
+// read error leaves it as it was, with no partial output and no temporary file beside it.
+TEST_F(Robustness, ExistingDestinationSurvivesAFailure) {
+    test::SmallFileSystem small;
+    const std::string old = "old destination";
+    data.Write("s.txt", LargeText(200000, 1));
+    const struct {
+        std::string situation, source, folder;
+        bool needsSmall;
+        std::string reason;
+    } cases[] = {
+        {"full file system", data.Path("s.txt"), small.Path(""), true, "Error writing to destination file. Process aborted. (No space left on device)"},
+        {"read error", "/proc/self/mem", data.Path("out/"), false, "Error reading source file. Process aborted. (Input/output error)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.situation);
+        if (c.needsSmall && !small.Mounted()) continue;
+        std::filesystem::create_directories(c.folder);
+        const std::string destination = c.folder + "o.txt";
+        test::WriteWholeFile(destination, old);
+        const auto result = test::RunProcess(Command({"--overwrite", c.source, destination}));
+        EXPECT_EQ(result.ExitCode, 1);
+        const std::string named = c.needsSmall ? destination : c.source;
+        EXPECT_EQ(result.Err, "vkt-convert: " + named + ": " + c.reason + "\n");
+        EXPECT_TRUE(test::ReadWholeFile(destination) == old);
+        EXPECT_EQ(NamesIn(c.folder), std::vector<std::string>{"o.txt"});
+    }
+}
+
+// Stopped by SIGINT or SIGTERM at a seeded random moment while writing a separate file: the
+// old destination stays as it was (or, when the stop came too late, holds the whole output),
+// and no temporary file is left.
+TEST_F(Robustness, StoppedWhileWritingASeparateFile) {
+    const std::string original = LargeText(2 << 20, 5);
+    const std::string old = "old destination";
+    std::mt19937 random(20261217);
+    data.Write("s.txt", original);
+    std::filesystem::create_directory(data.Path("out"));
+    for (const int signal : {SIGINT, SIGTERM}) {
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            SCOPED_TRACE("signal " + std::to_string(signal) + " round " + std::to_string(repeat));
+            data.Write("out/o.txt", old);
+            const pid_t child = Start(Command({"--overwrite", data.Path("s.txt"), data.Path("out/o.txt")}));
+            WaitUntilConverting(child, data.Path("out"));
+            std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
+            ::kill(child, signal);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            const bool stopped = WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal;
+            const bool completed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            const auto after = data.Read("out/o.txt");
+            EXPECT_TRUE((stopped && after == old) || (completed && after == Converted(original))) << "status " << status;
+            EXPECT_EQ(NamesIn(data.Path("out")), std::vector<std::string>{"o.txt"});
+        }
+    }
+}
+
+// A batch in place killed at seeded random moments, by SIGTERM and by SIGKILL: every file is
+// whole, in its old or its new form (with -b, a backup is the whole original), never a
+// temporary file in its place; SIGTERM leaves no temporary file either. A second run then
+// converts what was left.
+TEST_F(Robustness, BatchKilledAtRandomMomentsLeavesEveryFileOldOrNew) {
+    constexpr int kFiles = 300;
+    std::mt19937 random(20261218);
+    std::vector<std::string> originals;
+    for (int i = 0; i < kFiles; ++i) {
+        originals.push_back(LargeText(std::uniform_int_distribution<std::size_t>(500, 4000)(random), static_cast<char>('a' + i % 26)));
+    }
+    const auto nameOf = [](int i) { return "f" + std::to_string(1000 + i) + ".txt"; };
+    for (const std::string flag : {"-i", "-b"}) {
+        for (const int signal : {SIGTERM, SIGKILL}) {
+            for (int repeat = 0; repeat < 2; ++repeat) {
+                SCOPED_TRACE(flag + " signal " + std::to_string(signal) + " round " + std::to_string(repeat));
+                EmptyFolder(data);
+                std::vector<std::string> args = {flag};
+                for (int i = 0; i < kFiles; ++i) {
+                    data.Write(nameOf(i), originals[static_cast<std::size_t>(i)]);
+                    args.push_back(data.Path(nameOf(i)));
+                }
+                const pid_t child = Start(Command(args));
+                WaitUntilConverting(child, data.Path());
+                std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(random)));
+                ::kill(child, signal);
+                int status = 0;
+                ::waitpid(child, &status, 0);
+
+                int converted = 0;
+                for (int i = 0; i < kFiles; ++i) {
+                    const std::string& original = originals[static_cast<std::size_t>(i)];
+                    const auto text = data.Read(nameOf(i));
+                    const bool isNew = text == Converted(original);
+                    EXPECT_TRUE(isNew || text == original) << nameOf(i);
+                    converted += isNew ? 1 : 0;
+                    if (flag == "-b") {
+                        const auto backup = data.Read(nameOf(i) + ".bak");
+                        EXPECT_TRUE(isNew ? backup == original : (!backup || backup == original)) << nameOf(i);
+                    }
+                }
+                if (signal != SIGKILL) {
+                    EXPECT_EQ(TemporaryNamesIn(data.Path()), 0u);
+                    const bool stopped = WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal;
+                    EXPECT_TRUE(stopped || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << "status " << status;
+                }
+                // Those not converted yet are converted by a second run over them alone.
+                std::vector<std::string> rest = {flag};
+                for (int i = 0; i < kFiles; ++i) {
+                    if (data.Read(nameOf(i)) == originals[static_cast<std::size_t>(i)]) rest.push_back(data.Path(nameOf(i)));
+                }
+                if (rest.size() > 1) {
+                    EXPECT_EQ(test::RunProcess(Command(rest)).ExitCode, 0);
+                }
+                for (int i = 0; i < kFiles; ++i) {
+                    EXPECT_TRUE(data.Read(nameOf(i)) == Converted(originals[static_cast<std::size_t>(i)])) << nameOf(i);
+                }
+                EXPECT_EQ(static_cast<int>(rest.size()) - 1 + converted, kFiles);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vkt

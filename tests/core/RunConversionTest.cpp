@@ -2,6 +2,10 @@
 
 #include <filesystem>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "FaultyFileSystem.h"
 #include "RecordingHost.h"
 #include "conversion/RunConversion.h"
@@ -273,6 +277,67 @@ TEST_F(RunConversionTest, OverwriteQuestionCancelChangesNothing) {
     EXPECT_EQ(data.Read("b.txt"), kConverted);
 }
 
+// An existing destination is replaced only by a complete output: after every failure it
+// is as it was, with no temporary file beside it; a completed output takes over its
+// permissions, and a link as the destination stays a link.
+TEST_F(RunConversionTest, ExistingDestinationIsReplacedWhole) {
+    enum class Fault { None, Read, Write, Permissions, Flush, Replace };
+    const std::string big(40000, '\xC0');
+    for (const Fault fault : {Fault::Read, Fault::Write, Fault::Permissions, Fault::Flush, Fault::Replace, Fault::None}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        std::filesystem::remove_all(data.Path());
+        std::filesystem::create_directory(data.Path());
+        data.Write("a.txt", big);
+        data.Write("b.txt", "old destination");
+#ifndef _WIN32
+        std::filesystem::permissions(data.Path("b.txt"), std::filesystem::perms(0640));
+        std::filesystem::create_symlink("b.txt", data.Path("link.txt"));
+        request.DestinationName = data.Path("link.txt");
+#endif
+        host = {};
+        files.ReadFailsAfter = fault == Fault::Read ? std::optional<std::uint64_t>(20000) : std::nullopt;
+        files.WriteFailsAfter = fault == Fault::Write ? std::optional<std::uint64_t>(20000) : std::nullopt;
+        files.FailingPermissions = fault == Fault::Permissions;
+        files.FailingFlushes = fault == Fault::Flush;
+        files.FailingReplaces = fault == Fault::Replace ? 1 : 0;
+        files.FlushFilesCalls = 0;
+        const RunEnd end = Run();
+        EXPECT_EQ(files.FlushFilesCalls, fault == Fault::None || fault >= Fault::Permissions ? 1 : 0);
+        std::vector<std::string> names = {"a.txt", "b.txt"};
+#ifndef _WIN32
+        names.push_back("link.txt");
+        EXPECT_TRUE(IsLink("link.txt"));
+        EXPECT_EQ(std::filesystem::status(data.Path("b.txt")).permissions(), std::filesystem::perms(0640));
+#endif
+        EXPECT_EQ(Names(), names);
+        if (fault == Fault::None) {
+            EXPECT_EQ(end, RunEnd::Completed);
+            EXPECT_TRUE(data.Read("b.txt") == std::string(40000, '\xE1'));
+            continue;
+        }
+        EXPECT_EQ(end, fault == Fault::Read ? RunEnd::ReadFailed : RunEnd::WriteFailed);
+        EXPECT_EQ(data.Read("b.txt"), "old destination");
+        ASSERT_EQ(host.Subjects.size(), 2u);  // the overwrite question, then the failure
+        EXPECT_EQ(host.Subjects[1].File, fault == Fault::Read ? data.Path("a.txt") : request.DestinationName);
+    }
+    files.ReadOnlyNames = {data.Path("b.txt")};  // a destination the user may not write stays
+    host = {};
+    EXPECT_EQ(Run(), RunEnd::CreateFailed);
+    EXPECT_EQ(host.Messages, std::vector<std::string>{"Can't create \"" + request.DestinationName + "\""});
+    EXPECT_TRUE(data.Read("b.txt") == std::string(40000, '\xE1'));
+}
+
+#ifndef _WIN32
+// A new destination gets the permission bits of any new file, not those of the temporary file.
+TEST_F(RunConversionTest, NewDestinationGetsTheModeOfANewFile) {
+    const mode_t old = ::umask(027);
+    EXPECT_EQ(Run(), RunEnd::Completed);
+    ::umask(old);
+    EXPECT_EQ(std::filesystem::status(data.Path("b.txt")).permissions(), std::filesystem::perms(0640));
+    EXPECT_EQ(data.Read("b.txt"), kConverted);
+}
+#endif
+
 TEST_F(RunConversionTest, KeepBackupReplacesAnOlderBackupWithoutAsking) {
     request.SaveOriginal = true;
     request.DestinationName = "";
@@ -451,6 +516,7 @@ TEST_F(RunConversionTest, StreamFailuresInEachMode) {
         Fault fault;
     } cases[] = {
         {ConversionMode::SeparateFile, Fault::Read},     {ConversionMode::SeparateFile, Fault::Write},
+        {ConversionMode::SeparateFile, Fault::Permissions},
         {ConversionMode::KeepBackup, Fault::Read},       {ConversionMode::KeepBackup, Fault::Write},
         {ConversionMode::KeepBackup, Fault::Permissions}, {ConversionMode::ReplaceViaTemp, Fault::Read},
         {ConversionMode::ReplaceViaTemp, Fault::Write},  {ConversionMode::ReplaceViaTemp, Fault::Permissions},
@@ -477,8 +543,7 @@ TEST_F(RunConversionTest, StreamFailuresInEachMode) {
         ExpectWindowReset();
         EXPECT_TRUE(data.Read("a.txt") == big);
         if (c.mode == ConversionMode::SeparateFile) {
-            // A read failure leaves the whole blocks before it; a write failure what the disk took.
-            EXPECT_TRUE(data.Read("b.txt") == std::string(readFailed ? 16384 : 20000, '\xE1'));
+            EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt"}));  // no partial output
         } else if (c.mode == ConversionMode::KeepBackup) {
             EXPECT_EQ(data.Read("a.txt.bak"), "old backup");
             EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "a.txt.bak"}));

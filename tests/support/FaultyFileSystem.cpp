@@ -91,6 +91,15 @@ bool FaultyFileSystem::MayWrite(const std::string& path) {
     return !ReadOnlyNames.contains(path) && Below().MayWrite(path);
 }
 
+bool FaultyFileSystem::GiveNewFilePermissions(const std::string& file) {
+    return !FailingPermissions && Below().GiveNewFilePermissions(file);
+}
+
+bool FaultyFileSystem::FlushFiles(const std::vector<std::string>& paths) {
+    ++FlushFilesCalls;
+    return !FailingFlushes && Below().FlushFiles(paths);
+}
+
 bool FaultyFileSystem::CopyPermissions(const std::string& model, const std::string& file) {
     return !FailingPermissions && Below().CopyPermissions(model, file);
 }

@@ -26,7 +26,9 @@ public:
     int FailingRenames = 0;       // the next n renames fail
     int FailingReplaces = 0;      // the next n ReplaceFile calls fail
     int FailingLinkOrMoves = 0;   // the next n LinkOrMove calls fail
-    bool FailingPermissions = false;  // CopyPermissions fails
+    bool FailingPermissions = false;  // CopyPermissions and GiveNewFilePermissions fail
+    bool FailingFlushes = false;      // FlushFiles fails
+    int FlushFilesCalls = 0;          // how often FlushFiles was called
     bool NoSecondNames = false;   // LinkOrMove moves, as on a file system without hard links
     std::optional<std::uint64_t> ReadFailsAfter;   // files opened for reading
     std::optional<std::uint64_t> WriteFailsAfter;  // outputs made by Create and CreateTemporaryBeside
@@ -43,8 +45,10 @@ public:
     bool MayWrite(const std::string& path) override;
     std::optional<TemporaryFile> CreateTemporaryBeside(const std::string& path) override;
     bool CopyPermissions(const std::string& model, const std::string& file) override;
+    bool GiveNewFilePermissions(const std::string& file) override;
     bool ReplaceFile(const std::string& from, const std::string& to) override;
     bool LinkOrMove(const std::string& path, const std::string& to) override;
+    bool FlushFiles(const std::vector<std::string>& paths) override;
     bool WriteFileAtomically(const std::string& path, const std::string& content) override;
     // The real file system's reason for its last operation.
     std::string FailureReason() const override;

@@ -1,0 +1,111 @@
+#include "conversion/OutputGroup.h"
+
+#include "conversion/ConversionMessages.h"
+
+namespace vkt {
+namespace {
+
+// Repeats an action while it fails and the user answers Retry; false when the user cancels.
+// The question names the file and the system's reason for the last failure.
+template <typename Action>
+bool RetryUntilDone(Action action, const std::string& file, const std::string& message,
+                    const ConversionServices& services) {
+    while (!action()) {
+        const auto answer = services.Host.AskQuestionAbout({file, services.Files.FailureReason()}, message,
+                                                           services.Texts.ErrorCaption, QuestionButtons::RetryCancel);
+        if (answer == QuestionAnswer::Cancel) return false;
+    }
+    return true;
+}
+
+RunEnd WriteFailure(const PendingOutput& output, const std::string& reason, const ConversionServices& services) {
+    services.Host.ShowMessageAbout({output.OutputName, reason}, services.Texts.WriteError);
+    services.Files.DeleteFile(output.Temporary);
+    return RunEnd::WriteFailed;
+}
+
+// The original becomes the backup, replacing an older one in one step; it keeps its own name
+// as well where the file system allows, so that the name never stands empty.
+RunEnd SaveOriginal(const PendingOutput& output, const ConversionServices& services) {
+    FileSystem& files = services.Files;
+    const bool olderBackup = files.FileExists(output.Backup);
+    if (files.LinkOrMove(output.Target, output.Backup)) return RunEnd::Completed;
+    const std::string reason = files.FailureReason();
+    if (olderBackup) {
+        services.Host.ShowMessageAbout({output.Backup, reason},
+                                       BackupDeleteFailureMessage(services.Texts, output.Backup));
+        return RunEnd::BackupDeleteFailed;
+    }
+    services.Host.ShowMessageAbout({output.Target, reason},
+                                   BackupRenameFailureMessage(services.Texts, output.Target, output.Backup));
+    return RunEnd::BackupRenameFailed;
+}
+
+// The output replaces the target in one step. In place this is retried at the user's
+// request, and Cancel leaves the source as it was: a source that was moved to its backup
+// comes back.
+RunEnd Replace(const PendingOutput& output, const ConversionServices& services) {
+    FileSystem& files = services.Files;
+    if (output.Mode == ConversionMode::SeparateFile) {
+        if (files.ReplaceFile(output.Temporary, output.Target)) return RunEnd::Completed;
+        return WriteFailure(output, files.FailureReason(), services);
+    }
+    const auto replace = [&] { return files.ReplaceFile(output.Temporary, output.Target); };
+    if (RetryUntilDone(replace, output.SourceName, ReplacementFailureMessage(services.Texts, output.SourceName),
+                       services)) {
+        return RunEnd::Completed;
+    }
+    files.DeleteFile(output.Temporary);
+    if (output.Mode == ConversionMode::KeepBackup && !files.FileExists(output.Target)) {
+        files.RenameFile(output.Backup, output.Target);
+    }
+    return RunEnd::NotPutInPlace;
+}
+
+}  // namespace
+
+void OutputGroup::Add(PendingOutput output) {
+    bytes_ += output.Size;
+    outputs_.push_back(std::move(output));
+}
+
+std::vector<RunEnd> OutputGroup::PutInPlace(const ConversionServices& services) {
+    FileSystem& files = services.Files;
+    // Only an output that replaces a file has something to protect; a new one is like any
+    // file just written.
+    std::vector<std::string> replacing;
+    for (const auto& output : outputs_) {
+        if (output.ReplacesAFile) replacing.push_back(output.Temporary);
+    }
+    std::vector<RunEnd> ends;
+    if (!replacing.empty() && !files.FlushFiles(replacing)) {
+        const std::string reason = files.FailureReason();
+        for (const auto& output : outputs_) ends.push_back(WriteFailure(output, reason, services));
+    } else {
+        std::vector<std::string> placed;
+        for (const auto& output : outputs_) {
+            ends.push_back(PutOneInPlace(output, services));
+            if (ends.back() == RunEnd::Completed && output.ReplacesAFile) placed.push_back(output.Target);
+        }
+        if (!placed.empty()) files.FlushFolders(placed);
+    }
+    outputs_.clear();
+    bytes_ = 0;
+    return ends;
+}
+
+RunEnd OutputGroup::PutOneInPlace(const PendingOutput& output, const ConversionServices& services) {
+    FileSystem& files = services.Files;
+    const bool permitted = output.ReplacesAFile ? files.CopyPermissions(output.Target, output.Temporary)
+                                                : files.GiveNewFilePermissions(output.Temporary);
+    if (!permitted) return WriteFailure(output, files.FailureReason(), services);
+    if (output.Mode == ConversionMode::KeepBackup) {
+        if (const RunEnd saved = SaveOriginal(output, services); saved != RunEnd::Completed) {
+            files.DeleteFile(output.Temporary);
+            return saved;
+        }
+    }
+    return Replace(output, services);
+}
+
+}  // namespace vkt
