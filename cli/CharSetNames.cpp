@@ -6,6 +6,7 @@
 #include "charsets/CharSet.h"
 #include "charsets/CodeTable.h"
 #include "TableNames.h"
+#include "io/LineReader.h"
 
 namespace vkt {
 namespace {
@@ -90,6 +91,19 @@ std::optional<std::string> CatalogueEntryForName(const std::string& name, const 
     if (auto entry = FirstEntry(catalogue, namedExactly)) return entry;
     if (auto entry = FirstEntry(catalogue, namedInAnyCase)) return entry;
     return FirstEntry(catalogue, aliased);
+}
+
+std::optional<std::string> EntryForPlainName(const std::string& name, FileSystem& files, const DataFolders& folders) {
+    if (name == kUnicodeSetName || name == kUtf8SetName) return name;
+    const bool plain = !name.empty() && name.front() != '.' &&
+                       std::none_of(name.begin(), name.end(), [](char c) {
+                           return c == '/' || c == '\\' || (c >= 'A' && c <= 'Z');
+                       });
+    if (!plain) return std::nullopt;
+    const std::string fileName = WithoutTableExtension(name) + ".tab";
+    const std::string path = LocateDataFile(files, folders, fileName);
+    if (!files.FileExists(path)) return std::nullopt;
+    return CodeTableEntryText(ReadFirstLine(files, path), fileName);
 }
 
 std::vector<CharSetListing> ListCharSets(FileSystem& files, const DataFolders& folders,

@@ -19,6 +19,12 @@ namespace vkt {
 std::optional<std::string> CatalogueEntryForName(const std::string& name, const Catalogue& catalogue,
                                                  FileSystem& files, const DataFolders& folders);
 
+// The entry of a set named the plainest way, found without listing the tables folder: a
+// built-in set by its own name, or a code table by its file name in lower case, with or
+// without ".tab" (cp1251, koi8-r.tab). Such a name is the one entry that the catalogue would
+// find first for it; nullopt for every other name, which the catalogue then resolves.
+std::optional<std::string> EntryForPlainName(const std::string& name, FileSystem& files, const DataFolders& folders);
+
 // The file name without an extension ".tab" in any letter case: the name -f and -t take.
 std::string WithoutTableExtension(const std::string& fileName);
 

@@ -319,6 +319,16 @@ int RunCommandLine(int argc, char** argv) {
     const DataFolders folders = options.TablesDir.empty()
         ? LocateProgramFolders(files, RunningProgramFolder(), ReadUserEnvironment()).Data
         : DataFolders{WithSeparator(options.TablesDir), ""};
+    // A conversion between sets named plainly reads only their two tables, however many the
+    // folder holds.
+    if (!options.List && !options.Detect && !options.Check) {
+        const auto from = EntryForPlainName(options.From, files, folders);
+        const auto to = EntryForPlainName(options.To, files, folders);
+        if (from && to) {
+            return ConvertEach(options, {ResolveCharSet(files, folders, *from), ResolveCharSet(files, folders, *to)},
+                               files);
+        }
+    }
     const Catalogue catalogue = BuildCatalogue(files, folders);
     if (options.Check) return CheckTables(options.Names, catalogue, files);
     if (catalogue.NoCodeTables()) {

@@ -1,5 +1,7 @@
 #include "io/LineReader.h"
 
+#include <algorithm>
+
 namespace vkt {
 namespace {
 constexpr int kEndOfFileMark = 26;
@@ -32,16 +34,24 @@ int LineReader::NextByte() {
     return byte;
 }
 
+// Takes the buffered bytes up to the line's end in one piece rather than byte by byte.
 std::optional<std::string> LineReader::Next() {
     if (PeekByte() < 0) return std::nullopt;
     std::string line;
-    for (int byte = NextByte(); byte >= 0; byte = NextByte()) {
-        if (byte == kCarriageReturn) {
-            if (PeekByte() == kLineFeed) NextByte();
-            break;
-        }
-        if (byte == kLineFeed) break;
-        if (line.size() < kMaxLineLength) line.push_back(static_cast<char>(byte));
+    while (PeekByte() >= 0) {
+        const unsigned char* begin = buffer_.data() + position_;
+        const unsigned char* end = buffer_.data() + filled_;
+        const unsigned char* stop = std::find_if(begin, end, [](unsigned char c) {
+            return c == kCarriageReturn || c == kLineFeed || c == kEndOfFileMark;
+        });
+        const auto length = static_cast<std::size_t>(stop - begin);
+        line.append(begin, begin + std::min(length, kMaxLineLength - std::min(line.size(), kMaxLineLength)));
+        position_ += length;
+        if (stop == end) continue;
+        if (*stop == kEndOfFileMark) break;  // PeekByte ends the file there
+        ++position_;
+        if (*stop == kCarriageReturn && PeekByte() == kLineFeed) ++position_;
+        break;
     }
     return line;
 }
