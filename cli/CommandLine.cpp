@@ -320,13 +320,15 @@ int RunCommandLine(int argc, char** argv) {
         ? LocateProgramFolders(files, RunningProgramFolder(), ReadUserEnvironment()).Data
         : DataFolders{WithSeparator(options.TablesDir), ""};
     // A conversion between sets named plainly reads only their two tables, however many the
-    // folder holds.
+    // folder holds, unless the guard is to compare the source with every set.
     if (!options.List && !options.Detect && !options.Check) {
         const auto from = EntryForPlainName(options.From, files, folders);
         const auto to = EntryForPlainName(options.To, files, folders);
         if (from && to) {
-            return ConvertEach(options, {ResolveCharSet(files, folders, *from), ResolveCharSet(files, folders, *to)},
-                               files);
+            const ChosenSets sets{ResolveCharSet(files, folders, *from), ResolveCharSet(files, folders, *to)};
+            if (options.Force) return ConvertEach(options, sets, files, nullptr);
+            SourceGuard guard(files, folders, BuildCatalogue(files, folders).CharSets);
+            return ConvertEach(options, sets, files, &guard);
         }
     }
     const Catalogue catalogue = BuildCatalogue(files, folders);
