@@ -320,8 +320,9 @@ int RunCommandLine(int argc, char** argv) {
         ? LocateProgramFolders(files, RunningProgramFolder(), ReadUserEnvironment()).Data
         : DataFolders{WithSeparator(options.TablesDir), ""};
     // A conversion between sets named plainly reads only their two tables, however many the
-    // folder holds, unless the guard is to compare the source with every set.
-    if (!options.List && !options.Detect && !options.Check) {
+    // folder holds, unless the guard is to compare the source with every set; a repair looks
+    // through every set.
+    if (!options.List && !options.Detect && !options.Check && !options.Repair) {
         const auto from = EntryForPlainName(options.From, files, folders);
         const auto to = EntryForPlainName(options.To, files, folders);
         if (from && to) {
