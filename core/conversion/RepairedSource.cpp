@@ -256,11 +256,11 @@ CharSet RepairedTextSet(const CharSet& destination) {
 RepairingFileSystem::RepairingFileSystem(FileSystem& files, std::string source, DetectableSet sourceSet,
                                          const MojibakeSearch& search, RepairPlan plan, const CharSet& handedOnSet,
                                          RepairCount& count)
-    : files_(files), source_(std::move(source)), sourceSet_(AsMojibakeIsRead(std::move(sourceSet))), search_(search),
+    : ForwardingFileSystem(files), source_(std::move(source)), sourceSet_(AsMojibakeIsRead(std::move(sourceSet))), search_(search),
       plan_(std::move(plan)), handedOnAsUnicode_(handedOnSet.Form == TextForm::Utf16), count_(count) {}
 
 FileHandlePtr RepairingFileSystem::OpenForReading(const std::string& path) {
-    auto file = files_.OpenForReading(path);
+    auto file = Below().OpenForReading(path);
     if (!file || path != source_) return file;
     return std::make_unique<RepairedText>(std::move(file), sourceSet_, search_, plan_,
                                           handedOnAsUnicode_, count_);

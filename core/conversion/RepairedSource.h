@@ -17,7 +17,7 @@
 #include "charsets/CharSet.h"
 #include "detection/DetectableSet.h"
 #include "detection/MojibakeSearch.h"
-#include "io/FileSystem.h"
+#include "io/ForwardingFileSystem.h"
 
 namespace vkt {
 
@@ -51,42 +51,14 @@ struct RepairCount {
 
 // A file system that opens one file (the source) as its repaired text in the set that
 // RepairedTextSet names (read in its set as RepairSampleText reads it), and passes every other call to the file system below.
-class RepairingFileSystem final : public FileSystem {
+class RepairingFileSystem final : public ForwardingFileSystem {
 public:
     RepairingFileSystem(FileSystem& files, std::string source, DetectableSet sourceSet, const MojibakeSearch& search,
                         RepairPlan plan, const CharSet& handedOnSet, RepairCount& count);
 
-    bool FileExists(const std::string& path) override { return files_.FileExists(path); }
-    bool DeleteFile(const std::string& path) override { return files_.DeleteFile(path); }
-    bool RenameFile(const std::string& from, const std::string& to) override { return files_.RenameFile(from, to); }
     FileHandlePtr OpenForReading(const std::string& path) override;
-    FileHandlePtr Create(const std::string& path) override { return files_.Create(path); }
-    bool MayWrite(const std::string& path) override { return files_.MayWrite(path); }
-    std::optional<TemporaryFile> CreateTemporaryBeside(const std::string& path) override {
-        return files_.CreateTemporaryBeside(path);
-    }
-    bool CopyPermissions(const std::string& model, const std::string& file) override {
-        return files_.CopyPermissions(model, file);
-    }
-    bool GiveNewFilePermissions(const std::string& file) override { return files_.GiveNewFilePermissions(file); }
-    bool IsOtherThanFile(const std::string& path) override { return files_.IsOtherThanFile(path); }
-    bool ReplaceFile(const std::string& from, const std::string& to) override { return files_.ReplaceFile(from, to); }
-    bool LinkOrMove(const std::string& path, const std::string& to) override { return files_.LinkOrMove(path, to); }
-    bool FlushFiles(const std::vector<std::string>& paths) override { return files_.FlushFiles(paths); }
-    bool FlushFolders(const std::vector<std::string>& paths) override { return files_.FlushFolders(paths); }
-    std::string ResolveLink(const std::string& path) override { return files_.ResolveLink(path); }
-    bool SameFile(const std::string& a, const std::string& b) override { return files_.SameFile(a, b); }
-    std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension) override {
-        return files_.ListFiles(folder, extension);
-    }
-    bool WriteFileAtomically(const std::string& path, const std::string& content) override {
-        return files_.WriteFileAtomically(path, content);
-    }
-    std::string CurrentDirectory() override { return files_.CurrentDirectory(); }
-    std::string FailureReason() const override { return files_.FailureReason(); }
 
 private:
-    FileSystem& files_;
     std::string source_;
     DetectableSet sourceSet_;
     const MojibakeSearch& search_;

@@ -1,6 +1,6 @@
 // A file system that passes every operation to another one below it. Decorators (the standard
-// streams, the signal guard, the tests' faulty file system) derive from it and override only
-// the operations they change.
+// streams, the signal guard, repair's repaired source, the tests' faulty file system) derive
+// from it and override only the operations they change.
 #pragma once
 
 #include <memory>
