@@ -328,7 +328,7 @@ int RunCommandLine(int argc, char** argv) {
         if (from && to) {
             const ChosenSets sets{ResolveCharSet(files, folders, *from), ResolveCharSet(files, folders, *to)};
             if (options.Force) return ConvertEach(options, sets, files, nullptr);
-            SourceGuard guard(files, folders, BuildCatalogue(files, folders).CharSets);
+            SourceGuard guard(files, folders, [&] { return BuildCatalogue(files, folders).CharSets; });
             return ConvertEach(options, sets, files, &guard);
         }
     }

@@ -11,12 +11,15 @@ std::string GuardQuestion(const GuardTexts& texts, const GuardFinding& finding) 
 }
 
 SourceGuard::SourceGuard(FileSystem& files, DataFolders folders, std::vector<std::string> entries)
-    : files_(files), folders_(std::move(folders)), entries_(std::move(entries)) {}
+    : SourceGuard(files, std::move(folders), [entries = std::move(entries)] { return entries; }) {}
+
+SourceGuard::SourceGuard(FileSystem& files, DataFolders folders, std::function<std::vector<std::string>()> listEntries)
+    : files_(files), folders_(std::move(folders)), listEntries_(std::move(listEntries)) {}
 
 std::optional<GuardFinding> SourceGuard::Check(const std::string& sourceName, const CharSet& sourceSet) {
-    if (!detector_) detector_.emplace(LoadDetectableSets(files_, folders_, entries_));
     const auto sample = ReadDetectionSample(files_, sourceName);
-    if (!sample) return std::nullopt;
+    if (!sample || PlausibleWithoutRanking(*sample, sourceSet.Entry)) return std::nullopt;
+    if (!detector_) detector_.emplace(LoadDetectableSets(files_, folders_, listEntries_()));
     const auto readsAs = BetterReadingThan(detector_->Detect(*sample), sourceSet.Entry);
     if (!readsAs) return std::nullopt;
     return GuardFinding{sourceSet.Entry, *readsAs};

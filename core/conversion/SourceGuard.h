@@ -5,6 +5,7 @@
 // the window asks.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,8 +30,11 @@ std::string GuardQuestion(const GuardTexts& texts, const GuardFinding& finding);
 class SourceGuard {
 public:
     // The sets are the catalogue's entries, resolved in the folders; their tables are read
-    // at the first check.
+    // at the first check that needs them.
     SourceGuard(FileSystem& files, DataFolders folders, std::vector<std::string> entries);
+    // The entries are asked for at the first check that needs them (say, by listing the
+    // tables folder): a source of ASCII alone needs no set at all.
+    SourceGuard(FileSystem& files, DataFolders folders, std::function<std::vector<std::string>()> listEntries);
 
     // nullopt when the source reads plausibly in its set, or cannot be read (the conversion
     // then reports that itself).
@@ -39,7 +43,7 @@ public:
 private:
     FileSystem& files_;
     DataFolders folders_;
-    std::vector<std::string> entries_;
+    std::function<std::vector<std::string>()> listEntries_;
     std::optional<CharSetDetector> detector_;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "charsets/CharSet.h"
+#include "detection/DetectableSet.h"
+#include "detection/TextCharacters.h"
 
 namespace vkt {
 
@@ -19,6 +21,22 @@ std::optional<std::string> BetterReadingThan(const Detection& detection, const s
     if (gap < kGuardMargin || gap < kGuardMarginPerByte * static_cast<double>(detection.BeyondAscii)) return std::nullopt;
     if (FormOf(namedSet) == TextForm::Utf8 && named->Faults < kGuardFaults) return std::nullopt;
     return best.Name;
+}
+
+bool PlausibleWithoutRanking(std::string_view sample, const std::string& namedSet) {
+    const bool ascii = std::all_of(sample.begin(), sample.end(),
+                                   [](char c) { return c > 0 && static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) return true;
+    if (FormOf(namedSet) != TextForm::Utf8) return false;
+    // Well-formed UTF-8 begins with no UTF-16 mark, so no other set is proven; the named set's
+    // faults are then all that could challenge it.
+    std::size_t faults = 0;
+    for (const char32_t c : ReadSampleAs(sample, BuiltInSet(namedSet, TextForm::Utf8))) {
+        if (c == kNoCharacter) return false;
+        const CharKind kind = ClassifyCharacter(c).Kind;
+        if (kind == CharKind::Control || kind == CharKind::Undefined) ++faults;
+    }
+    return faults < kGuardFaults;
 }
 
 }  // namespace vkt

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "detection/Detection.h"
 
@@ -30,5 +31,11 @@ inline constexpr std::size_t kGuardFaults = 3;
 // The set (its name in the detection) that the sample reads as instead of the named one;
 // nullopt when the named set is plausible or is not among the sets ranked.
 std::optional<std::string> BetterReadingThan(const Detection& detection, const std::string& namedSet);
+
+// The sample is plausible in the named set whatever the other sets make of it, so that the
+// sets need not be loaded and ranked: it is empty or ASCII only (no zero bytes), or the set is
+// UTF-8 and the sample well-formed UTF-8 with fewer than kGuardFaults controls. When true,
+// BetterReadingThan finds nothing either.
+bool PlausibleWithoutRanking(std::string_view sample, const std::string& namedSet);
 
 }  // namespace vkt

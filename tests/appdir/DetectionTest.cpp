@@ -6,6 +6,7 @@
 
 #include "MisreadText.h"
 #include "detection/Detection.h"
+#include "detection/ReadingCheck.h"
 
 namespace vkt {
 namespace {
@@ -154,6 +155,44 @@ TEST_F(Detection_, AnEmptySampleLeavesEverySetEqual) {
     EXPECT_EQ(detection.Kind, SampleKind::Empty);
     ASSERT_EQ(detection.Ranked.size(), sets_.size());
     for (const auto& ranked : detection.Ranked) EXPECT_EQ(ranked.Reading, 0u) << ranked.Name;
+}
+
+// The guard clears some samples before loading any set; the ranking of every installed set
+// must then clear them too.
+TEST_F(Detection_, WhatTheGuardClearsWithoutRankingTheRankingClearsToo) {
+    const std::string greeting = "Grüße aus Köln, привет из Киева.";
+    std::string full;
+    while (full.size() + greeting.size() < kDetectionSampleSize) full += greeting;
+    full.resize(kDetectionSampleSize - 1, ' ');
+    full += '\xD0';  // a character cut by the end of the sample: the file goes on
+    struct Case {
+        std::string what;
+        std::string sample;
+        std::string named;
+        bool cleared;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", "cp1251", true},
+        {"ASCII named a DOS page", "Plain words, nothing more.\r\n", "cp866", true},
+        {"ASCII named UNICODE", "Plain words, nothing more.\r\n", "UNICODE", true},
+        {"a zero byte", std::string("Plain\0words.", 12), "cp1251", false},
+        {"UTF-8 named UTF-8", greeting, "UTF-8", true},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + greeting, "UTF-8", true},
+        {"UTF-8 cut by the end of a full sample", full, "UTF-8", true},
+        {"UTF-8 with two controls", greeting + "\x01\x02", "UTF-8", true},
+        {"UTF-8 with three controls", greeting + "\x01\x02\x7F", "UTF-8", false},
+        {"UTF-8 named a code page", greeting, "cp1251", false},
+        {"cp1251 named UTF-8", Encode(SetNamed(sets_, "cp1251"), "Мама мыла раму."), "UTF-8", false},
+        {"UTF-16LE with its mark named UTF-8", "\xFF\xFE" + Utf16LittleEndian(greeting), "UTF-8", false},
+    };
+    for (const auto& [what, sample, named, cleared] : cases) {
+        EXPECT_EQ(PlausibleWithoutRanking(sample, named), cleared) << what;
+        if (cleared) {
+            EXPECT_EQ(BetterReadingThan(detector_.Detect(sample), named), std::nullopt) << what;
+        }
+    }
+    // Without the shortcut the ranking still speaks.
+    EXPECT_EQ(BetterReadingThan(detector_.Detect(greeting), "cp1251"), "UTF-8");
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+// The guard before converting through the shipped tables: it lists and loads the sets only
+// for a source that needs them compared.
+#include <gtest/gtest.h>
+
+#include "Catalogue.h"
+#include "TempFolder.h"
+#include "conversion/SourceGuard.h"
+
+namespace vkt {
+namespace {
+
+// The catalogue's entry for a built-in set's name or a table's file name without ".tab".
+std::string EntryFor(const Catalogue& catalogue, const std::string& name) {
+    for (const auto& entry : catalogue.CharSets) {
+        if (entry == name || entry.ends_with("<" + name + ".tab>")) return entry;
+    }
+    ADD_FAILURE() << name << " is not installed";
+    return name;
+}
+
+TEST(SourceGuard, ListsTheSetsOnlyForASourceThatNeedsThemCompared) {
+    const std::string cyrillicUtf8 = "Съешь же ещё этих мягких французских булок, да выпей чаю.\n";
+    const std::string cyrillicCp1251 =
+        "\xD1\xFA\xE5\xF8\xFC \xE6\xE5 \xE5\xF9\xB8 \xFD\xF2\xE8\xF5 \xEC\xFF\xE3\xEA\xE8\xF5 \xF4\xF0\xE0\xED\xF6\xF3"
+        "\xE7\xF1\xEA\xE8\xF5 \xE1\xF3\xEB\xEE\xEA, \xE4\xE0 \xE2\xFB\xEF\xE5\xE9 \xF7\xE0\xFE.\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string named;
+        bool listed;
+        std::optional<std::string> readsAs;
+    };
+    const std::vector<Case> cases = {
+        {"ASCII", "Plain words.\n", "cp1251", false, std::nullopt},
+        {"UTF-8 named UTF-8", cyrillicUtf8, "UTF-8", false, std::nullopt},
+        {"cp1251 named cp1251", cyrillicCp1251, "cp1251", true, std::nullopt},
+        {"UTF-8 named cp1251", cyrillicUtf8, "cp1251", true, "UTF-8"},
+    };
+    auto files = MakeSystemFileSystem();
+    const DataFolders folders{std::string(VKT_PROGRAM_DIR) + "/", ""};
+    const Catalogue catalogue = BuildCatalogue(*files, folders);
+    test::TempFolder data;
+    for (const auto& [what, text, named, listed, readsAs] : cases) {
+        data.Write("letter.txt", text);
+        int listings = 0;
+        SourceGuard guard(*files, folders, [&] {
+            ++listings;
+            return catalogue.CharSets;
+        });
+        const CharSet set = ResolveCharSet(*files, folders, EntryFor(catalogue, named));
+        const auto finding = guard.Check(data.Path("letter.txt"), set);
+        EXPECT_EQ(listings, listed ? 1 : 0) << what;
+        EXPECT_EQ(finding.has_value(), readsAs.has_value()) << what;
+        if (finding && readsAs) {
+            EXPECT_EQ(finding->ReadsAs, *readsAs) << what;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vkt
