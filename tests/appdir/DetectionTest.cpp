@@ -175,6 +175,8 @@ TEST_F(Detection_, WhatTheGuardClearsWithoutRankingTheRankingClearsToo) {
         {"empty", "", "cp1251", true},
         {"ASCII named a DOS page", "Plain words, nothing more.\r\n", "cp866", true},
         {"ASCII named UNICODE", "Plain words, nothing more.\r\n", "UNICODE", true},
+        {"Thai UTF-16LE without a mark, its bytes all ASCII", Utf16LittleEndian("สวัสดีครับยินดีต้อนรับสู่ประเทศไทย"),
+         "cp874", true},
         {"a zero byte", std::string("Plain\0words.", 12), "cp1251", false},
         {"UTF-8 named UTF-8", greeting, "UTF-8", true},
         {"UTF-8 with its mark", "\xEF\xBB\xBF" + greeting, "UTF-8", true},
