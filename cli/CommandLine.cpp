@@ -211,6 +211,14 @@ bool IsAuto(const std::string& name) {
                                           [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
+// --translit: the fallback texts, kept in fallbacks, for the sets' conversions.
+void TakeFallbacksIfAsked(const CommandOptions& options, FileSystem& files, const DataFolders& folders,
+                          FallbackTexts& fallbacks, ChosenSets& sets) {
+    if (!options.Transliterate) return;
+    fallbacks = LoadFallbackTexts(files, folders);
+    sets.Fallbacks = &fallbacks;
+}
+
 // -f auto: each source is converted from the set detected for it.
 int ConvertFromDetectedSets(const CommandOptions& options, ChosenSets sets, const Catalogue& catalogue,
                             FileSystem& files, const DataFolders& folders, const RepairCatalogue* repair) {
@@ -252,10 +260,7 @@ int Convert(const CommandOptions& options, const Catalogue& catalogue, FileSyste
         *entry = ResolveCharSet(files, folders, *found);
     }
     FallbackTexts fallbacks;
-    if (options.Transliterate) {
-        fallbacks = LoadFallbackTexts(files, folders);
-        sets.Fallbacks = &fallbacks;
-    }
+    TakeFallbacksIfAsked(options, files, folders, fallbacks, sets);
     std::optional<RepairCatalogue> repair;
     if (options.Repair) repair.emplace(files, folders, catalogue);
     const RepairCatalogue* repairing = repair ? &*repair : nullptr;
@@ -326,7 +331,9 @@ int RunCommandLine(int argc, char** argv) {
         const auto from = EntryForPlainName(options.From, files, folders);
         const auto to = EntryForPlainName(options.To, files, folders);
         if (from && to) {
-            const ChosenSets sets{ResolveCharSet(files, folders, *from), ResolveCharSet(files, folders, *to)};
+            ChosenSets sets{ResolveCharSet(files, folders, *from), ResolveCharSet(files, folders, *to)};
+            FallbackTexts fallbacks;
+            TakeFallbacksIfAsked(options, files, folders, fallbacks, sets);
             if (options.Force) return ConvertEach(options, sets, files, nullptr);
             SourceGuard guard(files, folders, [&] { return BuildCatalogue(files, folders).CharSets; });
             return ConvertEach(options, sets, files, &guard);
