@@ -136,13 +136,17 @@ struct CharSetDetector::Model {
                                                 const std::vector<bool>& served) const {
         double best = -INFINITY;
         std::size_t bestLanguage = kNoLanguage;
-        const bool anyLetter = std::any_of(letterCounts.begin(), letterCounts.end(), [](std::uint32_t n) { return n != 0; });
+        // The few letters the text has, in the alphabet's order, so that each language sums
+        // only those.
+        std::vector<std::size_t> counted;
+        for (std::size_t i = 0; i < letterCounts.size(); ++i) {
+            if (letterCounts[i] != 0) counted.push_back(i);
+        }
+        const bool anyLetter = !counted.empty();
         for (std::size_t language = 0; language < LogShares.size(); ++language) {
             const auto& logShares = LogShares[language];
             double sum = served[language] ? 0 : kLanguageNotServed;
-            for (std::size_t i = 0; i < letterCounts.size(); ++i) {
-                if (letterCounts[i] != 0) sum += letterCounts[i] * logShares[i];
-            }
+            for (const std::size_t i : counted) sum += letterCounts[i] * logShares[i];
             if (sum > best) {
                 best = sum;
                 bestLanguage = anyLetter ? language : kNoLanguage;
@@ -290,22 +294,26 @@ CharSetDetector& CharSetDetector::operator=(CharSetDetector&&) noexcept = defaul
 
 namespace {
 
-// Which byte values occur in the sample.
-std::array<bool, 256> BytesPresent(std::string_view sample) {
+// The byte values that occur in the sample, the highest first: where sets differ most.
+std::vector<std::uint8_t> BytesPresent(std::string_view sample) {
     std::array<bool, 256> present{};
     for (const char byte : sample) present[static_cast<unsigned char>(byte)] = true;
-    return present;
+    std::vector<std::uint8_t> codes;
+    for (std::size_t code = 256; code-- > 0;) {
+        if (present[code]) codes.push_back(static_cast<std::uint8_t>(code));
+    }
+    return codes;
 }
 
 // The sets a and b read the sample as the same text (texts holds the readings of the
 // Unicode forms).
-bool SameReading(const std::vector<DetectableSet>& sets, std::string_view sample, const std::array<bool, 256>& present,
+bool SameReading(const std::vector<DetectableSet>& sets, std::string_view sample, const std::vector<std::uint8_t>& present,
                  const std::vector<std::u32string>& texts, std::size_t a, std::size_t b) {
     const auto& first = sets[a];
     const auto& second = sets[b];
     if (first.Form == TextForm::Bytes && second.Form == TextForm::Bytes) {
-        for (std::size_t code = 0; code < 256; ++code) {
-            if (present[code] && first.Decode[code] != second.Decode[code]) return false;
+        for (const std::uint8_t code : present) {
+            if (first.Decode[code] != second.Decode[code]) return false;
         }
         return true;
     }
