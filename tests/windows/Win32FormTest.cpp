@@ -59,6 +59,22 @@ void CALLBACK ReadAndChooseFirstMenuItem(HWND, UINT, UINT_PTR timer, DWORD) {
     PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
 }
 
+// The same for the menu's last item, and how many items it has.
+std::wstring g_lastMenuItem;
+int g_menuItems = 0;
+void CALLBACK ReadAndChooseLastMenuItem(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND menu = FindWindowW(L"#32768", nullptr);
+    if (!menu || !IsWindowVisible(menu)) return;
+    KillTimer(nullptr, timer);
+    const auto items = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+    g_menuItems = GetMenuItemCount(items);
+    wchar_t text[256]{};
+    GetMenuStringW(items, static_cast<UINT>(g_menuItems - 1), text, 256, MF_BYPOSITION);
+    g_lastMenuItem = text;
+    PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+}
+
 class Win32FormTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -96,6 +112,19 @@ protected:
                      MAKELPARAM(place.left + 5, place.top + 5));
         KillTimer(nullptr, timer);
         return g_firstMenuItem;
+    }
+    // The last item of the menu that the field itself opens on a right click, which is then
+    // chosen.
+    std::wstring ChooseLastMenuItemOfTheField(Control field) const {
+        g_lastMenuItem.clear();
+        g_menuItems = 0;
+        RECT place{};
+        GetWindowRect(Item(field), &place);
+        const UINT_PTR timer = SetTimer(nullptr, 0, 20, &ReadAndChooseLastMenuItem);
+        SendMessageW(Item(field), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Item(field)),
+                     MAKELPARAM(place.left + 5, place.top + 5));
+        KillTimer(nullptr, timer);
+        return g_lastMenuItem;
     }
     long EntryOf(const std::string& ending) const {
         const LRESULT count = SendMessageW(Item(Control::ComboBox1), CB_GETCOUNT, 0, 0);
@@ -187,7 +216,9 @@ TEST_F(Win32FormTest, DetectionSelectsTheSourceSetAndTheTipShowsTheLines) {
     folder.Write("greeting.txt", "\xF0\xD2\xC9\xD7\xC5\xD4, \xCB\xC1\xCB \xC4\xC5\xCC\xC1?");  // KOI8-R
     form->Select(Control::ComboBox1, EntryOf("<cp1251.tab>"));
     SetWindowTextW(Item(Control::FilenameEdit1), WideFromUtf8(folder.Path("greeting.txt")).c_str());
-    EXPECT_EQ(ToolTip(Control::FilenameEdit1), "рТЙЧЕФ, ЛБЛ ДЕМБ?");
+    EXPECT_EQ(ToolTip(Control::FilenameEdit1),
+              "Mis-read text (written in \u2192 read as): Cyrillic (KOI8-R) \u2192 Cyrillic (Windows-1251)\n"
+              "Привет, как дела?");  // KOI8-R read as Windows-1251 is text a repair gives back
     EXPECT_TRUE(PressKey(VK_F3));
     EXPECT_TRUE(Text(Control::ComboBox1).ends_with("<koi8-r.tab>")) << Text(Control::ComboBox1);
     EXPECT_EQ(ToolTip(Control::FilenameEdit1), "Привет, как дела?");
@@ -196,10 +227,31 @@ TEST_F(Win32FormTest, DetectionSelectsTheSourceSetAndTheTipShowsTheLines) {
     form->Select(Control::ComboBox1, EntryOf("<cp1251.tab>"));
     EXPECT_EQ(ChooseFirstMenuItem(Control::ComboBox1), L"Detect from the source file\tF3");
     EXPECT_TRUE(Text(Control::ComboBox1).ends_with("<koi8-r.tab>")) << Text(Control::ComboBox1);
-    EXPECT_EQ(ChooseFirstMenuItem(Control::FilenameEdit1), L"");  // the field has no menu of ours
     SetWindowTextW(Item(Control::FilenameEdit1), L"");
     EXPECT_EQ(ToolTip(Control::FilenameEdit1), "");
     EXPECT_TRUE(interaction.Messages.empty());
+}
+
+// The source field's menu keeps its editing items and offers the repair below them; the repair
+// (F5 or the menu) has the next Convert write the repaired text in the destination set.
+TEST_F(Win32FormTest, TheSourceFieldsMenuRepairsTheNextConvert) {
+    const std::string greeting = "\xF0\xD2\xC9\xD7\xC5\xD4, \xCB\xC1\xCB \xC4\xC5\xCC\xC1?";  // KOI8-R
+    folder.Write("greeting.txt", greeting);
+    form->Select(Control::ComboBox1, EntryOf("<cp1251.tab>"));
+    form->Select(Control::ComboBox2, EntryOf("UTF-8"));
+    SetWindowTextW(Item(Control::FilenameEdit1), WideFromUtf8(folder.Path("greeting.txt")).c_str());
+    EXPECT_EQ(ChooseLastMenuItemOfTheField(Control::FilenameEdit1), L"Repair mis-read text\tF5");
+    EXPECT_GT(g_menuItems, 2);  // the field's own items come first
+    ASSERT_EQ(interaction.Messages.size(), 1u);
+    EXPECT_TRUE(interaction.Messages[0].ends_with("\n\rThe next Convert repairs the source file."));
+    EXPECT_EQ(folder.Read("greeting.txt"), greeting);
+    SendMessageW(Item(Control::Button1), BM_CLICK, 0, 0);
+    EXPECT_EQ(folder.Read("greeting.txt"), "Привет, как дела?");
+
+    interaction.Messages.clear();
+    form->Select(Control::ComboBox1, EntryOf("UTF-8"));
+    EXPECT_TRUE(PressKey(VK_F5));  // now in UTF-8 and clean
+    EXPECT_EQ(interaction.Messages, std::vector<std::string>{"The source file has no mis-read text to repair."});
 }
 
 // A screen reader names a field or a list by the label right before it among the window's

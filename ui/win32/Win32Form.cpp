@@ -4,6 +4,7 @@
 #include <shellapi.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "ControlIds.h"
@@ -219,15 +220,53 @@ void Win32Form::SetToolTip(Control control, const std::string& text) {
     SendMessageW(ToolTips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
+namespace {
+
+// The edit control's own menu (Undo, Cut, Copy, Paste, Delete, Select All) in the system's
+// language, as the system's edit control shows it; its items' commands are the messages that
+// do them. nullptr where the system has none to lend.
+HMENU LoadEditMenu() {
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    if (!user32) return nullptr;
+    HMENU menu = LoadMenuW(user32, L"EDITMENU");
+    return menu ? menu : LoadMenuW(user32, MAKEINTRESOURCEW(1));
+}
+
+// The edit items that can act now, the others greyed as the system's own menu has them.
+void EnableEditItems(HMENU menu, HWND field) {
+    DWORD start = 0, end = 0;
+    SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const bool selected = start != end;
+    const auto enable = [&](UINT command, bool on) {
+        EnableMenuItem(menu, command, static_cast<UINT>(MF_BYCOMMAND) | static_cast<UINT>(on ? MF_ENABLED : MF_GRAYED));
+    };
+    enable(EM_UNDO, SendMessageW(field, EM_CANUNDO, 0, 0) != 0);
+    enable(WM_UNDO, SendMessageW(field, EM_CANUNDO, 0, 0) != 0);
+    enable(WM_CUT, selected);
+    enable(WM_COPY, selected);
+    enable(WM_CLEAR, selected);
+    enable(WM_PASTE, IsClipboardFormatAvailable(CF_UNICODETEXT) != 0);
+    enable(EM_SETSEL, GetWindowTextLengthW(field) > 0);
+}
+
+}  // namespace
+
 // The menu of the control under the mouse, or of the focused control for the menu key and
-// Shift+F10 (where is -1 then): the control's items, the chosen one reported.
+// Shift+F10 (where is -1 then): the control's items, the chosen one reported. A field keeps
+// its editing items, the window's below them.
 void Win32Form::ShowContextMenu(HWND over, LPARAM where) {
     const auto control = ControlOf(over);
     if (!control) return;
-    HMENU menu = CreatePopupMenu();
+    wchar_t className[16]{};
+    GetClassNameW(over, className, 16);
+    HMENU editMenu = lstrcmpiW(className, L"Edit") == 0 ? LoadEditMenu() : nullptr;
+    HMENU menu = editMenu ? GetSubMenu(editMenu, 0) : nullptr;
+    if (menu) EnableEditItems(menu, over);
+    else menu = CreatePopupMenu();
     std::vector<MenuAction> actions;
     for (const auto& [action, item] : MenuItems) {
         if (item.Where != *control) continue;
+        if (actions.empty() && GetMenuItemCount(menu) > 0) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         actions.push_back(action);
         AppendMenuW(menu, MF_STRING, actions.size(), item.Text.c_str());
     }
@@ -240,8 +279,12 @@ void Win32Form::ShowContextMenu(HWND over, LPARAM where) {
     const auto chosen = actions.empty() ? 0
                                         : TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x,
                                                            at.y, Window, nullptr);
-    DestroyMenu(menu);
-    if (chosen > 0) Logic.MenuActionChosen(actions[static_cast<std::size_t>(chosen) - 1]);
+    DestroyMenu(editMenu ? editMenu : menu);
+    if (chosen <= 0) return;
+    const auto command = static_cast<std::size_t>(chosen);
+    if (command <= actions.size()) Logic.MenuActionChosen(actions[command - 1]);
+    else if (command == EM_SETSEL) SendMessageW(over, EM_SETSEL, 0, -1);
+    else SendMessageW(over, static_cast<UINT>(command), 0, 0);
 }
 
 // The system's boxes and dialogs speak the system's language; no language file changes them.
@@ -415,6 +458,16 @@ LRESULT Win32Form::HandleField(HWND field, UINT message, WPARAM wParam, LPARAM l
     if (field == Item(Control::Edit1) && !Edit1Accepts(field, message, wParam)) {
         MessageBeep(MB_OK);
         return 0;
+    }
+    // A field with items of the window's shows them with its own editing items.
+    if (message == WM_CONTEXTMENU) {
+        const auto control = ControlOf(field);
+        const bool hasItems = control && std::any_of(MenuItems.begin(), MenuItems.end(),
+                                                      [&](const auto& item) { return item.second.Where == *control; });
+        if (hasItems) {
+            ShowContextMenu(field, lParam);
+            return 0;
+        }
     }
     const LRESULT result = DefSubclassProc(field, message, wParam, lParam);
     if (message == WM_LBUTTONDBLCLK && field == Item(Control::FilenameEdit1)) Logic.DoubleClicked(Control::FilenameEdit1);
