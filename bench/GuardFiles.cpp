@@ -6,22 +6,15 @@
 // is ahead of the named set's (0 when they read the file alike), and the time the thread's
 // processor time for reading the sample and judging it. The first line reports the time the
 // first check takes with loading the tables: FIRST<TAB>MICROSECONDS.
-#include <time.h>
-
 #include <iostream>
 #include <string>
 
+#include "BenchSupport.h"
 #include "charsets/CharSet.h"
 #include "conversion/SourceGuard.h"
 #include "detection/ReadingCheck.h"
 
 namespace {
-
-long long ThreadMicroseconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-}
 
 std::string EntryOf(const std::string& set) {
     return set == "UNICODE" || set == "UTF-8" ? set : set + " <" + set + ".tab>";
@@ -53,9 +46,9 @@ int main(int argc, char** argv) {
         const auto tab = line.find('\t');
         const std::string path = line.substr(0, tab);
         const vkt::CharSet named = vkt::ResolveCharSet(*files, folders, EntryOf(line.substr(tab + 1)));
-        const auto start = ThreadMicroseconds();
+        const auto start = vkt::bench::ThreadMicroseconds();
         const auto finding = guard.Check(path, named);
-        const auto micros = ThreadMicroseconds() - start;
+        const auto micros = vkt::bench::ThreadMicroseconds() - start;
         if (first) std::cout << "FIRST\t" << micros << '\n';
         first = false;
 

@@ -5,42 +5,20 @@
 // "exact" (the repair gives the original), "wrong" (it gives another text) or "none", CHAIN
 // names the mis-readings found ("koi8-r>cp1251 UTF-8>cp1251", in the order they happened),
 // and the time is the thread's processor time of the search.
-#include <time.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "detection/MojibakeSearch.h"
-#include "text/Unicode.h"
 
 namespace {
-
-long long ThreadMicroseconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-}
 
 std::u32string FromHexUtf8(const std::string& hex) {
     std::string bytes;
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    std::u32string text;
-    const auto* in = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    for (std::size_t at = 0; at < bytes.size();) {
-        const auto step = vkt::text::ReadUtf8(in + at, bytes.size() - at, true);
-        text.push_back(step.WellFormed ? static_cast<char32_t>(step.Scalar) : U'\uFFFD');
-        at += step.Length;
-    }
-    return text;
-}
-
-std::string ShortName(const std::string& entry) {
-    const auto open = entry.find('<');
-    if (open == std::string::npos) return entry;
-    return std::filesystem::path(entry.substr(open + 1, entry.size() - open - 2)).stem().string();
+    return vkt::bench::ReadUtf8Text(bytes);
 }
 
 }  // namespace
@@ -53,12 +31,7 @@ int main(int argc, char** argv) {
     auto files = vkt::MakeSystemFileSystem();
     std::string folder = argv[1];
     if (folder.back() != '/') folder += '/';
-    std::vector<vkt::DetectableSet> sets;
-    for (const auto& name : files->ListFiles(folder, ".tab")) {
-        if (auto table = vkt::LoadCodeTable(*files, folder + name)) {
-            sets.push_back(vkt::EightBitSet("<" + name + ">", *table));
-        }
-    }
+    std::vector<vkt::DetectableSet> sets = vkt::bench::TableSets(*files, folder);
     sets.push_back(vkt::BuiltInSet("UTF-8", vkt::TextForm::Utf8));
     const vkt::MojibakeSearch search(sets);
     std::string line;
@@ -68,16 +41,16 @@ int main(int argc, char** argv) {
         const std::string id = line.substr(0, tab1);
         const auto text = FromHexUtf8(line.substr(tab1 + 1, tab2 - tab1 - 1));
         const auto original = FromHexUtf8(line.substr(tab2 + 1));
-        const long long start = ThreadMicroseconds();
+        const long long start = vkt::bench::ThreadMicroseconds();
         const auto repair = search.Find(text);
-        const long long spent = ThreadMicroseconds() - start;
+        const long long spent = vkt::bench::ThreadMicroseconds() - start;
         std::string chain;
         if (repair) {
             for (const auto& step : repair->Chain) {
                 if (!chain.empty()) chain += ' ';  // appended: GCC 12 -O3 warns falsely on "" + string
-                chain += ShortName(search.SetName(step.Written));
+                chain += search.SetName(step.Written);
                 chain += '>';
-                chain += ShortName(search.SetName(step.Read));
+                chain += search.SetName(step.Read);
             }
         }
         const char* verdict = !repair ? "none" : repair->Text == original ? "exact" : "wrong";

@@ -435,14 +435,17 @@ Detection CharSetDetector::Detect(std::string_view sample) const {
     return detection;
 }
 
-double CharSetDetector::ScoreText(std::u32string_view text) const {
+std::pair<double, std::string_view> CharSetDetector::ScoreTextAndLanguage(std::u32string_view text) const {
     std::vector<Char> chars;
     chars.reserve(text.size());
     for (const char32_t c : text) chars.push_back(model_->Classify(c));
     std::vector<std::uint32_t> letterCounts(model_->Alphabet.size() + 1, 0);
     const Plausibility result = ScoreChars(
         chars.size(), [&](std::size_t i) -> const Char& { return chars[i]; }, letterCounts);
-    return result.Score + model_->BestLanguage(letterCounts, std::vector<bool>(model_->LogShares.size(), true)).first;
+    const auto [languageScore, language] =
+        model_->BestLanguage(letterCounts, std::vector<bool>(model_->LogShares.size(), true));
+    const std::string_view name = language == kNoLanguage ? std::string_view() : LetterFrequencyTables()[language].Name;
+    return {result.Score + languageScore, name};
 }
 
 }  // namespace vkt

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -75,7 +76,9 @@ public:
 
     // The model's score of a text already read, without the costs that belong to a set: what
     // tells the readings of one text apart, say a text and its repair.
-    double ScoreText(std::u32string_view text) const;
+    double ScoreText(std::u32string_view text) const { return ScoreTextAndLanguage(text).first; }
+    // The same, and the language whose letters fit the text best (empty without letters).
+    std::pair<double, std::string_view> ScoreTextAndLanguage(std::u32string_view text) const;
 
 private:
     struct Model;

@@ -1,6 +1,5 @@
 #include "detection/ExpectedSets.h"
 
-#include <algorithm>
 #include <array>
 
 namespace vkt {
@@ -43,12 +42,6 @@ std::size_t ExpectedPlace(std::string_view language, std::string_view setKey) {
         }
     }
     return kNotExpected;
-}
-
-std::size_t MostExpectedPlace(std::string_view setKey) {
-    std::size_t best = kNotExpected;
-    for (const auto& expected : kExpected) best = std::min(best, ExpectedPlace(expected.Language, setKey));
-    return best;
 }
 
 }  // namespace vkt

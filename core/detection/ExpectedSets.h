@@ -14,8 +14,4 @@ namespace vkt {
 inline constexpr std::size_t kNotExpected = static_cast<std::size_t>(-1);
 std::size_t ExpectedPlace(std::string_view language, std::string_view setKey);
 
-// The set's best place among the sets expected for any language: the pages people write in
-// come before the pages of a few users; kNotExpected for a set no language expects.
-std::size_t MostExpectedPlace(std::string_view setKey);
-
 }  // namespace vkt

@@ -23,6 +23,7 @@ constexpr double kGainPerChangedChar = 1.5;
 
 struct SearchSet {
     std::string Name;
+    std::string Key;  // a table's key (see ExpectedPlace); empty for UTF-8
     bool Utf8 = false;
     std::array<char32_t, 256> Decode{};
     std::vector<std::uint16_t> Encode;  // 8-bit sets: the code of every BMP character, or kNoCode
@@ -37,7 +38,7 @@ std::string Lowered(std::string_view text) {
 }
 
 SearchSet EightBitSearchSet(const DetectableSet& set) {
-    SearchSet search{set.Name, false, AsMojibakeIsRead(set).Decode, std::vector<std::uint16_t>(0x10000, kNoCode), {}};
+    SearchSet search{set.Name, set.Key, false, AsMojibakeIsRead(set).Decode, std::vector<std::uint16_t>(0x10000, kNoCode), {}};
     for (std::size_t code = 0; code < 256; ++code) {
         const char32_t c = search.Decode[code];
         if (c < 0x10000 && search.Encode[c] == kNoCode) search.Encode[c] = static_cast<std::uint16_t>(code);
@@ -109,6 +110,7 @@ struct Candidate {
     Misreading Step;
     std::u32string Text;
     double Score = 0;
+    std::string_view Language;  // whose letters fit Text best
 };
 
 bool NamesWindowsPage(const std::string& name) {
@@ -161,16 +163,28 @@ struct MojibakeSearch::Sets {
                 if (!List[written].Utf8 && !CodesRoundTrip(present, List[written])) continue;
                 auto original = ReadExactly(*bytes, List[written]);
                 if (!original || *original == text) continue;
-                const bool seen = std::any_of(found.begin(), found.end(),
-                                              [&](const Candidate& c) { return c.Text == *original; });
-                if (seen) continue;
-                const double score = Model.ScoreText(*original);
-                found.push_back({{written, read}, std::move(*original), score});
+                const auto seen = std::find_if(found.begin(), found.end(),
+                                               [&](const Candidate& c) { return c.Text == *original; });
+                if (seen != found.end()) {
+                    if (MoreExpected({written, read}, seen->Step, seen->Language)) seen->Step = {written, read};
+                    continue;
+                }
+                const auto [score, language] = Model.ScoreTextAndLanguage(*original);
+                found.push_back({{written, read}, std::move(*original), score, language});
             }
         }
         std::stable_sort(found.begin(), found.end(),
                          [](const Candidate& a, const Candidate& b) { return a.Score > b.Score; });
         return found;
+    }
+
+    // Of two steps that undo a mis-reading alike, the one whose pages the text's language is
+    // most often written in (German: cp1252 read as cp850, not cp1250 read as cp862).
+    bool MoreExpected(Misreading step, Misreading than, std::string_view language) const {
+        const auto places = [&](Misreading s) {
+            return std::pair{ExpectedPlace(language, List[s.Written].Key), ExpectedPlace(language, List[s.Read].Key)};
+        };
+        return places(step) < places(than);
     }
 
     static bool CodesRoundTrip(const std::array<bool, 256>& present, const SearchSet& set) {
@@ -196,17 +210,11 @@ MojibakeSearch::MojibakeSearch(std::span<const DetectableSet> sets) : sets_(std:
         return Lowered(EntryFileName(a->Name)) < Lowered(EntryFileName(b->Name));
     });
     for (const auto* set : windows) sets_->List.push_back(EightBitSearchSet(*set));
-    // Among the other pages that undo a step alike, the one people write in is named.
-    std::vector<const DetectableSet*> others;
     for (const auto& set : sets) {
-        if (set.Form == TextForm::Bytes && !IsWindowsCodePage(set.Name)) others.push_back(&set);
+        if (set.Form == TextForm::Bytes && !IsWindowsCodePage(set.Name)) sets_->List.push_back(EightBitSearchSet(set));
     }
-    std::stable_sort(others.begin(), others.end(), [](const DetectableSet* a, const DetectableSet* b) {
-        return MostExpectedPlace(a->Key) < MostExpectedPlace(b->Key);
-    });
-    for (const auto* set : others) sets_->List.push_back(EightBitSearchSet(*set));
     for (const auto& set : sets) {
-        if (set.Form == TextForm::Utf8) sets_->List.push_back(SearchSet{set.Name, true, {}, {}, {}});
+        if (set.Form == TextForm::Utf8) sets_->List.push_back(SearchSet{set.Name, {}, true, {}, {}, {}});
     }
 }
 
@@ -244,7 +252,10 @@ std::optional<MojibakeRepair> MojibakeSearch::Find(std::u32string_view text) con
     const double floor = std::max(textScore, bestOne.Score);
     const std::u32string_view floorText = bestOne.Score > textScore ? std::u32string_view(bestOne.Text) : text;
     double bestTwo = -INFINITY;
-    for (std::size_t i = 0; i < oneStep.size() && i < kIntermediates; ++i) {
+    for (std::size_t i = 0; i < oneStep.size(); ++i) {
+        // UTF-8 read as a code page is the commonest first mis-reading: its undoing is always
+        // tried as the middle text, however many pages read the text better in one step.
+        if (i >= kIntermediates && !sets_->List[oneStep[i].Step.Written].Utf8) continue;
         for (auto& second : sets_->OneStep(oneStep[i].Text)) {
             if (second.Text == text || second.Score <= bestTwo) continue;
             if (!Sets::ClearlyBetter(floorText, floor, second.Text, second.Score)) continue;

@@ -50,6 +50,9 @@ TEST_F(RepairCommand, UndoesTheCommonChains) {
          "UTF-8 text that had been read as cp1252 (1 step undone)"},
         {"DOS 866 read as cp1251", Misread(kRussian, {{"cp866", "cp1251"}}), "UTF-8", "UTF-8", kRussian,
          "cp866 text that had been read as cp1251 (1 step undone)"},  // cp1125 reads Russian alike, but is Ukrainian's
+        {"German cp1252 read as DOS 437, then its UTF-8 read as cp1252",
+         Misread(kGerman, {{"cp1252", "cp437"}, {"UTF-8", "cp1252"}}), "UTF-8", "UTF-8", kGerman,
+         "cp1252 text that had been read as cp437, then as UTF-8 read as cp1252 (2 steps undone)"},
         {"UTF-8 read as cp1251 twice", Misread(kRussian, {{"UTF-8", "cp1251"}, {"UTF-8", "cp1251"}}), "UTF-8", "UTF-8",
          kRussian, "UTF-8 text that had been read as cp1251 (2 steps undone)"},
         {"KOI8-R read as cp1251, then its UTF-8 as cp1251",
