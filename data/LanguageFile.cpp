@@ -72,6 +72,15 @@ constexpr std::size_t kFirstGuardLine = kFirstDetectionLine + 3;
 constexpr std::size_t kFirstWindowReportLine = kFirstGuardLine + 4;
 constexpr std::size_t kFirstRepairLine = kFirstWindowReportLine + 2;
 
+// The added texts of the file at path, taken from its lines by fromLines; English when there
+// is no file or it cannot be read.
+template <typename Texts>
+Texts ReadAddedTexts(FileSystem& files, const std::optional<std::string>& path,
+                     Texts (*fromLines)(const std::vector<std::string>&)) {
+    const auto content = path ? ReadWholeFile(files, *path) : std::nullopt;
+    return content ? fromLines(SplitLanguageLines(SavedTextAsUtf8(*content))) : Texts{};
+}
+
 }  // namespace
 
 DetectionTexts LanguageDetectionTexts(const std::vector<std::string>& lines) {
@@ -87,13 +96,11 @@ GuardTexts LanguageGuardTexts(const std::vector<std::string>& lines) {
 }
 
 GuardTexts ReadGuardTexts(FileSystem& files, const std::optional<std::string>& path) {
-    const auto content = path ? ReadWholeFile(files, *path) : std::nullopt;
-    return content ? LanguageGuardTexts(SplitLanguageLines(SavedTextAsUtf8(*content))) : GuardTexts{};
+    return ReadAddedTexts(files, path, &LanguageGuardTexts);
 }
 
 DetectionTexts ReadDetectionTexts(FileSystem& files, const std::optional<std::string>& path) {
-    const auto content = path ? ReadWholeFile(files, *path) : std::nullopt;
-    return content ? LanguageDetectionTexts(SplitLanguageLines(SavedTextAsUtf8(*content))) : DetectionTexts{};
+    return ReadAddedTexts(files, path, &LanguageDetectionTexts);
 }
 
 WindowReportTexts LanguageWindowReportTexts(const std::vector<std::string>& lines) {
@@ -103,8 +110,7 @@ WindowReportTexts LanguageWindowReportTexts(const std::vector<std::string>& line
 }
 
 WindowReportTexts ReadWindowReportTexts(FileSystem& files, const std::optional<std::string>& path) {
-    const auto content = path ? ReadWholeFile(files, *path) : std::nullopt;
-    return content ? LanguageWindowReportTexts(SplitLanguageLines(SavedTextAsUtf8(*content))) : WindowReportTexts{};
+    return ReadAddedTexts(files, path, &LanguageWindowReportTexts);
 }
 
 RepairTexts LanguageRepairTexts(const std::vector<std::string>& lines) {
@@ -114,8 +120,7 @@ RepairTexts LanguageRepairTexts(const std::vector<std::string>& lines) {
 }
 
 RepairTexts ReadRepairTexts(FileSystem& files, const std::optional<std::string>& path) {
-    const auto content = path ? ReadWholeFile(files, *path) : std::nullopt;
-    return content ? LanguageRepairTexts(SplitLanguageLines(SavedTextAsUtf8(*content))) : RepairTexts{};
+    return ReadAddedTexts(files, path, &LanguageRepairTexts);
 }
 
 }  // namespace vkt
