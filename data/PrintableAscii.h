@@ -4,6 +4,10 @@
 
 namespace vkt {
 
-constexpr bool IsPrintableAscii(char c) { return c >= 0x20 && c <= 0x7E; }
+// For a byte or a character of any width (char, a toolkit's UTF-16 unit, wchar_t).
+template <typename Unit>
+constexpr bool IsPrintableAscii(Unit c) {
+    return c >= static_cast<Unit>(0x20) && c <= static_cast<Unit>(0x7E);
+}
 
 }  // namespace vkt

@@ -1,9 +1,9 @@
 #include "DefaultCharValidator.h"
 
+#include "PrintableAscii.h"
+
 namespace vkt {
 namespace {
-
-bool IsPrintableAscii(QChar c) { return c.unicode() >= 0x20 && c.unicode() <= 0x7E; }
 
 // Characters taken away and nothing added: "after" is a shorter subsequence of "before".
 bool IsDeletion(const QString& before, const QString& after) {
@@ -15,7 +15,7 @@ bool IsDeletion(const QString& before, const QString& after) {
     return kept == after.size();
 }
 
-bool IsTypable(const QString& text) { return text.isEmpty() || (text.size() == 1 && IsPrintableAscii(text[0])); }
+bool IsTypable(const QString& text) { return text.isEmpty() || (text.size() == 1 && IsPrintableAscii(text[0].unicode())); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ControlIds.h"
+#include "PrintableAscii.h"
 #include "io/WideText.h"
 
 namespace vkt {
@@ -43,8 +44,6 @@ Key KeyOf(WPARAM virtualKey) {
 }
 
 bool IsDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
-
-bool IsPrintableAscii(wchar_t c) { return c >= 0x20 && c <= 0x7E; }
 
 }  // namespace
 
