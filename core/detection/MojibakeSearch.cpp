@@ -20,6 +20,9 @@ constexpr std::size_t kIntermediates = 6;
 // beyond ASCII (what a mis-reading changes); clean texts measured in bench/repair stay below.
 constexpr double kLeastGain = 8;
 constexpr double kGainPerChangedChar = 1.5;
+// In a text this short, one changed character alone cannot tell a mis-reading from a rare
+// letter ("AЖ" is no "AĆ" read as Windows-1251): a repair there changes two at least.
+constexpr std::size_t kShortText = 20;
 
 struct SearchSet {
     std::string Name;
@@ -197,7 +200,10 @@ struct MojibakeSearch::Sets {
     static bool ClearlyBetter(std::u32string_view text, double textScore, std::u32string_view repaired,
                               double repairedScore) {
         const double gain = repairedScore - textScore;
-        return gain >= kLeastGain && gain >= kGainPerChangedChar * static_cast<double>(ChangedChars(text, repaired));
+        const std::size_t changed = ChangedChars(text, repaired);
+        if (changed < 2 && text.size() < kShortText) return false;
+        return gain >= kLeastGain &&
+               gain >= kGainPerChangedChar * static_cast<double>(changed);
     }
 };
 

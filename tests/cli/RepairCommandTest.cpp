@@ -86,6 +86,7 @@ TEST_F(RepairCommand, ConvertsCleanTextOfEveryFamilyAsWithoutTheOption) {
         {"Dün akşam nehrin yanındaki eski parkta uzun uzun yürüdük. Yapraklar sarardı.\n", "cp1254"},
         {"Vakar vakare ilgai vaikščiojome senajame parke prie upės. Lapai jau pageltę.\n", "cp1257"},
         {kRussian, "UTF-8"},
+        {"AЖ\nB\n", "UNICODE"},  // a letter of another script beside a Latin one is no mis-reading by itself
     };
     for (const auto& [text, set] : texts) {
         data.Write("in.txt", In(text, set));
