@@ -5,11 +5,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "FakeView.h"
 #include "IniLines.h"
-#include "MainWindowLogic.h"
-#include "ScriptedInteraction.h"
-#include "TempFolder.h"
+#include "WindowLogicFixture.h"
 
 namespace vkt {
 namespace {
@@ -17,24 +14,12 @@ namespace {
 const std::string kEntryA = "Test A" + std::string(38, ' ') + " <a.tab>";
 const std::string kEntryB = "Test B" + std::string(38, ' ') + " <b.tab>";
 
-class MainWindowLogicTest : public ::testing::Test {
+class MainWindowLogicTest : public test::WindowLogicFixture {
 protected:
     void SetUp() override {
         programDir.Write("a.tab", "#Test A\r\n0410 C0\r\n0411 C1\r\n");
         programDir.Write("b.tab", "#Test B\r\n0410 E1\r\n0411 E2\r\n");
     }
-    void Start() {
-        logic = std::make_unique<MainWindowLogic>(view, *files, interaction, programDir.Path());
-        view.Attach(*logic);
-        logic->FormCreate();
-    }
-
-    test::TempFolder programDir;
-    test::TempFolder data;
-    std::unique_ptr<FileSystem> files = MakeSystemFileSystem();
-    test::FakeView view;
-    test::ScriptedInteraction interaction;
-    std::unique_ptr<MainWindowLogic> logic;
 };
 
 TEST_F(MainWindowLogicTest, StartUpFillsTheListsAndAppliesTheRules) {

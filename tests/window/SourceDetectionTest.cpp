@@ -5,10 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "FakeView.h"
-#include "MainWindowLogic.h"
-#include "ScriptedInteraction.h"
-#include "TempFolder.h"
+#include "WindowLogicFixture.h"
 
 namespace vkt {
 namespace {
@@ -19,35 +16,16 @@ const std::string kDetectItem = "Detect from the source file\tF3";
 const std::string kRepairItem = "Repair mis-read text\tF5";
 const std::string kFound = "Mis-read text (written in \u2192 read as): ";
 
-class SourceDetectionTest : public ::testing::Test {
+class SourceDetectionTest : public test::WindowLogicFixture {
 protected:
     void SetUp() override {
-        for (const char* name : {"cp1251.tab", "koi8-r.tab", "cp866.tab", "de.lng"}) {
-            programDir.Write(name, test::ReadWholeFile(std::string(VKT_APPDIR) + "/" + name).value());
-        }
+        Install({"cp1251.tab", "koi8-r.tab", "cp866.tab", "de.lng"});
         data.Write("greeting.txt", kKoi8Greeting);
-    }
-    void Start() {
-        logic = std::make_unique<MainWindowLogic>(view, *files, interaction, programDir.Path());
-        view.Attach(*logic);
-        logic->FormCreate();
-    }
-    long EntryOf(const std::string& ending) const {
-        const auto& items = view.State(Control::ComboBox1).Items;
-        const auto found = std::find_if(items.begin(), items.end(), [&](const auto& i) { return i.ends_with(ending); });
-        return found == items.end() ? -1 : static_cast<long>(found - items.begin());
     }
     std::string Entry(const std::string& ending) const {
         return view.State(Control::ComboBox1).Items.at(static_cast<std::size_t>(EntryOf(ending)));
     }
     std::string ToolTip() const { return view.State(Control::FilenameEdit1).ToolTip; }
-
-    test::TempFolder programDir;
-    test::TempFolder data;
-    std::unique_ptr<FileSystem> files = MakeSystemFileSystem();
-    test::FakeView view;
-    test::ScriptedInteraction interaction;
-    std::unique_ptr<MainWindowLogic> logic;
 };
 
 TEST_F(SourceDetectionTest, F3SelectsTheSetThatReadsTheFileAndThePreviewFollows) {

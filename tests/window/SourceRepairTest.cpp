@@ -8,10 +8,7 @@
 #include <map>
 #include <memory>
 
-#include "FakeView.h"
-#include "MainWindowLogic.h"
-#include "ScriptedInteraction.h"
-#include "TempFolder.h"
+#include "WindowLogicFixture.h"
 
 namespace vkt {
 namespace {
@@ -99,24 +96,13 @@ private:
     std::map<unsigned char, char32_t> characters_;
 };
 
-class SourceRepairTest : public ::testing::Test {
+class SourceRepairTest : public test::WindowLogicFixture {
 protected:
-    void SetUp() override {
-        for (const char* name : {"cp1251.tab", "koi8-r.tab", "cp866.tab", "cp1252.tab", "de.lng"}) {
-            programDir.Write(name, test::ReadWholeFile(std::string(VKT_APPDIR) + "/" + name).value());
-        }
-    }
+    void SetUp() override { Install({"cp1251.tab", "koi8-r.tab", "cp866.tab", "cp1252.tab", "de.lng"}); }
     void Start() {
-        logic = std::make_unique<MainWindowLogic>(view, *files, interaction, programDir.Path());
-        view.Attach(*logic);
-        logic->FormCreate();
+        WindowLogicFixture::Start();
         view.Click(Control::CheckBox2);  // a separate destination
         if (view.IsChecked(Control::CheckBox7)) view.Click(Control::CheckBox7);
-    }
-    long EntryOf(const std::string& ending) const {
-        const auto& items = view.State(Control::ComboBox1).Items;
-        const auto found = std::find_if(items.begin(), items.end(), [&](const auto& i) { return i.ends_with(ending); });
-        return found == items.end() ? -1 : static_cast<long>(found - items.begin());
     }
     // The source in its set, a destination in another; the tooltip as it then reads.
     std::string Choose(const std::string& file, const std::string& from, const std::string& to) {
@@ -127,12 +113,6 @@ protected:
         return view.State(Control::FilenameEdit1).ToolTip;
     }
 
-    test::TempFolder programDir;
-    test::TempFolder data;
-    std::unique_ptr<FileSystem> files = MakeSystemFileSystem();
-    test::FakeView view;
-    test::ScriptedInteraction interaction;
-    std::unique_ptr<MainWindowLogic> logic;
     const Table cp1251{"cp1251.tab"};
     const Table koi8r{"koi8-r.tab"};
 };
