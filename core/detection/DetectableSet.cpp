@@ -28,8 +28,11 @@ std::u32string ReadUtf8(std::string_view sample) {
 std::u32string ReadUtf16(std::string_view sample) {
     std::u32string text;
     const bool full = sample.size() >= kDetectionSampleSize;
-    const auto order = sample.starts_with("\xFE\xFF") ? text::UnitOrder::HighByteFirst : text::UnitOrder::LowByteFirst;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(sample.data());
+    // Without a mark, the zero bytes say the order, as the conversion reads it.
+    const auto order = sample.starts_with("\xFE\xFF")   ? text::UnitOrder::HighByteFirst
+                       : sample.starts_with("\xFF\xFE") ? text::UnitOrder::LowByteFirst
+                                                        : text::GuessUnitOrder(bytes, sample.size());
     const std::size_t units = sample.size() / 2;
     const auto unitAt = [&](std::size_t k) { return text::UnitAt(bytes, k, order); };
     std::size_t i = HasUtf16Mark(sample) ? 1 : 0;

@@ -10,6 +10,7 @@
 #include "detection/ExpectedSets.h"
 #include "detection/LetterFrequencies.h"
 #include "detection/TextCharacters.h"
+#include "text/Unicode.h"
 
 namespace vkt {
 namespace {
@@ -57,14 +58,16 @@ struct Plausibility {
     std::size_t Language = kNoLanguage;  // whose letters fit the reading best
 };
 
-// Text in UTF-16 (little-endian) has blanks, line ends and Latin letters, whose high bytes are
-// zero, or keeps to one or two blocks of Unicode: the letters of a script share their high
+// Text in UTF-16 (in the order its zero bytes say) has blanks, line ends and Latin letters,
+// whose high bytes are zero, or keeps to one or two blocks of Unicode: the letters of a script share their high
 // byte (04 for Cyrillic, 0E for Thai, which is written without blanks). The high bytes of 8-bit
 // text read as UTF-16 are its own letters, spread over many values.
 bool HasUtf16Pattern(std::string_view sample) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(sample.data());
+    const bool highByteFirst = text::GuessUnitOrder(bytes, sample.size()) == text::UnitOrder::HighByteFirst;
     std::array<std::size_t, 256> highBytes{};
     std::size_t units = 0;
-    for (std::size_t at = 1; at < sample.size(); at += 2, ++units) ++highBytes[static_cast<unsigned char>(sample[at])];
+    for (std::size_t at = highByteFirst ? 0 : 1; at < sample.size(); at += 2, ++units) ++highBytes[bytes[at]];
     const std::size_t zeroHighBytes = highBytes[0];
     std::sort(highBytes.begin(), highBytes.end(), std::greater<>());
     if (units == 0) return false;

@@ -187,6 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"Utf16LittleEndianWithMark", Utf16(kGermanUtf16, false, true), kGerman, "detected UNICODE"},
         FormCase{"Utf16BigEndianWithMark", Utf16(kGermanUtf16, true, true), kGerman, "detected UNICODE"},
         FormCase{"Utf16LittleEndianWithoutMark", Utf16(kGermanUtf16, false, false), kGerman, "detected UNICODE"},
+        FormCase{"Utf16BigEndianWithoutMark", Utf16(kGermanUtf16, true, false), kGerman,
+                 "detected UNICODE\nvkt-convert: file.txt: no byte-order mark; read as big-endian UTF-16 by its zero bytes"},
         FormCase{"Utf16ThaiWithoutMarkOrBlank", Utf16(kThaiUtf16, false, false), kThai, "detected UNICODE"},
         FormCase{"GermanDos437", kGermanCp437, kGerman, "detected cp850 (cp437, cp775, cp852, cp857 and cp865 read it the same)"},
         FormCase{"Ascii", "Plain words.\r\n", "Plain words.\r\n", "ASCII only, copied unchanged"},

@@ -209,7 +209,8 @@ TEST(ReadSampleAs, ReadsEachFormAsItsOwnRulesSay) {
         {"\xED\xA0\x80", &utf8, {kNoCharacter, kNoCharacter, kNoCharacter}},  // a surrogate
         {std::string("\xFF\xFE" "a\0", 4), &utf16, U"a"},
         {std::string("a\0\x3D\xD8\x00\xDE", 6), &utf16, U"a\U0001F600"},
-        {std::string("\x00\xDC" "b", 3), &utf16, {kNoCharacter, kNoCharacter}},  // lone low half, odd byte
+        {std::string("\xFF\xFE\x00\xDC" "b", 5), &utf16, {kNoCharacter, kNoCharacter}},  // lone low half, odd byte
+        {std::string("\0a\0b\x04\x10", 6), &utf16, U"ab\u0410"},  // no mark: the zero bytes say big-endian
     };
     for (const auto& [sample, set, text] : cases) EXPECT_EQ(ReadSampleAs(sample, *set), text) << set->Name << " " << sample;
 }
