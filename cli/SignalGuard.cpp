@@ -10,8 +10,7 @@ bool SignalGuard::DeleteFile(const std::string& path) {
 }
 
 bool SignalGuard::RenameFile(const std::string& from, const std::string& to) {
-    std::lock_guard lock(mutex_);
-    return Below().RenameFile(from, to);
+    return UnderLock([&](FileSystem& below) { return below.RenameFile(from, to); });
 }
 
 FileHandlePtr SignalGuard::Create(const std::string& path) {
@@ -31,13 +30,11 @@ std::optional<TemporaryFile> SignalGuard::CreateTemporaryBeside(const std::strin
 }
 
 bool SignalGuard::CopyPermissions(const std::string& model, const std::string& file) {
-    std::lock_guard lock(mutex_);
-    return Below().CopyPermissions(model, file);
+    return UnderLock([&](FileSystem& below) { return below.CopyPermissions(model, file); });
 }
 
 bool SignalGuard::GiveNewFilePermissions(const std::string& file) {
-    std::lock_guard lock(mutex_);
-    return Below().GiveNewFilePermissions(file);
+    return UnderLock([&](FileSystem& below) { return below.GiveNewFilePermissions(file); });
 }
 
 bool SignalGuard::ReplaceFile(const std::string& from, const std::string& to) {
@@ -60,8 +57,7 @@ void SignalGuard::Commit(std::unique_lock<std::recursive_mutex> lock) {
 }
 
 bool SignalGuard::WriteFileAtomically(const std::string& path, const std::string& content) {
-    std::lock_guard lock(mutex_);
-    return Below().WriteFileAtomically(path, content);
+    return UnderLock([&](FileSystem& below) { return below.WriteFileAtomically(path, content); });
 }
 
 }  // namespace vkt

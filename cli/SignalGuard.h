@@ -37,6 +37,12 @@ public:
 
 private:
     void WaitForSignal();
+    // A step of the file system below that a signal does not interrupt.
+    template <typename Step>
+    auto UnderLock(Step step) {
+        std::lock_guard lock(mutex_);
+        return step(Below());
+    }
     // From the first step that puts the output or the backup in place, the run is finished
     // before a signal is handled: it keeps the lock until it ends.
     void Commit(std::unique_lock<std::recursive_mutex> lock);

@@ -57,70 +57,30 @@ void ApplyLanguageTexts(const std::vector<std::string>& texts, InterfaceTexts& t
 
 namespace {
 
-// Lines after the 40 texts, from firstLine on, each into its text when the file has it.
-void ReadAddedLines(const std::vector<std::string>& lines, std::size_t firstLine,
-                    std::initializer_list<std::string*> inOrder) {
-    std::size_t line = firstLine;
+// Lines after the 40, from line 41 on, each into its text when the file has it.
+void ReadAddedLines(const std::vector<std::string>& lines, std::initializer_list<std::string*> inOrder) {
+    std::size_t line = kInterfaceTextCount + 1;
     for (std::string* text : inOrder) {
         if (line < lines.size() && !lines[line].empty()) *text = ExpandLineBreaks(lines[line]);
         ++line;
     }
 }
 
-constexpr std::size_t kFirstDetectionLine = kInterfaceTextCount + 1;
-constexpr std::size_t kFirstGuardLine = kFirstDetectionLine + 3;
-constexpr std::size_t kFirstWindowReportLine = kFirstGuardLine + 4;
-constexpr std::size_t kFirstRepairLine = kFirstWindowReportLine + 2;
-
-// The added texts of the file at path, taken from its lines by fromLines; English when there
-// is no file or it cannot be read.
-template <typename Texts>
-Texts ReadAddedTexts(FileSystem& files, const std::optional<std::string>& path,
-                     Texts (*fromLines)(const std::vector<std::string>&)) {
-    const auto content = path ? ReadWholeFile(files, *path) : std::nullopt;
-    return content ? fromLines(SplitLanguageLines(SavedTextAsUtf8(*content))) : Texts{};
-}
-
 }  // namespace
 
-DetectionTexts LanguageDetectionTexts(const std::vector<std::string>& lines) {
-    DetectionTexts texts;
-    ReadAddedLines(lines, kFirstDetectionLine, {&texts.Action, &texts.NotText, &texts.Unreadable});
+AddedTexts LanguageAddedTexts(const std::vector<std::string>& lines) {
+    AddedTexts texts;
+    auto& [detection, guard, report, repair] = texts;
+    ReadAddedLines(lines, {&detection.Action, &detection.NotText, &detection.Unreadable,
+                           &guard.ReadsAs, &guard.NotAs, &guard.ConvertAnyway, &guard.Caption,
+                           &report.ReplacedCharacters, &report.HelpPageNotOpened,
+                           &repair.Action, &repair.Found, &repair.NothingToRepair, &repair.NextConvertRepairs});
     return texts;
 }
 
-GuardTexts LanguageGuardTexts(const std::vector<std::string>& lines) {
-    GuardTexts texts;
-    ReadAddedLines(lines, kFirstGuardLine, {&texts.ReadsAs, &texts.NotAs, &texts.ConvertAnyway, &texts.Caption});
-    return texts;
-}
-
-GuardTexts ReadGuardTexts(FileSystem& files, const std::optional<std::string>& path) {
-    return ReadAddedTexts(files, path, &LanguageGuardTexts);
-}
-
-DetectionTexts ReadDetectionTexts(FileSystem& files, const std::optional<std::string>& path) {
-    return ReadAddedTexts(files, path, &LanguageDetectionTexts);
-}
-
-WindowReportTexts LanguageWindowReportTexts(const std::vector<std::string>& lines) {
-    WindowReportTexts texts;
-    ReadAddedLines(lines, kFirstWindowReportLine, {&texts.ReplacedCharacters, &texts.HelpPageNotOpened});
-    return texts;
-}
-
-WindowReportTexts ReadWindowReportTexts(FileSystem& files, const std::optional<std::string>& path) {
-    return ReadAddedTexts(files, path, &LanguageWindowReportTexts);
-}
-
-RepairTexts LanguageRepairTexts(const std::vector<std::string>& lines) {
-    RepairTexts texts;
-    ReadAddedLines(lines, kFirstRepairLine, {&texts.Action, &texts.Found, &texts.NothingToRepair, &texts.NextConvertRepairs});
-    return texts;
-}
-
-RepairTexts ReadRepairTexts(FileSystem& files, const std::optional<std::string>& path) {
-    return ReadAddedTexts(files, path, &LanguageRepairTexts);
+AddedTexts ReadAddedTexts(FileSystem& files, const std::optional<std::string>& path) {
+    const auto content = path ? ReadWholeFile(files, *path) : std::nullopt;
+    return content ? LanguageAddedTexts(SplitLanguageLines(SavedTextAsUtf8(*content))) : AddedTexts{};
 }
 
 }  // namespace vkt

@@ -30,40 +30,24 @@ std::optional<std::vector<std::string>> ReadLanguageFile(FileSystem& files, cons
 // Puts the 40 texts into the set.
 void ApplyLanguageTexts(const std::vector<std::string>& texts, InterfaceTexts& target);
 
-// The texts of detecting the source's set come after the 40 (lines 41 to 43). Files made
-// before detection existed end at line 40, so a missing line keeps its English text rather
-// than repeating the file's last line.
+// The texts of detecting the source's set come after the 40 (lines 41 to 43).
 struct DetectionTexts {
     std::string Action = "Detect from the source file";
     std::string NotText = "The source file does not read as text in any of the character sets.";
     std::string Unreadable = "The source file cannot be read.";
 };
 
-DetectionTexts LanguageDetectionTexts(const std::vector<std::string>& lines);
-
-// English when there is no language file or it cannot be read.
-DetectionTexts ReadDetectionTexts(FileSystem& files, const std::optional<std::string>& path);
-
-// The question of the check before converting in place (lines 44 to 47); like the texts of
-// detection, a missing line keeps its English text.
-GuardTexts LanguageGuardTexts(const std::vector<std::string>& lines);
-GuardTexts ReadGuardTexts(FileSystem& files, const std::optional<std::string>& path);
-
-// Lines 48 and 49, which a file may leave out as well: what the window says about a conversion
-// that replaced characters ("%1" their count, "%2" and "%3" the line and column of the first,
-// "%4" what it was), and where the help page is when it cannot be opened ("%1").
+// Lines 48 and 49: what the window says about a conversion that replaced characters ("%1"
+// their count, "%2" and "%3" the line and column of the first, "%4" what it was), and where
+// the help page is when it cannot be opened ("%1").
 struct WindowReportTexts {
     std::string ReplacedCharacters = "Characters that could not be converted: %1 (first at line %2, column %3, %4)";
     std::string HelpPageNotOpened = "The help page could not be opened. It is here:\n\r%1";
 };
 
-WindowReportTexts LanguageWindowReportTexts(const std::vector<std::string>& lines);
-// English when there is no language file or it cannot be read.
-WindowReportTexts ReadWindowReportTexts(FileSystem& files, const std::optional<std::string>& path);
-
-// Lines 50 to 53, which a file may leave out as well: the source field's action that repairs
-// mis-read text, the line that says what was found ("%1" the mis-readings, each as the set the
-// text was written in, an arrow and the set it was read in), and the boxes of the action.
+// Lines 50 to 53: the source field's action that repairs mis-read text, the line that says
+// what was found ("%1" the mis-readings, each as the set the text was written in, an arrow and
+// the set it was read in), and the boxes of the action.
 struct RepairTexts {
     std::string Action = "Repair mis-read text";
     std::string Found = "Mis-read text (written in → read as): %1";
@@ -71,8 +55,20 @@ struct RepairTexts {
     std::string NextConvertRepairs = "The next Convert repairs the source file.";
 };
 
-RepairTexts LanguageRepairTexts(const std::vector<std::string>& lines);
+// The texts after the 40, in the order of their lines: detection, the question of the check
+// before converting in place (lines 44 to 47), the window's reports, repair. Files made before
+// a text existed end before its line, so a missing or empty line keeps its English text rather
+// than repeating the file's last line.
+struct AddedTexts {
+    DetectionTexts Detection;
+    GuardTexts Guard;
+    WindowReportTexts Report;
+    RepairTexts Repair;
+};
+
+AddedTexts LanguageAddedTexts(const std::vector<std::string>& lines);
+
 // English when there is no language file or it cannot be read.
-RepairTexts ReadRepairTexts(FileSystem& files, const std::optional<std::string>& path);
+AddedTexts ReadAddedTexts(FileSystem& files, const std::optional<std::string>& path);
 
 }  // namespace vkt

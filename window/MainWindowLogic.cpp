@@ -140,10 +140,11 @@ void MainWindowLogic::ApplyLanguage(const std::optional<std::string>& path) {
     View.SetBusyCursor(true);
     if (!texts->empty()) {
         ApplyLanguageTexts(*texts, Texts_);
-        Texts_.Messages.Guard = ReadGuardTexts(Files, *path);
-        DetectionTexts_ = ReadDetectionTexts(Files, *path);
-        ReportTexts_ = ReadWindowReportTexts(Files, *path);
-        RepairTexts_ = ReadRepairTexts(Files, *path);
+        auto added = ReadAddedTexts(Files, *path);
+        Texts_.Messages.Guard = std::move(added.Guard);
+        DetectionTexts_ = std::move(added.Detection);
+        ReportTexts_ = std::move(added.Report);
+        RepairTexts_ = std::move(added.Repair);
         ShowTexts();
         BuiltInTextsShown = false;
     }

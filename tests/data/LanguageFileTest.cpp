@@ -67,59 +67,57 @@ TEST(LanguageFile, BuiltInTextsMatchTheirTable) {
     EXPECT_EQ(InterfaceText(texts, 40), "No *.tab files found in");
 }
 
+// A language file of `count` lines, its name and texts, then the lines `added`.
+std::vector<std::string> FileOf(std::size_t count, const std::vector<std::string>& added) {
+    std::vector<std::string> lines(count, "text");
+    lines[0] = "Language";
+    lines.insert(lines.end(), added.begin(), added.end());
+    return lines;
+}
+
 TEST(LanguageFile, DetectionTextsFollowTheFortyAndKeepEnglishWhereALineIsMissing) {
     const DetectionTexts english;
-    std::vector<std::string> lines(41, "text");
-    lines[0] = "Language";
-    struct Case {
-        std::vector<std::string> extra;
+    const struct {
+        std::vector<std::string> added;
         DetectionTexts expected;
-    };
-    const std::vector<Case> cases = {
+    } cases[] = {
         {{}, english},  // a file made before detection: not its last line, English
         {{"Erkennen"}, {"Erkennen", english.NotText, english.Unreadable}},
         {{"A", "", "C||D"}, {"A", english.NotText, "C\n\rD"}},
-        {{"A", "B", "C", "ignored"}, {"A", "B", "C"}},
     };
-    for (const auto& [extra, expected] : cases) {
-        auto file = lines;
-        file.insert(file.end(), extra.begin(), extra.end());
-        const auto texts = LanguageDetectionTexts(file);
-        EXPECT_EQ(texts.Action, expected.Action) << extra.size();
-        EXPECT_EQ(texts.NotText, expected.NotText) << extra.size();
-        EXPECT_EQ(texts.Unreadable, expected.Unreadable) << extra.size();
+    for (const auto& [added, expected] : cases) {
+        const auto texts = LanguageAddedTexts(FileOf(41, added)).Detection;
+        EXPECT_EQ(texts.Action, expected.Action) << added.size();
+        EXPECT_EQ(texts.NotText, expected.NotText) << added.size();
+        EXPECT_EQ(texts.Unreadable, expected.Unreadable) << added.size();
     }
-    auto files = MakeSystemFileSystem();
-    EXPECT_EQ(ReadDetectionTexts(*files, std::nullopt).Action, english.Action);
-    EXPECT_EQ(ReadDetectionTexts(*files, "/nonexistent/de.lng").Unreadable, english.Unreadable);
 }
 
-// Lines 48 and 49 follow the guard's; a file without them keeps English.
-TEST(LanguageFile, WindowReportTextsFollowTheGuardsAndKeepEnglishWhereALineIsMissing) {
-    const WindowReportTexts english;
-    std::vector<std::string> lines(48, "text");
-    lines[0] = "Language";
-    const struct {
-        std::vector<std::string> extra;
-        WindowReportTexts expected;
-    } cases[] = {
-        {{}, english},
-        {{"Ersetzt: %1"}, {"Ersetzt: %1", english.HelpPageNotOpened}},
-        {{"", "Hilfe:||%1"}, {english.ReplacedCharacters, "Hilfe:\n\r%1"}},
-    };
-    for (const auto& [extra, expected] : cases) {
-        auto file = lines;
-        file.insert(file.end(), extra.begin(), extra.end());
-        const auto texts = LanguageWindowReportTexts(file);
-        EXPECT_EQ(texts.ReplacedCharacters, expected.ReplacedCharacters) << extra.size();
-        EXPECT_EQ(texts.HelpPageNotOpened, expected.HelpPageNotOpened) << extra.size();
-    }
-    EXPECT_EQ(LanguageWindowReportTexts(std::vector<std::string>(41, "x")).ReplacedCharacters, english.ReplacedCharacters);
+// Each group of added lines follows the one before it; a file that ends before a group keeps
+// that group's English.
+TEST(LanguageFile, AddedTextsFollowEachOtherInTheirLines) {
+    const AddedTexts english;
+    const auto texts = LanguageAddedTexts(FileOf(41, {"A", "B", "C", "Q1", "Q2", "Q3", "Q4", "", "Hilfe:||%1", "R1"}));
+    EXPECT_EQ(texts.Detection.Unreadable, "C");
+    EXPECT_EQ(texts.Guard.ReadsAs, "Q1");
+    EXPECT_EQ(texts.Guard.Caption, "Q4");
+    EXPECT_EQ(texts.Report.ReplacedCharacters, english.Report.ReplacedCharacters);
+    EXPECT_EQ(texts.Report.HelpPageNotOpened, "Hilfe:\n\r%1");
+    EXPECT_EQ(texts.Repair.Action, "R1");
+    EXPECT_EQ(texts.Repair.Found, english.Repair.Found);
+    const auto older = LanguageAddedTexts(FileOf(48, {}));
+    EXPECT_EQ(older.Report.ReplacedCharacters, english.Report.ReplacedCharacters);
+    EXPECT_EQ(older.Guard.Caption, "text");  // line 47 is the file's, not English
+}
+
+TEST(LanguageFile, AddedTextsOfAFileOrEnglish) {
+    const AddedTexts english;
     test::TempFolder folder;
     folder.Write("de.lng", std::string(48, '\n') + "Ersetzte Zeichen: %1\n");
     auto files = MakeSystemFileSystem();
-    EXPECT_EQ(ReadWindowReportTexts(*files, folder.Path("de.lng")).ReplacedCharacters, "Ersetzte Zeichen: %1");
-    EXPECT_EQ(ReadWindowReportTexts(*files, std::nullopt).HelpPageNotOpened, english.HelpPageNotOpened);
+    EXPECT_EQ(ReadAddedTexts(*files, folder.Path("de.lng")).Report.ReplacedCharacters, "Ersetzte Zeichen: %1");
+    EXPECT_EQ(ReadAddedTexts(*files, std::nullopt).Report.HelpPageNotOpened, english.Report.HelpPageNotOpened);
+    EXPECT_EQ(ReadAddedTexts(*files, "/nonexistent/de.lng").Detection.Unreadable, english.Detection.Unreadable);
 }
 
 TEST(LanguageFile, UnreadableAndEmptyFiles) {
