@@ -18,15 +18,19 @@ protected:
         args.insert(args.begin(), {VKT_CONVERT_PATH, "--tables", tables.Path()});
         return test::RunProcess(args, mine.Path());
     }
+    // Runs the check and compares its exit code and report; gives the result for more checks.
+    test::ProcessResult ExpectReport(std::vector<std::string> args, int exitCode, const std::string& report) const {
+        auto result = Run(std::move(args));
+        EXPECT_EQ(result.ExitCode, exitCode) << result.Err;
+        EXPECT_EQ(result.Out, report);
+        return result;
+    }
     test::TempFolder tables, mine;
 };
 
 TEST_F(CheckCommand, ReportsEveryFaultWithItsLines) {
     mine.Write("mine.tab", "#My Cyrillic\n; family: mine\n0410 C0\n411 C1\n0412 C0\n0410 C2\n\nletters\n");
-    const auto result = Run({"--check", "mine.tab"});
-    EXPECT_EQ(result.ExitCode, 1);
-    EXPECT_EQ(result.Err, "");
-    EXPECT_EQ(result.Out,
+    const auto result = ExpectReport({"--check", "mine.tab"}, 1,
               "mine.tab: My Cyrillic\n"
               "  3 entry lines\n"
               "  line 4 is not an entry line (UUUU CC, as in 0410 C0): \"411 C1\"\n"
@@ -35,15 +39,14 @@ TEST_F(CheckCommand, ReportsEveryFaultWithItsLines) {
               "  unit 0410 is listed twice: lines 3 and 6\n"
               "  pairs with no installed table (converts with the others through Unicode)\n"
               "  4 faults\n");
+    EXPECT_EQ(result.Err, "");
 }
 
 TEST_F(CheckCommand, ASoundTableNamesTheInstalledTablesItPairsWith) {
     std::string table = test::ReadWholeFile(tables.Path("koi8-r.tab")).value();
     table.replace(table.find("#Cyrillic (KOI8-R)"), 18, "#My KOI8");
     mine.Write("my-koi8.tab", table);
-    const auto result = Run({"--check", "my-koi8.tab", "cp1251"});
-    EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_EQ(result.Out,
+    ExpectReport({"--check", "my-koi8.tab", "cp1251"}, 0,
               "my-koi8.tab: My KOI8\n"
               "  223 entry lines\n"
               "  pairs with: koi8-r cp1251\n"
@@ -63,9 +66,7 @@ TEST_F(CheckCommand, SwappedEntriesPairOtherwiseThanThroughUnicode) {
     ASSERT_NE(table.find(first + second), std::string::npos);
     table.replace(table.find(first + second), first.size() + second.size(), second + first);
     mine.Write("swapped.tab", table);
-    const auto result = Run({"--check", "swapped.tab"});
-    EXPECT_EQ(result.ExitCode, 1);
-    EXPECT_EQ(result.Out,
+    ExpectReport({"--check", "swapped.tab"}, 1,
               "swapped.tab: Cyrillic (Windows-1251)\n"
               "  223 entry lines\n"
               "  pairs with: koi8-r cp1251\n"
@@ -82,9 +83,7 @@ TEST_F(CheckCommand, EntriesPastThe255thAndAMissingDescription) {
         table += line;
     }
     mine.Write("long.tab", table);
-    const auto result = Run({"--check", "long.tab"});
-    EXPECT_EQ(result.ExitCode, 1);
-    EXPECT_EQ(result.Out,
+    ExpectReport({"--check", "long.tab"}, 1,
               "long.tab: no description (the first line does not begin with #)\n"
               "  257 entry lines\n"
               "  2 entry lines past the 255th take no part, from line 256\n"
@@ -94,14 +93,12 @@ TEST_F(CheckCommand, EntriesPastThe255thAndAMissingDescription) {
 
 TEST_F(CheckCommand, UnreadableTableAndNoTableAtAll) {
     mine.Write("empty.tab", "#Nothing yet\r\n");
-    const auto result = Run({"--check", "missing.tab", "empty.tab"});
-    EXPECT_EQ(result.ExitCode, 1);
-    EXPECT_EQ(result.Err, "vkt-convert: missing.tab: cannot read this code table\n");
-    EXPECT_EQ(result.Out,
+    const auto result = ExpectReport({"--check", "missing.tab", "empty.tab"}, 1,
               "empty.tab: Nothing yet\n"
               "  0 entry lines: the table converts nothing\n"
               "  pairs with no installed table (converts with the others through Unicode)\n"
               "  1 fault\n");
+    EXPECT_EQ(result.Err, "vkt-convert: missing.tab: cannot read this code table\n");
     const auto usage = Run({"--check"});
     EXPECT_EQ(usage.ExitCode, 2);
     EXPECT_EQ(usage.Err, "vkt-convert: --check needs at least one TABLE\n");
@@ -109,9 +106,7 @@ TEST_F(CheckCommand, UnreadableTableAndNoTableAtAll) {
 
 TEST_F(CheckCommand, AFallbackFileIsCheckedLineByLine) {
     mine.Write("translit.txt", "# mine\r\n00AB <<\r\n00AB \"\"\r\n00BB\r\n2014 \xE2\x80\r\nx2014 -\r\n");
-    const auto faulty = Run({"--check", "translit.txt"});
-    EXPECT_EQ(faulty.ExitCode, 1);
-    EXPECT_EQ(faulty.Out,
+    ExpectReport({"--check", "translit.txt"}, 1,
               "translit.txt: fallback texts of --translit\n"
               "  2 lines for 1 character\n"
               "  line 4 is not a fallback line (UUUU TEXT, as in 00AB <<): \"00BB\"\n"

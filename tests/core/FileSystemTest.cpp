@@ -33,6 +33,13 @@ const std::string kIllegalSeek = "Illegal seek";
 
 // Standard input and output may be pipes or terminals: they are never sized or sought, and
 // the handles leave them open.
+// A test's own folder and the system's file system.
+class SystemFiles : public ::testing::Test {
+protected:
+    test::TempFolder folder;
+    std::unique_ptr<FileSystem> files = MakeSystemFileSystem();
+};
+
 TEST(FileSystem, StandardStreamsAreReadAndWrittenForwardOnly) {
     for (auto make : {&StandardInput, &StandardOutput}) {
         auto stream = make();
@@ -52,11 +59,9 @@ TEST(FileSystem, StandardStreamsAreReadAndWrittenForwardOnly) {
 #endif
 }
 
-TEST(FileSystem, RenameNeverReplacesAFile) {
-    test::TempFolder folder;
+TEST_F(SystemFiles, RenameNeverReplacesAFile) {
     folder.Write("a", "first");
     folder.Write("b", "second");
-    auto files = MakeSystemFileSystem();
     EXPECT_FALSE(files->RenameFile(folder.Path("a"), folder.Path("b")));
     EXPECT_EQ(folder.Read("a"), "first");
     EXPECT_EQ(folder.Read("b"), "second");
@@ -65,39 +70,33 @@ TEST(FileSystem, RenameNeverReplacesAFile) {
     EXPECT_FALSE(folder.Exists("a"));
 }
 
-TEST(FileSystem, RenameMovesAcrossFileSystems) {
+TEST_F(SystemFiles, RenameMovesAcrossFileSystems) {
     struct stat shm {}, tmp {};
-    test::TempFolder local;
-    if (::stat("/dev/shm", &shm) != 0 || ::stat(local.Path().c_str(), &tmp) != 0 || shm.st_dev == tmp.st_dev) {
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(folder.Path().c_str(), &tmp) != 0 || shm.st_dev == tmp.st_dev) {
         GTEST_SKIP() << "no second file system to move to";
     }
     const std::string other = "/dev/shm/vkt-move-" + std::to_string(::getpid());
-    local.Write("a", std::string(200000, 'm'));
-    auto files = MakeSystemFileSystem();
-    ASSERT_TRUE(files->RenameFile(local.Path("a"), other));
+    folder.Write("a", std::string(200000, 'm'));
+    ASSERT_TRUE(files->RenameFile(folder.Path("a"), other));
     EXPECT_EQ(test::ReadWholeFile(other), std::string(200000, 'm'));
-    EXPECT_FALSE(local.Exists("a"));
-    local.Write("b", "x");
-    EXPECT_FALSE(files->RenameFile(local.Path("b"), other));  // not over an existing file either
-    EXPECT_EQ(local.Read("b"), "x");
+    EXPECT_FALSE(folder.Exists("a"));
+    folder.Write("b", "x");
+    EXPECT_FALSE(files->RenameFile(folder.Path("b"), other));  // not over an existing file either
+    EXPECT_EQ(folder.Read("b"), "x");
     std::filesystem::remove(other);
 }
 
-TEST(FileSystem, MoveThatFillsTheOtherFileSystemLeavesNoPartCopy) {
+TEST_F(SystemFiles, MoveThatFillsTheOtherFileSystemLeavesNoPartCopy) {
     test::SmallFileSystem small;
     if (!small.Mounted()) GTEST_SKIP() << "no right to mount a small file system";
-    test::TempFolder local;
-    local.Write("big", std::string(200000, 'b'));
-    auto files = MakeSystemFileSystem();
-    EXPECT_FALSE(files->RenameFile(local.Path("big"), small.Path("big")));
+    folder.Write("big", std::string(200000, 'b'));
+    EXPECT_FALSE(files->RenameFile(folder.Path("big"), small.Path("big")));
     EXPECT_FALSE(std::filesystem::exists(small.Path("big")));  // a retry finds the name free
-    EXPECT_EQ(local.Read("big"), std::string(200000, 'b'));
+    EXPECT_EQ(folder.Read("big"), std::string(200000, 'b'));
 }
 
-TEST(FileSystem, FileExistsOnlyForFiles) {
-    test::TempFolder folder;
+TEST_F(SystemFiles, FileExistsOnlyForFiles) {
     folder.Write("a", "");
-    auto files = MakeSystemFileSystem();
     EXPECT_TRUE(files->FileExists(folder.Path("a")));
     EXPECT_FALSE(files->FileExists(folder.Path()));
     EXPECT_FALSE(files->FileExists(folder.Path("none")));
@@ -113,10 +112,8 @@ std::vector<std::string> NamesIn(const test::TempFolder& folder) {
     return names;
 }
 
-TEST(FileSystem, TemporaryFilesAreNewHiddenPrivateAndBesideTheirFile) {
-    test::TempFolder folder;
+TEST_F(SystemFiles, TemporaryFilesAreNewHiddenPrivateAndBesideTheirFile) {
     folder.Write("a.txt", "keep");
-    auto files = MakeSystemFileSystem();
     auto first = files->CreateTemporaryBeside(folder.Path("a.txt"));
     auto second = files->CreateTemporaryBeside(folder.Path("a.txt"));
     ASSERT_TRUE(first && second);
@@ -137,11 +134,9 @@ TEST(FileSystem, TemporaryFilesAreNewHiddenPrivateAndBesideTheirFile) {
     EXPECT_FALSE(files->CreateTemporaryBeside(folder.Path("missing/a.txt")));
 }
 
-TEST(FileSystem, ReplaceFileTakesTheNameInOneStep) {
-    test::TempFolder folder;
+TEST_F(SystemFiles, ReplaceFileTakesTheNameInOneStep) {
     folder.Write("a", "old");
     folder.Write("t", "new");
-    auto files = MakeSystemFileSystem();
     ASSERT_TRUE(files->ReplaceFile(folder.Path("t"), folder.Path("a")));
     EXPECT_EQ(folder.Read("a"), "new");
     EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"a"});
@@ -149,11 +144,9 @@ TEST(FileSystem, ReplaceFileTakesTheNameInOneStep) {
     EXPECT_EQ(folder.Read("a"), "new");
 }
 
-TEST(FileSystem, LinkOrMoveGivesTheFileASecondNameOverAnOlderFile) {
-    test::TempFolder folder;
+TEST_F(SystemFiles, LinkOrMoveGivesTheFileASecondNameOverAnOlderFile) {
     folder.Write("a", "original");
     folder.Write("a.bak", "older backup");
-    auto files = MakeSystemFileSystem();
     ASSERT_TRUE(files->LinkOrMove(folder.Path("a"), folder.Path("a.bak")));
     EXPECT_EQ(folder.Read("a.bak"), "original");
     EXPECT_EQ(folder.Read("a"), "original");  // this file system has second names
@@ -168,9 +161,7 @@ TEST(FileSystem, LinkOrMoveGivesTheFileASecondNameOverAnOlderFile) {
 #ifdef _WIN32
 // Windows has no mode bits, owner or group to give: the file takes the model's attributes,
 // which also shows the hidden temporary file.
-TEST(FileSystem, CopyPermissionsTakesTheAttributes) {
-    test::TempFolder folder;
-    auto files = MakeSystemFileSystem();
+TEST_F(SystemFiles, CopyPermissionsTakesTheAttributes) {
     // Wine shows every dot file as hidden whatever its attributes, so hidden is not compared.
     constexpr DWORD kCopied = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE;
     const std::wstring model = WideFromUtf8(folder.Path("model"));
@@ -193,9 +184,7 @@ TEST(FileSystem, CopyPermissionsTakesTheAttributes) {
     EXPECT_FALSE(files->CopyPermissions(folder.Path("none"), folder.Path("model")));
 }
 #else
-TEST(FileSystem, CopyPermissionsTakesModeOwnerAndGroup) {
-    test::TempFolder folder;
-    auto files = MakeSystemFileSystem();
+TEST_F(SystemFiles, CopyPermissionsTakesModeOwnerAndGroup) {
     const bool mayGiveAway = ::geteuid() == 0;
     for (const mode_t mode : {0600u, 0755u, 0444u, 0640u, 02755u}) {
         folder.Write("model", "m");
@@ -218,18 +207,16 @@ TEST(FileSystem, CopyPermissionsTakesModeOwnerAndGroup) {
 }
 #endif
 
-TEST(FileSystem, ResolveLinkFollowsEveryLink) {
+TEST_F(SystemFiles, ResolveLinkFollowsEveryLink) {
 #ifdef _WIN32
     GTEST_SKIP() << "a symbolic link needs a privilege on Windows, and Wine makes none";
 #endif
-    test::TempFolder folder;
     std::filesystem::create_directory(folder.Path("sub"));
     folder.Write("sub/target", "t");
     std::filesystem::create_symlink("target", folder.Path("sub/relative"));
     std::filesystem::create_symlink(folder.Path("sub/relative"), folder.Path("absolute"));
     std::filesystem::create_symlink("sub/relative", folder.Path("chain"));
     std::filesystem::create_symlink("nowhere", folder.Path("dangling"));
-    auto files = MakeSystemFileSystem();
     const struct {
         std::string name, resolved;
     } cases[] = {
@@ -243,17 +230,13 @@ TEST(FileSystem, ResolveLinkFollowsEveryLink) {
     for (const auto& c : cases) EXPECT_EQ(files->ResolveLink(c.name), c.resolved) << c.name;
 }
 
-TEST(FileSystem, ListFilesMatchesTheExtensionWithoutCaseAndSkipsOthers) {
-    test::TempFolder folder;
+TEST_F(SystemFiles, ListFilesMatchesTheExtensionWithoutCaseAndSkipsOthers) {
     for (const char* name : {"b.tab", "A.TAB", "c.Tab", ".hidden.tab", "d.tab.txt", "tab", "e.lng"}) folder.Write(name, "");
     std::filesystem::create_directory(folder.Path("dir.tab"));
-    auto files = MakeSystemFileSystem();
     EXPECT_EQ(files->ListFiles(folder.Path(), ".tab"), (std::vector<std::string>{"A.TAB", "b.tab", "c.Tab"}));
 }
 
-TEST(FileSystem, AtomicWriteLeavesAReadOnlyFileAlone) {
-    test::TempFolder folder;
-    auto files = MakeSystemFileSystem();
+TEST_F(SystemFiles, AtomicWriteLeavesAReadOnlyFileAlone) {
     ASSERT_TRUE(files->WriteFileAtomically(folder.Path("s.ini"), "one"));
     EXPECT_EQ(folder.Read("s.ini"), "one");
     ASSERT_TRUE(files->WriteFileAtomically(folder.Path("s.ini"), "two"));
