@@ -122,6 +122,14 @@ std::vector<Bytes> UnitTexts(const UnitTable& units, bool highByteFirst) {
     return texts;
 }
 
+// A table step of a kernel set with its lookup, as ExpectSameAsReference runs it.
+template <typename Lookup>
+auto TableStep(void (*KernelSet::*step)(const Lookup&, const std::uint8_t*, std::size_t, std::uint8_t*),
+               const Lookup& lookup) {
+    return [step, &lookup](const KernelSet& kernels, const std::uint8_t* input, std::size_t count,
+                           std::uint8_t* output) { (kernels.*step)(lookup, input, count, output); };
+}
+
 class KernelSetsTest : public ::testing::TestWithParam<const KernelSet*> {};
 
 TEST_P(KernelSetsTest, TranslateBytesAsTheReference) {
@@ -129,9 +137,7 @@ TEST_P(KernelSetsTest, TranslateBytesAsTheReference) {
     for (const auto& [name, table] : ByteTables()) {
         SCOPED_TRACE(name);
         const ByteLookup lookup = MakeByteLookup(table);
-        const auto run = [&](const KernelSet& kernels, const std::uint8_t* input, std::size_t count,
-                             std::uint8_t* output) { kernels.TranslateBytes(lookup, input, count, output); };
-        ExpectSameAsReference(text, 1, 1, run, *GetParam());
+        ExpectSameAsReference(text, 1, 1, TableStep(&KernelSet::TranslateBytes, lookup), *GetParam());
     }
 }
 
@@ -149,9 +155,7 @@ TEST_P(KernelSetsTest, TranslateToUnitsAsTheReference) {
     for (const auto& [name, units, bytes] : UnitTables()) {
         SCOPED_TRACE(name);
         const UnitLookup lookup = MakeUnitLookup(units);
-        const auto run = [&](const KernelSet& kernels, const std::uint8_t* input, std::size_t count,
-                             std::uint8_t* output) { kernels.TranslateToUnits(lookup, input, count, output); };
-        ExpectSameAsReference(text, 1, 2, run, *GetParam());
+        ExpectSameAsReference(text, 1, 2, TableStep(&KernelSet::TranslateToUnits, lookup), *GetParam());
     }
 }
 
@@ -160,9 +164,8 @@ TEST_P(KernelSetsTest, TranslateFromUnitsAsTheReferenceInBothByteOrders) {
         for (const auto& [name, units, bytes] : UnitTables()) {
             SCOPED_TRACE(name + (highByteFirst ? ", big-endian" : ", little-endian"));
             const ReverseLookup lookup = MakeReverseLookup(units, bytes, '#', highByteFirst);
-            const auto run = [&](const KernelSet& kernels, const std::uint8_t* input, std::size_t count,
-                                 std::uint8_t* output) { kernels.TranslateFromUnits(lookup, input, count, output); };
-            for (const Bytes& text : UnitTexts(units, highByteFirst)) ExpectSameAsReference(text, 2, 1, run, *GetParam());
+            const auto step = TableStep(&KernelSet::TranslateFromUnits, lookup);
+            for (const Bytes& text : UnitTexts(units, highByteFirst)) ExpectSameAsReference(text, 2, 1, step, *GetParam());
         }
     }
 }
