@@ -392,11 +392,7 @@ TEST(ConvertCommand, UnwritableFolderAndUnreadableFileAreNamedWithTheReason) {
     test::TempFolder tables, data;
     tables.Write("a.tab", "0410 C0\r\n");
     tables.Write("b.tab", "0410 E1\r\n");
-    data.Write("ok.txt", "\xC0");
-    data.Write("secret.txt", "\xC0");
-    data.Write("read-only.txt", "\xC0");
-    std::filesystem::create_directory(data.Path("locked"));
-    data.Write("locked/in.txt", "\xC0");
+    MakeFiles(data, {{"ok.txt", "\xC0"}, {"secret.txt", "\xC0"}, {"read-only.txt", "\xC0"}, {"locked/in.txt", "\xC0"}});
     using std::filesystem::perms;
     for (const auto& folder : {tables.Path(), data.Path()}) std::filesystem::permissions(folder, perms::all);
     for (const auto& file : {"ok.txt", "locked/in.txt"}) {
