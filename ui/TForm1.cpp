@@ -6,10 +6,13 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 
 #include "DefaultCharValidator.h"
@@ -139,8 +142,8 @@ void TForm1::SetFocus(Control control) { Widget(control)->setFocus(); }
 
 // The covered page is hidden, so that it cannot be reached by Tab, access keys or Enter.
 void TForm1::ShowPage(Page page) {
-    QWidget* front = page == Page::Main ? Panel1 : Panel2;
-    QWidget* covered = page == Page::Main ? Panel2 : Panel1;
+    QWidget* front = Widget(PanelOf(page));
+    QWidget* covered = Widget(PanelOf(page == Page::Main ? Page::Options : Page::Main));
     front->show();
     front->raise();
     covered->hide();
@@ -160,9 +163,12 @@ void TForm1::SetBusyCursor(bool busy) {
     else QApplication::restoreOverrideCursor();
 }
 
-void TForm1::SetProgress(int thousandths) {
-    ProgressBar1->setValue(thousandths);
-    ProgressBar1->repaint();  // no events are handled while a conversion runs
+void TForm1::SetProgressRange(int steps) { qobject_cast<QProgressBar*>(Widget(Control::ProgressBar1))->setRange(0, steps); }
+
+void TForm1::SetProgress(int position) {
+    auto* bar = qobject_cast<QProgressBar*>(Widget(Control::ProgressBar1));
+    bar->setValue(position);
+    bar->repaint();  // no events are handled while a conversion runs
 }
 
 // Qt's own texts (OK, Cancel, Retry, the file dialogs) follow a language file named after its
@@ -217,7 +223,9 @@ void TForm1::SetToolTip(Control control, const std::string& text) {
 // field. Anything but one local file is refused, also by the two fields, which would otherwise
 // insert a drag's text; a field's own drag of its selected text stays with the field.
 bool TForm1::DragEvent(QObject* watched, QEvent* event) {
-    const bool ours = watched == this || watched == FilenameEdit1 || watched == FilenameEdit2;
+    QWidget* source = Widget(Control::FilenameEdit1);
+    QWidget* destination = Widget(Control::FilenameEdit2);
+    const bool ours = watched == this || watched == source || watched == destination;
     if (!ours) return false;
     auto* drop = static_cast<QDropEvent*>(event);
     if (drop->source() == watched) return false;
@@ -226,7 +234,7 @@ bool TForm1::DragEvent(QObject* watched, QEvent* event) {
     if (accepted) drop->acceptProposedAction();
     else drop->ignore();
     if (accepted && event->type() == QEvent::Drop) {
-        Logic.FileDropped(watched == FilenameEdit2 ? Control::FilenameEdit2 : Control::FilenameEdit1, *name);
+        Logic.FileDropped(watched == destination ? Control::FilenameEdit2 : Control::FilenameEdit1, *name);
     }
     return true;
 }
@@ -253,7 +261,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
         return KeyPress(watched, static_cast<QKeyEvent*>(event));
     case QEvent::MouseButtonDblClick:
-        if (watched == FilenameEdit1) Logic.DoubleClicked(Control::FilenameEdit1);
+        if (watched == Widget(Control::FilenameEdit1)) Logic.DoubleClicked(Control::FilenameEdit1);
         break;
     default:
         break;

@@ -6,11 +6,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
-#include <QLabel>
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QTranslator>
 #include <QWidget>
 
@@ -63,7 +58,8 @@ public:
     std::string Caption() const override;
     void SetCaption(const std::string& caption) override;
     void SetBusyCursor(bool busy) override;
-    void SetProgress(int thousandths) override;
+    void SetProgressRange(int steps) override;
+    void SetProgress(int position) override;
     void SetMenuItem(Control control, MenuAction action, const std::string& text) override;
     void SetToolTip(Control control, const std::string& text) override;
     void InterfaceLanguageChanged(const std::optional<std::string>& languageFile) override;
@@ -74,8 +70,6 @@ protected:
 
 private:
     void CreateControls();
-    void CreateMainPage();
-    void CreateOptionsPage();
     void SetTabOrder();
     void ConnectHandlers();
     void FitCaptions();
@@ -94,42 +88,6 @@ private:
     std::map<MenuAction, QAction*> MenuActions;
     QTranslator QtOwnTexts;  // Qt's own button and dialog texts
     bool CursorBusy = false;
-
-    // Main page.
-    QWidget* Panel1 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLineEdit* FilenameEdit1 = nullptr;
-    QPushButton* Button6 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QCheckBox* CheckBox2 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QFrame* Bevel1 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* FilenameEdit2 = nullptr;
-    QPushButton* Button8 = nullptr;
-    QComboBox* ComboBox2 = nullptr;
-    QCheckBox* CheckBox3 = nullptr;
-    QCheckBox* CheckBox4 = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    QPushButton* Button3 = nullptr;
-    QPushButton* Button4 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
-
-    // Options page.
-    QWidget* Panel2 = nullptr;
-    QLabel* Label8 = nullptr;
-    QComboBox* ComboBox3 = nullptr;
-    QLabel* Label9 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QCheckBox* CheckBox5 = nullptr;
-    QCheckBox* CheckBox7 = nullptr;
-    LinkLabel* Label1 = nullptr;
-    QFrame* Bevel3 = nullptr;
-    QPushButton* Button5 = nullptr;
-    QPushButton* Button7 = nullptr;
 };
 
 }  // namespace vkt

@@ -4,9 +4,6 @@
 #include "MainWindowLogic.h"
 
 namespace vkt {
-namespace {
-constexpr std::uint64_t kProgressSteps = 1000;  // the bar's own range; sizes are 64-bit
-}
 
 void MainWindowLogic::SetProgressMax(std::uint64_t maximum) {
     ProgressMaximum = maximum;
@@ -16,9 +13,9 @@ void MainWindowLogic::SetProgressMax(std::uint64_t maximum) {
 
 void MainWindowLogic::AdvanceProgress(std::uint64_t step) {
     ProgressPosition += step;
-    const std::uint64_t shown = ProgressMaximum == 0 ? kProgressSteps
-                                                     : std::min(ProgressPosition, ProgressMaximum) * kProgressSteps /
-                                                           ProgressMaximum;
+    const std::uint64_t steps = kProgressSteps;
+    const std::uint64_t shown =
+        ProgressMaximum == 0 ? steps : std::min(ProgressPosition, ProgressMaximum) * steps / ProgressMaximum;
     if (static_cast<int>(shown) != ProgressShown) {
         ProgressShown = static_cast<int>(shown);
         View.SetProgress(ProgressShown);

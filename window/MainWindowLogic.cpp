@@ -19,6 +19,7 @@ MainWindowLogic::MainWindowLogic(MainWindowView& view, FileSystem& files, UserIn
     : View(view), Files(files), Interaction(interaction), Folders_(std::move(folders)) {}
 
 void MainWindowLogic::FormCreate() {
+    ShowStartState();
     View.SetCaption(kProgramTitle);
     OptionsShown = false;
     FillCatalogue();
@@ -29,9 +30,24 @@ void MainWindowLogic::FormCreate() {
     LoadSettings();
     if (View.Selection(Control::ComboBox3) > 0) ApplySelectedLanguage();
     ApplyDestinationRule();
+    ApplyConvertRule();
     SettingsChanged = false;
     // The title of the plain message boxes; the window's own captions are never extended by it.
     Interaction.SetApplicationTitle(kProgramTitle);
+}
+
+// What the window shows before the settings are read: the built-in captions, the backup and
+// non-unicode boxes ticked, "?" as the default character, the bar empty.
+void MainWindowLogic::ShowStartState() {
+    SetCaptions();
+    View.SetText(Control::Label4, kLabel4StartCaption);
+    for (const Control browse : {Control::Button6, Control::Button8}) View.SetText(browse, "...");
+    View.CaptionsSet();
+    View.SetChecked(Control::CheckBox2, true);
+    View.SetChecked(Control::CheckBox5, true);
+    View.SetText(Control::Edit1, "?");
+    View.SetProgressRange(kProgressSteps);
+    View.SetProgress(0);
 }
 
 void MainWindowLogic::FillCatalogue() {
@@ -151,10 +167,14 @@ void MainWindowLogic::ApplyLanguage(const std::optional<std::string>& path) {
     View.SetBusyCursor(false);
 }
 
-void MainWindowLogic::ShowTexts() {
+void MainWindowLogic::SetCaptions() {
     for (std::size_t i = 0; i < kCaptionCount; ++i) {
         if (const auto control = ControlNamed(kBuiltInCaptions[i].Control)) View.SetText(*control, Texts_.Captions[i]);
     }
+}
+
+void MainWindowLogic::ShowTexts() {
+    SetCaptions();
     View.CaptionsSet();
     ShowMenuItems();
 }

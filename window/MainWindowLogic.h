@@ -79,7 +79,12 @@ public:
     QuestionAnswer AskQuestion(const std::string& text, const std::string& caption, QuestionButtons buttons) override;
 
 private:
+    // The progress bar's own range; sizes are 64-bit.
+    static constexpr int kProgressSteps = 1000;
+
     // Start-up and the program folder's data.
+    void ShowStartState();
+    void SetCaptions();
     void FillCatalogue();
     bool LoadSettings();
     void ApplySetting(const SettingKey& key, Control control, const Settings& s);

@@ -1,7 +1,8 @@
 // What the window's logic asks of a toolkit's window: the controls of both pages by name, and
-// the window itself. A view builds the controls (names, places, sizes, tab order, access keys as
-// the layout gives them), applies what the logic sets here, and reports the user's actions to
-// MainWindowLogic (see its "Events" section). The boxes, file dialogs, opening a page and ending
+// the window itself. A view builds the controls as the layout table (FormLayout.h) gives them
+// (kinds, pages, places, tab order), with nothing in them: the captions, check marks and texts
+// they start with are the logic's, set here at start-up. It applies what the logic sets and
+// reports the user's actions to MainWindowLogic (see its "Events" section). The boxes, file dialogs, opening a page and ending
 // the program are the desktop's, behind UserInteraction.
 //
 // Two rules every view keeps, as the logic relies on them:
@@ -21,10 +22,9 @@
 #include <vector>
 
 #include "Control.h"
+#include "FormLayout.h"
 
 namespace vkt {
-
-enum class Page { Main, Options };
 
 // The window's actions beyond its buttons, each an item of a control's context menu and a key.
 enum class MenuAction { DetectSourceSet, RepairSource };
@@ -65,8 +65,10 @@ public:
     virtual void SetCaption(const std::string& caption) = 0;
     // The application-wide hourglass cursor, or the default one.
     virtual void SetBusyCursor(bool busy) = 0;
-    // ProgressBar1's position in thousandths of its width, shown at once.
-    virtual void SetProgress(int thousandths) = 0;
+    // ProgressBar1's range, from 0 to the given number of steps, and its position in steps,
+    // shown at once.
+    virtual void SetProgressRange(int steps) = 0;
+    virtual void SetProgress(int position) = 0;
 
     // An item of a control's context menu (added once, its text replaced by later calls); a
     // tab in the text sets off the action's key ("Detect from the source file\tF3"), shown

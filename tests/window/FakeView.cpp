@@ -1,26 +1,10 @@
 #include "FakeView.h"
 
 namespace vkt::test {
-namespace {
-bool IsList(Control c) { return c == Control::ComboBox1 || c == Control::ComboBox2 || c == Control::ComboBox3; }
-bool IsBox(Control c) {
-    return c == Control::CheckBox1 || c == Control::CheckBox2 || c == Control::CheckBox3 || c == Control::CheckBox4 ||
-           c == Control::CheckBox5 || c == Control::CheckBox7;
-}
-}  // namespace
-
-// The layout's initial states: ticked backup and non-unicode boxes, "?" in the default-character
-// field, Convert disabled.
-FakeView::FakeView() {
-    State(Control::CheckBox2).Checked = true;
-    State(Control::CheckBox5).Checked = true;
-    State(Control::Edit1).Text = std::string(1, '?');  // not = "?": GCC 12 warns falsely (-Wrestrict) there
-    State(Control::Button1).Enabled = false;
-}
 
 std::string FakeView::Text(Control control) const {
     const ControlState& state = State(control);
-    if (!IsList(control)) return state.Text;
+    if (KindOf(control) != ControlKind::List) return state.Text;
     const bool selected = state.Selection >= 0 && state.Selection < static_cast<long>(state.Items.size());
     return selected ? state.Items[static_cast<std::size_t>(state.Selection)] : std::string{};
 }
@@ -52,7 +36,7 @@ void FakeView::Type(Control field, const std::string& text) {
 void FakeView::Click(Control control) {
     if (!State(control).Enabled) return;
     Focus = control;
-    if (IsBox(control)) SetChecked(control, !State(control).Checked);
+    if (KindOf(control) == ControlKind::CheckBox) SetChecked(control, !State(control).Checked);
     else logic_->Clicked(control);
 }
 
@@ -63,7 +47,7 @@ void FakeView::Choose(Control list, long index) {
 }
 
 bool FakeView::Press(Key key, bool withShiftCtrlOrAlt) {
-    const bool button = Focus && ControlName(*Focus).starts_with("Button");
+    const bool button = Focus && KindOf(*Focus) == ControlKind::Button;
     return logic_->KeyDown(key, withShiftCtrlOrAlt, button ? Focus : std::nullopt);
 }
 

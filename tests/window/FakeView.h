@@ -28,7 +28,6 @@ public:
         std::string Text;
     };
 
-    FakeView();
     void Attach(MainWindowLogic& logic) { logic_ = &logic; }
 
     // MainWindowView.
@@ -47,7 +46,8 @@ public:
     std::string Caption() const override { return WindowCaption; }
     void SetCaption(const std::string& caption) override { WindowCaption = caption; }
     void SetBusyCursor(bool busy) override { Busy = busy; }
-    void SetProgress(int thousandths) override { Progress = thousandths; }
+    void SetProgressRange(int steps) override { ProgressRange = steps; }
+    void SetProgress(int position) override { Progress = position; }
     void SetMenuItem(Control control, MenuAction action, const std::string& text) override {
         MenuItems[action] = {control, text};
     }
@@ -67,8 +67,9 @@ public:
 
     std::optional<Control> Focus;
     Page Front = Page::Main;
-    std::string WindowCaption = "vkt";
+    std::string WindowCaption;
     bool Busy = false;
+    int ProgressRange = 0;
     int Progress = 0;
     int CaptionSets = 0;
     std::vector<std::optional<std::string>> LanguageFiles;

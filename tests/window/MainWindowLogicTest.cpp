@@ -37,6 +37,26 @@ TEST_F(MainWindowLogicTest, StartUpFillsTheListsAndAppliesTheRules) {
     EXPECT_TRUE(interaction.Messages.empty());
 }
 
+// The view starts with empty controls; what they show at first is the logic's.
+TEST_F(MainWindowLogicTest, StartUpSetsTheCaptionsMarksAndDefaultCharacter) {
+    Start();
+    const std::pair<Control, const char*> captions[] = {
+        {Control::Label5, "Source file name:"}, {Control::Label4, " Destination file name:"},
+        {Control::Button6, "..."}, {Control::Button8, "..."}, {Control::Button1, "&Convert"},
+        {Control::CheckBox5, "Use default character for non-unicode character sets"}, {Control::Button7, "&Cancel"},
+        {Control::Edit1, "?"},
+    };
+    for (const auto& [control, caption] : captions) EXPECT_EQ(view.Text(control), caption) << ControlName(control);
+    for (const Control box : {Control::CheckBox1, Control::CheckBox2, Control::CheckBox3, Control::CheckBox4,
+                              Control::CheckBox5, Control::CheckBox7}) {
+        EXPECT_EQ(view.IsChecked(box), box == Control::CheckBox2 || box == Control::CheckBox5) << ControlName(box);
+    }
+    EXPECT_EQ(view.CaptionSets, 1);
+    EXPECT_EQ(view.ProgressRange, 1000);
+    EXPECT_EQ(view.Progress, 0);
+    EXPECT_EQ(logic->CurrentDefaultChar(), '?');
+}
+
 TEST_F(MainWindowLogicTest, StartUpWithoutTablesEndsWithOneMessage) {
     test::TempFolder empty;
     logic = std::make_unique<MainWindowLogic>(view, *files, interaction, empty.Path());

@@ -66,7 +66,7 @@ Win32Form::~Win32Form() {
 void Win32Form::Show(int showCommand) {
     ShowWindow(Window, showCommand);
     UpdateWindow(Window);
-    ::SetFocus(Item(Control::ComboBox1));
+    ::SetFocus(Item(FirstInTabOrder(Page::Main)));
 }
 
 std::optional<Control> Win32Form::ControlOf(HWND child) const {
@@ -76,24 +76,12 @@ std::optional<Control> Win32Form::ControlOf(HWND child) const {
     return std::nullopt;
 }
 
-bool Win32Form::IsPushButton(Control control) {
-    switch (control) {
-    case Control::Button1: case Control::Button2: case Control::Button3: case Control::Button4:
-    case Control::Button5: case Control::Button6: case Control::Button7: case Control::Button8:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // MainWindowView ---------------------------------------------------------------------------
 
 std::string Win32Form::Text(Control control) const {
     HWND item = Item(control);
     if (!item) return {};
-    wchar_t className[16]{};
-    GetClassNameW(item, className, 16);
-    if (_wcsicmp(className, WC_COMBOBOXW) == 0) {
+    if (KindOf(control) == ControlKind::List) {
         const LRESULT index = SendMessageW(item, CB_GETCURSEL, 0, 0);
         return index == CB_ERR ? std::string() : Utf8FromWide(ListEntry(item, index));
     }
@@ -169,13 +157,10 @@ void Win32Form::SetFocus(Control control) {
 // The covered page's controls are hidden, so that neither Tab, access keys nor Enter reach
 // them.
 void Win32Form::ShowPage(Page page) {
-    const bool options = page == Page::Options;
-    for (std::size_t i = 0; i < Controls.size(); ++i) {
-        if (!Controls[i]) continue;
-        const bool onOptionsPage = static_cast<Control>(i) >= Control::Panel2;
-        ShowWindow(Controls[i], onOptionsPage == options ? SW_SHOWNA : SW_HIDE);
+    for (const ControlLayout& row : kFormLayout) {
+        if (Item(row.Id)) ShowWindow(Item(row.Id), row.OnPage == page ? SW_SHOWNA : SW_HIDE);
     }
-    SendMessageW(options ? Item(Control::Button5) : Item(Control::Button1), BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    SendMessageW(Item(DefaultButtonOf(page)), BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
 }
 
 std::string Win32Form::Caption() const { return Utf8FromWide(WindowText(Window)); }
@@ -189,9 +174,13 @@ void Win32Form::SetBusyCursor(bool busy) {
     SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
 }
 
+void Win32Form::SetProgressRange(int steps) {
+    SendMessageW(Item(Control::ProgressBar1), PBM_SETRANGE32, 0, steps);
+}
+
 // No messages are handled while a conversion runs: the bar is painted at once.
-void Win32Form::SetProgress(int thousandths) {
-    SendMessageW(Item(Control::ProgressBar1), PBM_SETPOS, static_cast<WPARAM>(thousandths), 0);
+void Win32Form::SetProgress(int position) {
+    SendMessageW(Item(Control::ProgressBar1), PBM_SETPOS, static_cast<WPARAM>(position), 0);
     UpdateWindow(Item(Control::ProgressBar1));
 }
 
@@ -256,9 +245,7 @@ void EnableEditItems(HMENU menu, HWND field) {
 void Win32Form::ShowContextMenu(HWND over, LPARAM where) {
     const auto control = ControlOf(over);
     if (!control) return;
-    wchar_t className[16]{};
-    GetClassNameW(over, className, 16);
-    HMENU editMenu = lstrcmpiW(className, L"Edit") == 0 ? LoadEditMenu() : nullptr;
+    HMENU editMenu = KindOf(*control) == ControlKind::Field ? LoadEditMenu() : nullptr;
     HMENU menu = editMenu ? GetSubMenu(editMenu, 0) : nullptr;
     if (menu) EnableEditItems(menu, over);
     else menu = CreatePopupMenu();
@@ -345,28 +332,27 @@ LRESULT Win32Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void Win32Form::Command(int id, int notification) {
     if (Building || id < kFirstControlId || id >= kFirstControlId + kControlCount) return;
     const auto control = static_cast<Control>(id - kFirstControlId);
-    switch (control) {
-    case Control::FilenameEdit1:
-    case Control::FilenameEdit2:
-    case Control::Edit1:
+    switch (KindOf(control)) {
+    case ControlKind::Field:
         if (notification != EN_CHANGE) return;
         Logic.TextChanged(control);
         if (!ProgramSetsText) Logic.TextEdited(control);
         return;
-    case Control::ComboBox1:
-    case Control::ComboBox2:
-    case Control::ComboBox3:
+    case ControlKind::List:
         ListNotification(control, notification);
         return;
-    case Control::Label1:
+    case ControlKind::Link:
         if (notification == STN_CLICKED) Logic.Clicked(control);
         return;
+    case ControlKind::Button:
+        if (notification == BN_CLICKED) Logic.Clicked(control);
+        return;
+    case ControlKind::CheckBox:
+        if (notification == BN_CLICKED) Logic.Toggled(control);  // an automatic check box has changed its state
+        return;
     default:
-        break;
+        return;
     }
-    if (notification != BN_CLICKED) return;
-    if (IsPushButton(control)) Logic.Clicked(control);
-    else Logic.Toggled(control);  // an automatic check box has changed its state
 }
 
 // A choice is an entry taken from the open list (CBN_SELENDOK), the entry that was selected
@@ -436,11 +422,13 @@ bool Win32Form::PreviewKey(const MSG& message) {
     const Key key = KeyOf(message.wParam);
     if (key == Key::Other) return false;
     HWND focused = GetFocus();
-    for (const Control list : {Control::ComboBox1, Control::ComboBox2, Control::ComboBox3}) {
-        if (SendMessageW(Item(list), CB_GETDROPPEDSTATE, 0, 0)) return false;
+    for (const ControlLayout& row : kFormLayout) {
+        if (row.Kind == ControlKind::List && SendMessageW(Item(row.Id), CB_GETDROPPEDSTATE, 0, 0)) return false;
     }
     std::optional<Control> focusedButton;
-    if (const auto control = ControlOf(focused); control && IsPushButton(*control)) focusedButton = control;
+    if (const auto control = ControlOf(focused); control && KindOf(*control) == ControlKind::Button) {
+        focusedButton = control;
+    }
     const bool modified = IsDown(VK_SHIFT) || IsDown(VK_CONTROL) || IsDown(VK_MENU);
     const bool usedUp = Logic.KeyDown(key, modified, focusedButton);
     // Esc, F1, F3 and F5 have no other meaning here; the dialog manager would turn Esc into a

@@ -56,7 +56,8 @@ public:
     std::string Caption() const override;
     void SetCaption(const std::string& caption) override;
     void SetBusyCursor(bool busy) override;
-    void SetProgress(int thousandths) override;
+    void SetProgressRange(int steps) override;
+    void SetProgress(int position) override;
     void SetMenuItem(Control control, MenuAction action, const std::string& text) override;
     void SetToolTip(Control control, const std::string& text) override;
     void InterfaceLanguageChanged(const std::optional<std::string>& languageFile) override;
@@ -77,9 +78,7 @@ private:
 
     // Win32FormControls.cpp: the controls at their places.
     void CreateWindowAndControls(HINSTANCE instance);
-    void CreateMainPage();
-    void CreateOptionsPage();
-    HWND Make(Control control, const wchar_t* windowClass, DWORD style, int left, int top, int width, int height);
+    void CreateControls();
     void SetFonts();
     void CreateToolTips();
     void FitCaptions();
@@ -87,7 +86,6 @@ private:
 
     HWND Item(Control control) const { return Controls[static_cast<std::size_t>(control)]; }
     std::optional<Control> ControlOf(HWND child) const;
-    static bool IsPushButton(Control control);
 
     MainWindowLogic Logic;
     HWND Window = nullptr;

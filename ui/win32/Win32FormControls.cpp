@@ -1,5 +1,5 @@
-// The window and the controls of both pages at their places, in their tab order, with the
-// window's font.
+// The window and the controls of both pages as the layout table places them, in its tab order,
+// with the window's font.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -7,15 +7,13 @@
 #include <algorithm>
 
 #include "ControlIds.h"
-#include "InterfaceTexts.h"
+#include "FormLayout.h"
 #include "io/WideText.h"
 #include "Win32Form.h"
 
 namespace vkt {
 namespace {
 
-constexpr int kClientWidth = 392;
-constexpr int kClientHeight = 191;
 constexpr int kFontPixels = 11;  // 8 points at 96 pixels per inch
 constexpr wchar_t kWindowClass[] = L"TForm1";
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
@@ -32,6 +30,28 @@ constexpr int kListDropHeight = 200;  // the open list below a drop-down list
 
 // A drop-down list's closed height is its selection field's item height plus its frame.
 constexpr int kListFrame = 6;
+
+struct ChildClass {
+    const wchar_t* Name;
+    DWORD Style;
+};
+
+// The Win32 control of each kind; the default button of the main page is the window's at first.
+ChildClass ClassOf(const ControlLayout& row) {
+    switch (row.Kind) {
+    case ControlKind::Label: return {WC_STATICW, kLabel};
+    case ControlKind::Link: return {WC_STATICW, kLabel | SS_NOTIFY | SS_CENTERIMAGE};
+    case ControlKind::Field: return {WC_EDITW, kField};
+    case ControlKind::List: return {WC_COMBOBOXW, kList};
+    case ControlKind::CheckBox: return {WC_BUTTONW, kCheckBox};
+    case ControlKind::Button:
+        return {WC_BUTTONW, row.Id == DefaultButtonOf(Page::Main) ? kTabStop | BS_DEFPUSHBUTTON : kButton};
+    case ControlKind::Bevel: return {WC_STATICW, kBevel};
+    case ControlKind::ProgressBar: return {PROGRESS_CLASSW, kChild};
+    case ControlKind::Panel: break;
+    }
+    return {nullptr, 0};
+}
 
 void CentreOnScreen(HWND window) {
     RECT work{};
@@ -83,81 +103,34 @@ void Win32Form::CreateWindowAndControls(HINSTANCE instance) {
     if (!Window) return;
     Font = MakeWindowFont(false);
     LinkFont = MakeWindowFont(true);
-    // The main page first and the Options page after it: the tab order follows the order of
-    // creation, and the covered page is hidden, so that neither Tab, access keys nor Enter
-    // reach it.
-    CreateMainPage();
-    CreateOptionsPage();
+    CreateControls();
     SetFonts();
     CreateToolTips();
-    for (const auto& caption : kBuiltInCaptions) {
-        if (const auto control = ControlNamed(caption.Control)) {
-            SetWindowTextW(Item(*control), WideFromUtf8(caption.English).c_str());
-        }
-    }
-    SetWindowTextW(Item(Control::Label4), WideFromUtf8(kLabel4StartCaption).c_str());
-    SendMessageW(Item(Control::ProgressBar1), PBM_SETRANGE32, 0, 1000);  // thousandths
-    SendMessageW(Item(Control::CheckBox2), BM_SETCHECK, BST_CHECKED, 0);
-    SendMessageW(Item(Control::CheckBox5), BM_SETCHECK, BST_CHECKED, 0);
-    SetWindowTextW(Item(Control::Edit1), L"?");
     // Typing is limited to one character; a text the program sets is taken whole.
     SendMessageW(Item(Control::Edit1), EM_SETLIMITTEXT, 1, 0);
-    EnableWindow(Item(Control::Button1), FALSE);
-    for (const Control field : {Control::FilenameEdit1, Control::FilenameEdit2, Control::Edit1}) {
-        SetWindowSubclass(Item(field), &Win32Form::FieldProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
+    for (const ControlLayout& row : kFormLayout) {
+        if (row.Kind == ControlKind::Field) {
+            SetWindowSubclass(Item(row.Id), &Win32Form::FieldProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
+        }
     }
-    FitCaptions();
     DragAcceptFiles(Window, TRUE);
     CentreOnScreen(Window);
 }
 
-HWND Win32Form::Make(Control control, const wchar_t* windowClass, DWORD style, int left, int top, int width,
-                     int height) {
-    HWND child = CreateWindowExW(0, windowClass, L"", style, left, top, width, height, Window,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(control))),
-                                 reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Window, GWLP_HINSTANCE)), nullptr);
-    Controls[static_cast<std::size_t>(control)] = child;
-    return child;
-}
-
-// Created in the tab order of the layout; labels, lines and the progress bar take no focus.
-// Each label comes right before the control it names: a screen reader names a field or a list
-// by the label before it.
-void Win32Form::CreateMainPage() {
-    Make(Control::Label6, WC_STATICW, kLabel, 210, 10, 65, 13);
-    Make(Control::ComboBox1, WC_COMBOBOXW, kList, 210, 24, 170, kListDropHeight);
-    Make(Control::CheckBox2, WC_BUTTONW, kCheckBox, 10, 50, 164, 17);
-    Make(Control::Label2, WC_STATICW, kLabel, 210, 80, 65, 13);
-    Make(Control::ComboBox2, WC_COMBOBOXW, kList, 210, 95, 170, kListDropHeight);
-    Make(Control::CheckBox3, WC_BUTTONW, kCheckBox, 10, 120, 97, 17);
-    Make(Control::ProgressBar1, PROGRESS_CLASSW, kChild, 10, 144, 370, 10);
-    Make(Control::Button3, WC_BUTTONW, kButton, 10, 160, 88, 25);
-    Make(Control::Button4, WC_BUTTONW, kButton, 98, 160, 88, 25);
-    Make(Control::Button1, WC_BUTTONW, kTabStop | BS_DEFPUSHBUTTON, 196, 160, 88, 25);
-    Make(Control::Button2, WC_BUTTONW, kButton, 294, 160, 88, 25);
-    Make(Control::CheckBox1, WC_BUTTONW, kCheckBox, 210, 50, 97, 17);
-    Make(Control::CheckBox4, WC_BUTTONW, kCheckBox, 210, 120, 97, 17);
-    Make(Control::Label5, WC_STATICW, kLabel, 10, 10, 82, 13);
-    Make(Control::FilenameEdit1, WC_EDITW, kField, 8, 24, 169, 20);
-    SetWindowTextW(Make(Control::Button6, WC_BUTTONW, kButton, 179, 23, 25, 23), L"...");
-    Make(Control::Label4, WC_STATICW, kLabel, 10, 80, 104, 13);
-    Make(Control::FilenameEdit2, WC_EDITW, kField, 8, 96, 169, 20);
-    SetWindowTextW(Make(Control::Button8, WC_BUTTONW, kButton, 179, 95, 25, 23), L"...");
-    Make(Control::Bevel1, WC_STATICW, kBevel, 10, 75, 370, 2);
-}
-
-void Win32Form::CreateOptionsPage() {
-    constexpr DWORD hidden = ~static_cast<DWORD>(WS_VISIBLE);
-    Make(Control::Button5, WC_BUTTONW, kButton & hidden, 196, 160, 88, 25);
-    Make(Control::Button7, WC_BUTTONW, kButton & hidden, 294, 160, 88, 25);
-    Make(Control::Label9, WC_STATICW, kLabel & hidden, 10, 46, 85, 13);
-    Make(Control::Edit1, WC_EDITW, kField & hidden, 152, 42, 81, 21);
-    Make(Control::Label8, WC_STATICW, kLabel & hidden, 10, 14, 92, 13);
-    Make(Control::ComboBox3, WC_COMBOBOXW, kList & hidden, 152, 10, 231, kListDropHeight);
-    Make(Control::CheckBox5, WC_BUTTONW, kCheckBox & hidden, 10, 66, 297, 33);
-    Make(Control::CheckBox7, WC_BUTTONW, kCheckBox & hidden, 10, 90, 297, 37);
-    Make(Control::Label1, WC_STATICW, (kLabel | SS_NOTIFY | SS_CENTERIMAGE) & hidden, 10, 127, 147, 13);
-    Make(Control::Bevel3, WC_STATICW, kBevel & hidden, 10, 149, 370, 2);
+// Created in the table's order, which is the tab order: each label comes right before the
+// control it names, as a screen reader looks for it. The pages are the window itself: the
+// Options page's controls start hidden, so that neither Tab, access keys nor Enter reach them.
+void Win32Form::CreateControls() {
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Window, GWLP_HINSTANCE));
+    for (const ControlLayout& row : kFormLayout) {
+        const ChildClass kind = ClassOf(row);
+        if (!kind.Name) continue;
+        const DWORD style = row.OnPage == Page::Main ? kind.Style : kind.Style & ~static_cast<DWORD>(WS_VISIBLE);
+        const int height = row.Kind == ControlKind::List ? kListDropHeight : row.At.Height;
+        Controls[static_cast<std::size_t>(row.Id)] =
+            CreateWindowExW(0, kind.Name, L"", style, row.At.Left, row.At.Top, row.At.Width, height, Window,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(row.Id))), instance, nullptr);
+    }
 }
 
 // The preview of the source's lines in a font of even width, as wide as the screen allows.
@@ -176,16 +149,18 @@ void Win32Form::CreateToolTips() {
     SendMessageW(ToolTips, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
 }
 
-// The font on every control, and the lists' heights: closed, each list is as high as the
-// layout says (the language list's entries are 16 pixels high).
+// The font on every control (the link's underlined), and the lists' heights: closed, each list
+// is as high as the layout says (the language list's entries are 16 pixels high).
 void Win32Form::SetFonts() {
-    for (HWND control : Controls) {
-        if (control) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
+    for (const ControlLayout& row : kFormLayout) {
+        HWND control = Item(row.Id);
+        if (!control) continue;
+        const HFONT font = row.Kind == ControlKind::Link ? LinkFont : Font;
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        if (row.Kind == ControlKind::List) {
+            SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), row.At.Height - kListFrame);
+        }
     }
-    SendMessageW(Item(Control::Label1), WM_SETFONT, reinterpret_cast<WPARAM>(LinkFont), FALSE);
-    SendMessageW(Item(Control::ComboBox1), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), 21 - kListFrame);
-    SendMessageW(Item(Control::ComboBox2), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), 21 - kListFrame);
-    SendMessageW(Item(Control::ComboBox3), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), 22 - kListFrame);
     SendMessageW(Item(Control::ComboBox3), CB_SETITEMHEIGHT, 0, 16);
 }
 
@@ -201,27 +176,21 @@ void Win32Form::FitCaptions() {
         MapWindowPoints(nullptr, Window, reinterpret_cast<POINT*>(&place), 2);
         return place;
     };
-    for (const auto& caption : kBuiltInCaptions) {
-        const auto control = ControlNamed(caption.Control);
-        if (!control) continue;
-        wchar_t className[16]{};
-        GetClassNameW(Item(*control), className, 16);
-        const bool isLabel = _wcsicmp(className, WC_STATICW) == 0;
-        const bool isBox = (GetWindowLongW(Item(*control), GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX;
-        if (!isLabel && !(_wcsicmp(className, WC_BUTTONW) == 0 && isBox)) continue;
-        const RECT place = placeOf(Item(*control));
+    for (const ControlLayout& row : kFormLayout) {
+        const bool isBox = row.Kind == ControlKind::CheckBox;
+        if (!isBox && row.Kind != ControlKind::Label && row.Kind != ControlKind::Link) continue;
+        HWND control = Item(row.Id);
+        const RECT place = placeOf(control);
         int edge = kClientWidth - 2;
-        for (HWND other : Controls) {
-            if (!other || other == Item(*control)) continue;
-            const bool samePage = (GetWindowLongW(other, GWL_STYLE) & WS_VISIBLE) ==
-                                  (GetWindowLongW(Item(*control), GWL_STYLE) & WS_VISIBLE);
-            const RECT o = placeOf(other);
+        for (const ControlLayout& other : kFormLayout) {
+            if (other.Id == row.Id || other.OnPage != row.OnPage || !Item(other.Id)) continue;
+            const RECT o = placeOf(Item(other.Id));
             const bool sameRow = o.top < place.bottom && place.top < o.bottom;
-            if (samePage && sameRow && o.left > place.left) edge = std::min(edge, static_cast<int>(o.left) - 2);
+            if (sameRow && o.left > place.left) edge = std::min(edge, static_cast<int>(o.left) - 2);
         }
         const std::wstring text = [&] {
-            std::wstring t(static_cast<std::size_t>(GetWindowTextLengthW(Item(*control))) + 1, L'\0');
-            t.resize(static_cast<std::size_t>(GetWindowTextW(Item(*control), t.data(), static_cast<int>(t.size()))));
+            std::wstring t(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+            t.resize(static_cast<std::size_t>(GetWindowTextW(control, t.data(), static_cast<int>(t.size()))));
             return t;
         }();
         SIZE extent{};
@@ -230,9 +199,9 @@ void Win32Form::FitCaptions() {
         const int width = std::min(std::max(wanted, static_cast<int>(place.right - place.left)),
                                    edge - static_cast<int>(place.left));
         // Not the old picture moved along: the caption is drawn anew, whole.
-        SetWindowPos(Item(*control), nullptr, 0, 0, width, place.bottom - place.top,
+        SetWindowPos(control, nullptr, 0, 0, width, place.bottom - place.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
-        RedrawWindow(Item(*control), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+        RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
     }
     SelectObject(dc, previous);
     ReleaseDC(Window, dc);
