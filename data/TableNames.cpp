@@ -54,7 +54,7 @@ TableNames ReadTableNames(FileSystem& files, const std::string& path) {
     auto file = files.OpenForReading(path);
     if (!file) return names;
     LineReader reader(*file);
-    while (const auto line = reader.Next()) ReadTableNamesLine(*line, names);
+    while (const auto line = reader.NextView()) ReadTableNamesLine(*line, names);
     return names;
 }
 

@@ -1,32 +1,52 @@
 #include "charsets/CodeTable.h"
 
+#include <array>
+
 #include "io/LineReader.h"
 
 namespace vkt {
 namespace {
 
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// A field is valid when it is not empty and holds hexadecimal digits only.
-std::optional<unsigned> ParseHexField(std::string_view field) {
-    if (field.empty()) return std::nullopt;
-    unsigned value = 0;
-    for (const char c : field) {
-        const int digit = HexDigitValue(c);
-        if (digit < 0) return std::nullopt;
-        value = value * 16 + static_cast<unsigned>(digit);
+// The value of every byte as a hexadecimal digit, -1 for a byte that is none.
+constexpr std::array<signed char, 256> kHexDigitValues = [] {
+    std::array<signed char, 256> values{};
+    for (int c = 0; c < 256; ++c) {
+        values[static_cast<std::size_t>(c)] = static_cast<signed char>(-1);
+        if (c >= '0' && c <= '9') values[static_cast<std::size_t>(c)] = static_cast<signed char>(c - '0');
+        if (c >= 'a' && c <= 'f') values[static_cast<std::size_t>(c)] = static_cast<signed char>(c - 'a' + 10);
+        if (c >= 'A' && c <= 'F') values[static_cast<std::size_t>(c)] = static_cast<signed char>(c - 'A' + 10);
     }
-    return value;
+    return values;
+}();
+
+int HexDigitValue(char c) { return kHexDigitValues[static_cast<unsigned char>(c)]; }
+
+// The value of a field of hexadecimal digits; -1 when a byte is none.
+int HexValue(std::string_view digits) {
+    int value = 0;
+    int wrong = 0;
+    for (const char c : digits) {
+        const int digit = HexDigitValue(c);
+        wrong |= digit;
+        value = value * 16 + digit;
+    }
+    return wrong < 0 ? -1 : value;
 }
 
-std::string_view Positions(std::string_view line, std::size_t first, std::size_t count) {
-    if (line.size() < first) return {};
-    return line.substr(first - 1, count);
+// The entry of a line as (unicode << 8) | code, or -1. The unicode field is positions 1-4, the
+// code field positions 6-7 (or 6 alone at the end of the line); both must be hexadecimal
+// digits. A comment's first character is none. Kept in one int, which the table's reading takes
+// from a register rather than through memory.
+int PackedEntry(std::string_view line) {
+    if (IsCodeTableComment(line) || line.size() < 6) return -1;
+    const int unicode = HexValue(line.substr(0, 4));
+    const int code = HexValue(line.substr(5, 2));
+    if (unicode < 0 || code < 0) return -1;
+    return unicode << 8 | code;
+}
+
+CodeTableEntry Unpacked(int packed) {
+    return CodeTableEntry{static_cast<std::uint8_t>(packed & 0xFF), static_cast<std::uint16_t>(packed >> 8)};
 }
 
 }  // namespace
@@ -36,22 +56,20 @@ bool IsCodeTableComment(std::string_view line) {
 }
 
 std::optional<CodeTableEntry> ParseCodeTableLine(std::string_view line) {
-    if (IsCodeTableComment(line)) return std::nullopt;
-    const auto unicode = ParseHexField(Positions(line, 1, 4));
-    if (!unicode) return std::nullopt;
-    const auto code = ParseHexField(Positions(line, 6, 2));
-    if (!code) return std::nullopt;
-    return CodeTableEntry{static_cast<std::uint8_t>(*code), static_cast<std::uint16_t>(*unicode)};
+    const int packed = PackedEntry(line);
+    if (packed < 0) return std::nullopt;
+    return Unpacked(packed);
 }
 
 CodeTable ReadCodeTable(FileHandle& file) {
     CodeTable table;
+    table.Entries.reserve(kMaxTableEntries);
     LineReader reader(file);
-    while (const auto line = reader.Next()) {
-        const auto entry = ParseCodeTableLine(*line);
-        if (!entry) continue;
+    while (const auto line = reader.NextView()) {
+        const int packed = PackedEntry(*line);
+        if (packed < 0) continue;
         ++table.EntryLines;
-        if (table.Entries.size() < kMaxTableEntries) table.Entries.push_back(*entry);
+        if (table.Entries.size() < kMaxTableEntries) table.Entries.push_back(Unpacked(packed));
     }
     table.Count = static_cast<std::uint8_t>(table.Entries.size());
     return table;

@@ -31,6 +31,7 @@ constexpr double kInsideWord = -10;        // punctuation or a symbol between tw
 constexpr double kLanguageNotServed = -6;  // the language's letters are not all in the set
 constexpr double kNoUnicodePattern = -20;  // per unit: UTF-16 without its mark and without its pattern
 constexpr std::size_t kLeastUnitsForPattern = 16;  // UTF-16 units that show text of one script without blanks
+constexpr char32_t kPlacesBelow = 0x800;  // the letters up to Arabic are looked up at once, not searched for
 constexpr double kMostlyFaults = 0.05;     // share of controls and undefined codes of a sample that is not text
 
 struct Char {
@@ -85,6 +86,9 @@ struct CharSetDetector::Model {
     std::vector<std::vector<double>> LogShares;  // per language, per place in the alphabet (+1)
     std::vector<std::optional<std::array<Char, 256>>> ByteChars;  // per set: what its codes are
     std::vector<std::vector<bool>> Serves;         // per set, per language: the set holds its letters
+    std::vector<std::vector<std::uint16_t>> Needed;  // per language: the places of its letters above 0.1 %
+    std::array<Char, 0x80> AsciiChars;             // what codes 0-7F are where they stand for themselves
+    std::vector<std::uint16_t> PlacesBelow;        // the letter places of the characters below kPlacesBelow
 
     Model() {
         const auto languages = LetterFrequencyTables();
@@ -93,16 +97,28 @@ struct CharSetDetector::Model {
         }
         std::sort(Alphabet.begin(), Alphabet.end());
         Alphabet.erase(std::unique(Alphabet.begin(), Alphabet.end()), Alphabet.end());
+        std::vector<std::uint16_t> places(kPlacesBelow, 0);
+        for (std::size_t i = 0; i < Alphabet.size() && Alphabet[i] < kPlacesBelow; ++i) {
+            places[Alphabet[i]] = static_cast<std::uint16_t>(i + 1);
+        }
+        PlacesBelow = std::move(places);
         for (const auto& language : languages) {
             std::vector<double> logShares(Alphabet.size() + 1, kForeignLetter);
             for (const auto& share : language.Letters) {
                 logShares[LetterPlace(share.Letter)] = std::log(static_cast<double>(share.Percent) / 100.0);
             }
             LogShares.push_back(std::move(logShares));
+            std::vector<std::uint16_t> needed;
+            for (const auto& share : language.Letters) {
+                if (share.Percent > 0.1f) needed.push_back(LetterPlace(share.Letter));
+            }
+            Needed.push_back(std::move(needed));
         }
+        for (char32_t c = 0; c < 0x80; ++c) AsciiChars[c] = Classify(c);
     }
 
     std::uint16_t LetterPlace(char32_t lower) const {
+        if (lower < PlacesBelow.size()) return PlacesBelow[lower];
         const auto found = std::lower_bound(Alphabet.begin(), Alphabet.end(), lower);
         if (found == Alphabet.end() || *found != lower) return 0;
         return static_cast<std::uint16_t>(found - Alphabet.begin() + 1);
@@ -114,21 +130,27 @@ struct CharSetDetector::Model {
         return Char{info.Kind, info.Writing, info.Capital, c >= 0x80, c == '.' || c == '!' || c == '?', letter};
     }
 
+    // What an 8-bit set's codes are; most sets keep ASCII's.
+    std::array<Char, 256> ByteSetChars(const DetectableSet& set) const {
+        std::array<Char, 256> chars;
+        for (std::size_t code = 0; code < 256; ++code) {
+            const char32_t c = set.Decode[code];
+            chars[code] = code < 0x80 && c == code ? AsciiChars[code] : Classify(c);
+        }
+        return chars;
+    }
+
     // Every letter of the language with a share above 0.1 % has a code in the set, as a
-    // small letter or a capital.
-    std::vector<bool> LanguagesServed(const DetectableSet& set) const {
-        const auto languages = LetterFrequencyTables();
-        if (set.Form != TextForm::Bytes) return std::vector<bool>(languages.size(), true);
-        std::u32string held;
-        for (const char32_t c : set.Decode) {
-            const CharInfo info = ClassifyCharacter(c);
-            if (info.Kind == CharKind::Letter) held.push_back(info.Lower);
+    // small letter or a capital (chars: the set's codes, none for a Unicode form).
+    std::vector<bool> LanguagesServed(const std::optional<std::array<Char, 256>>& chars) const {
+        if (!chars) return std::vector<bool>(Needed.size(), true);
+        std::vector<bool> held(Alphabet.size() + 1, false);
+        for (const Char& c : *chars) {
+            if (c.Kind == CharKind::Letter) held[c.Letter] = true;
         }
         std::vector<bool> served;
-        for (const auto& language : languages) {
-            served.push_back(std::all_of(language.Letters.begin(), language.Letters.end(), [&](const LetterShare& share) {
-                return share.Percent <= 0.1f || held.find(share.Letter) != std::u32string::npos;
-            }));
+        for (const auto& needed : Needed) {
+            served.push_back(std::all_of(needed.begin(), needed.end(), [&](std::uint16_t place) { return held[place]; }));
         }
         return served;
     }
@@ -282,12 +304,9 @@ bool HasClearBest(const Detection& detection) {
 CharSetDetector::CharSetDetector(std::vector<DetectableSet> sets) : sets_(std::move(sets)), model_(std::make_unique<Model>()) {
     for (const auto& set : sets_) {
         std::optional<std::array<Char, 256>> chars;
-        if (set.Form == TextForm::Bytes) {
-            chars.emplace();
-            for (std::size_t code = 0; code < 256; ++code) (*chars)[code] = model_->Classify(set.Decode[code]);
-        }
+        if (set.Form == TextForm::Bytes) chars = model_->ByteSetChars(set);
+        model_->Serves.push_back(model_->LanguagesServed(chars));
         model_->ByteChars.push_back(chars);
-        model_->Serves.push_back(model_->LanguagesServed(set));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "io/FileSystem.h"
 
@@ -20,17 +21,24 @@ public:
 
     // The next line, or nullopt at the end of the file (or at the first read error).
     std::optional<std::string> Next();
+    // The same, without a copy: the text stays valid until the next call.
+    std::optional<std::string_view> NextView();
 
 private:
     // The next byte, or -1 at the end.
-    int NextByte();
     int PeekByte();
+    // A line that goes on beyond the buffered bytes, gathered in line_.
+    std::string_view GatherLine();
 
     FileHandle& file_;
-    std::array<unsigned char, 4096> buffer_{};
+    std::array<unsigned char, 16384> buffer_{};
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
     bool ended_ = false;
+    // The last line ended with CR at the end of the buffered bytes: an LF that follows
+    // belongs to it.
+    bool lineFeedMayFollow_ = false;
+    std::string line_;
 };
 
 // The first line of a file by the same rules; empty when the file cannot be read.
