@@ -335,7 +335,7 @@ int RunCommandLine(int argc, char** argv) {
             FallbackTexts fallbacks;
             TakeFallbacksIfAsked(options, files, folders, fallbacks, sets);
             if (options.Force) return ConvertEach(options, sets, files, nullptr);
-            SourceGuard guard(files, folders, [&] { return BuildCatalogue(files, folders).CharSets; });
+            SourceGuard guard(files, [&] { return LoadCatalogueSets(files, folders); });
             return ConvertEach(options, sets, files, &guard);
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "charsets/CharSet.h"
+#include "charsets/CodeTable.h"
 #include "io/LineReader.h"
 #include "text/Unicode.h"
 
@@ -95,6 +96,38 @@ Catalogue BuildCatalogue(FileSystem& files, const DataFolders& folders) {
         catalogue.Languages.push_back(LanguageEntryText(firstLine(name), name));
     }
     return catalogue;
+}
+
+std::vector<DetectableSet> LoadCatalogueSets(FileSystem& files, const DataFolders& folders) {
+    struct Loaded {
+        std::string Entry;
+        std::optional<DetectableSet> Set;
+    };
+    const auto tables = ListedFiles(files, folders, ".tab");
+    if (tables.empty()) return {};
+    std::vector<Loaded> loaded;
+    for (const auto name : {kUnicodeSetName, kUtf8SetName, kUtf16BeSetName}) {
+        const CharSet set{std::string(name), FormOf(name), {}};
+        loaded.push_back({set.Entry, LoadDetectableSet(files, set)});
+    }
+    for (const auto& name : tables) {
+        std::string firstLine;
+        const auto table = LoadCodeTable(files, LocateDataFile(files, folders, name), firstLine);
+        std::string entry = CodeTableEntryText(firstLine, name);
+        // An entry cut short names another file, if any, as the lists do.
+        if (EntryFileName(entry) != name) {
+            loaded.push_back({entry, LoadDetectableSet(files, ResolveCharSet(files, folders, entry))});
+            continue;
+        }
+        loaded.push_back({entry, table ? std::optional(TableSet(entry, *table)) : std::nullopt});
+    }
+    std::stable_sort(loaded.begin(), loaded.end(),
+                     [](const Loaded& a, const Loaded& b) { return CharSetEntryLess(a.Entry, b.Entry); });
+    std::vector<DetectableSet> sets;
+    for (auto& one : loaded) {
+        if (one.Set) sets.push_back(std::move(*one.Set));
+    }
+    return sets;
 }
 
 std::string NoCodeTablesMessage(const MessageTexts& texts, const std::string& programDir) {

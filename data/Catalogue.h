@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "charsets/DataFolders.h"
+#include "detection/DetectableSet.h"
 #include "io/FileSystem.h"
 #include "conversion/MessageTexts.h"
 
@@ -32,6 +33,11 @@ struct Catalogue {
 Catalogue BuildCatalogue(FileSystem& files, const DataFolders& folders);
 // All files in the one folder.
 Catalogue BuildCatalogue(FileSystem& files, const std::string& programDir);
+
+// The catalogue's character sets as detection reads them, in the catalogue's order (those it
+// cannot read left out, as LoadDetectableSets leaves them): what BuildCatalogue and
+// LoadDetectableSets give together, with each table file read once.
+std::vector<DetectableSet> LoadCatalogueSets(FileSystem& files, const DataFolders& folders);
 
 // The entry of a code table file whose first line is given.
 std::string CodeTableEntryText(std::string_view firstLine, std::string_view fileName);

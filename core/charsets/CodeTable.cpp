@@ -62,10 +62,16 @@ std::optional<CodeTableEntry> ParseCodeTableLine(std::string_view line) {
 }
 
 CodeTable ReadCodeTable(FileHandle& file) {
+    std::string firstLine;
+    return ReadCodeTable(file, firstLine);
+}
+
+CodeTable ReadCodeTable(FileHandle& file, std::string& firstLine) {
     CodeTable table;
     table.Entries.reserve(kMaxTableEntries);
     LineReader reader(file);
-    while (const auto line = reader.NextView()) {
+    for (bool first = true; const auto line = reader.NextView(); first = false) {
+        if (first) firstLine = *line;
         const int packed = PackedEntry(*line);
         if (packed < 0) continue;
         ++table.EntryLines;
@@ -76,9 +82,14 @@ CodeTable ReadCodeTable(FileHandle& file) {
 }
 
 std::optional<CodeTable> LoadCodeTable(FileSystem& files, const std::string& path) {
+    std::string firstLine;
+    return LoadCodeTable(files, path, firstLine);
+}
+
+std::optional<CodeTable> LoadCodeTable(FileSystem& files, const std::string& path, std::string& firstLine) {
     auto file = files.OpenForReading(path);
     if (!file) return std::nullopt;
-    return ReadCodeTable(*file);
+    return ReadCodeTable(*file, firstLine);
 }
 
 }  // namespace vkt

@@ -39,8 +39,12 @@ std::optional<CodeTableEntry> ParseCodeTableLine(std::string_view line);
 
 // Reads an open code table file from its read position to its end (or its first read error).
 CodeTable ReadCodeTable(FileHandle& file);
+// The same, and the first line read (the table's description), as ReadFirstLine gives it.
+CodeTable ReadCodeTable(FileHandle& file, std::string& firstLine);
 
 // nullopt when the file cannot be opened.
 std::optional<CodeTable> LoadCodeTable(FileSystem& files, const std::string& path);
+// The same, and the file's first line; that stays empty when the file cannot be opened.
+std::optional<CodeTable> LoadCodeTable(FileSystem& files, const std::string& path, std::string& firstLine);
 
 }  // namespace vkt

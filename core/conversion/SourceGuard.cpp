@@ -14,12 +14,17 @@ SourceGuard::SourceGuard(FileSystem& files, DataFolders folders, std::vector<std
     : SourceGuard(files, std::move(folders), [entries = std::move(entries)] { return entries; }) {}
 
 SourceGuard::SourceGuard(FileSystem& files, DataFolders folders, std::function<std::vector<std::string>()> listEntries)
-    : files_(files), folders_(std::move(folders)), listEntries_(std::move(listEntries)) {}
+    : SourceGuard(files, [&files, folders = std::move(folders), listEntries = std::move(listEntries)] {
+          return LoadDetectableSets(files, folders, listEntries());
+      }) {}
+
+SourceGuard::SourceGuard(FileSystem& files, std::function<std::vector<DetectableSet>()> loadSets)
+    : files_(files), loadSets_(std::move(loadSets)) {}
 
 std::optional<GuardFinding> SourceGuard::Check(const std::string& sourceName, const CharSet& sourceSet) {
     const auto sample = ReadDetectionSample(files_, sourceName);
     if (!sample || PlausibleWithoutRanking(*sample, sourceSet.Entry)) return std::nullopt;
-    if (!detector_) detector_.emplace(LoadDetectableSets(files_, folders_, listEntries_()));
+    if (!detector_) detector_.emplace(loadSets_());
     const auto readsAs = BetterReadingThan(detector_->Detect(*sample), sourceSet.Entry);
     if (!readsAs) return std::nullopt;
     return GuardFinding{sourceSet.Entry, *readsAs};

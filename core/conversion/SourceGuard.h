@@ -35,6 +35,8 @@ public:
     // The entries are asked for at the first check that needs them (say, by listing the
     // tables folder): a source of ASCII alone needs no set at all.
     SourceGuard(FileSystem& files, DataFolders folders, std::function<std::vector<std::string>()> listEntries);
+    // The sets are loaded at the first check that needs them, however the caller reads them.
+    SourceGuard(FileSystem& files, std::function<std::vector<DetectableSet>()> loadSets);
 
     // nullopt when the source reads plausibly in its set, or cannot be read (the conversion
     // then reports that itself).
@@ -42,8 +44,7 @@ public:
 
 private:
     FileSystem& files_;
-    DataFolders folders_;
-    std::function<std::vector<std::string>()> listEntries_;
+    std::function<std::vector<DetectableSet>()> loadSets_;
     std::optional<CharSetDetector> detector_;
 };
 

@@ -72,15 +72,20 @@ DetectableSet BuiltInSet(std::string name, TextForm form) {
     return DetectableSet{std::move(name), form, std::move(key), {}};
 }
 
+DetectableSet TableSet(std::string entry, const CodeTable& table) {
+    std::string key = TableKey(EntryFileName(entry));
+    auto detectable = EightBitSet(std::move(entry), table);
+    detectable.Key = std::move(key);
+    return detectable;
+}
+
 std::optional<DetectableSet> LoadDetectableSet(FileSystem& files, const CharSet& set) {
     // A big-endian text is UNICODE's to read: without a mark its zero bytes tell its order.
     if (IsBigEndianSet(set.Entry)) return std::nullopt;
     if (set.IsBuiltIn()) return BuiltInSet(set.Entry, set.Form);
     const auto table = LoadCodeTable(files, set.File);
     if (!table) return std::nullopt;
-    auto detectable = EightBitSet(set.Entry, *table);
-    detectable.Key = TableKey(EntryFileName(set.Entry));
-    return detectable;
+    return TableSet(set.Entry, *table);
 }
 
 std::vector<DetectableSet> LoadDetectableSets(FileSystem& files, const DataFolders& folders,

@@ -35,6 +35,8 @@ inline constexpr char32_t kNoCharacter = 0xFFFFFFFF;
 // entry for a code replaces an earlier one.
 DetectableSet EightBitSet(std::string name, const CodeTable& table);
 DetectableSet BuiltInSet(std::string name, TextForm form);
+// The set of a catalogue entry whose code table has been read.
+DetectableSet TableSet(std::string entry, const CodeTable& table);
 // A table file's name as a set's key: small letters, without ".tab".
 std::string TableKey(std::string_view fileName);
 

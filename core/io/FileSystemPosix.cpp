@@ -362,7 +362,10 @@ public:
         while (const dirent* entry = ::readdir(dir)) {
             const std::string name = entry->d_name;
             if (name.empty() || name[0] == '.' || !HasExtension(name, extension)) continue;
-            if (IsRegularFile(folder + name)) names.push_back(name);
+            // The folder's own listing says so for a file that is no link; a link is followed.
+            const bool regular = entry->d_type == DT_REG || ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
+                                                             IsRegularFile(folder + name));
+            if (regular) names.push_back(name);
         }
         ::closedir(dir);
         std::sort(names.begin(), names.end());

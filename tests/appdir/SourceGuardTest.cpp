@@ -5,6 +5,7 @@
 #include "Catalogue.h"
 #include "TempFolder.h"
 #include "conversion/SourceGuard.h"
+#include "detection/DetectableSet.h"
 
 namespace vkt {
 namespace {
@@ -53,6 +54,30 @@ TEST(SourceGuard, ListsTheSetsOnlyForASourceThatNeedsThemCompared) {
         EXPECT_EQ(finding.has_value(), readsAs.has_value()) << what;
         if (finding && readsAs) {
             EXPECT_EQ(finding->ReadsAs, *readsAs) << what;
+        }
+    }
+}
+
+// The guard of the command line reads each table file once, for its entry and its codes alike;
+// it must weigh the sets that the catalogue's entries load.
+TEST(LoadCatalogueSets, LoadsTheSetsOfTheCataloguesEntries) {
+    test::TempFolder user;
+    user.Write("cp1251.tab", "#Mine\r\n00C0 41\r\n");       // stands in for a shipped table
+    user.Write("bare.tab", "0410 C0\n0411 C1\n");            // no description: its first line is an entry
+    user.Write("empty.tab", "");
+    user.Write(std::string(150, 'w') + ".tab", "#" + std::string(100, 'L') + "\n0410 C0\n");  // an entry cut short
+    auto files = MakeSystemFileSystem();
+    for (const DataFolders& folders : {DataFolders{std::string(VKT_PROGRAM_DIR) + "/", ""},
+                                       DataFolders{std::string(VKT_PROGRAM_DIR) + "/", user.Path()}}) {
+        const auto expected = LoadDetectableSets(*files, folders, BuildCatalogue(*files, folders).CharSets);
+        const auto sets = LoadCatalogueSets(*files, folders);
+        ASSERT_EQ(sets.size(), expected.size()) << folders.User;
+        ASSERT_GT(sets.size(), 40u);
+        for (std::size_t i = 0; i < sets.size(); ++i) {
+            EXPECT_EQ(sets[i].Name, expected[i].Name);
+            EXPECT_EQ(sets[i].Form, expected[i].Form) << sets[i].Name;
+            EXPECT_EQ(sets[i].Key, expected[i].Key) << sets[i].Name;
+            EXPECT_EQ(sets[i].Decode, expected[i].Decode) << sets[i].Name;
         }
     }
 }
