@@ -340,11 +340,16 @@ bool MainWindowLogic::KeyDown(Key key, bool withShiftCtrlOrAlt, std::optional<Co
     return false;
 }
 
+// Another source file or set: a repair armed for the old one is dropped, the preview follows.
+void MainWindowLogic::SourceChanged() {
+    if (!RepairApplies(SourcePath())) RepairArmed.reset();
+    RefreshPreview();
+}
+
 void MainWindowLogic::TextChanged(Control field) {
     if (field == Control::FilenameEdit1) {
         FilenameEdit1Change();
-        if (!RepairApplies(SourcePath())) RepairArmed.reset();
-        RefreshPreview();
+        SourceChanged();
     } else if (field == Control::FilenameEdit2) ApplyConvertRule();
     else if (field == Control::Edit1) ComboBox1Change();
 }
@@ -363,8 +368,7 @@ void MainWindowLogic::Toggled(Control box) {
 void MainWindowLogic::Chosen(Control list) {
     if (list == Control::ComboBox1) {
         ComboBox1Change();
-        if (!RepairApplies(SourcePath())) RepairArmed.reset();
-        RefreshPreview();
+        SourceChanged();
     } else if (list == Control::ComboBox2) ComboBox2Change();
     else if (list == Control::ComboBox3) ComboBox3Change();
 }

@@ -115,6 +115,7 @@ private:
     void ShowMenuItems();
     void DetectSourceSet();
     void RefreshPreview();
+    void SourceChanged();
     std::string SourcePath() const;
 
     // Repairing mis-read text (F5 and the source field's menu): the preview shows the repair,

@@ -117,6 +117,13 @@ private:
         programDir->Write("b.tab", kTableB);
     }
 
+    // A language file whose 40 texts are "T1" to "T40", so that each shows where it is used.
+    void WriteNumberedLanguage() {
+        std::string lines = "Deutsch";
+        for (int k = 1; k <= 40; ++k) lines += "\r\nT" + std::to_string(k);
+        programDir->Write("de.lng", lines + "\r\n");
+    }
+
 private Q_SLOTS:
     void init() {
         programDir = std::make_unique<vkt::test::TempFolder>();
@@ -365,9 +372,7 @@ private Q_SLOTS:
 
     void languageSwitchAndBack() {
         WriteTables();
-        std::string lines = "Deutsch";
-        for (int k = 1; k <= 40; ++k) lines += "\r\nT" + std::to_string(k);
-        programDir->Write("de.lng", lines + "\r\n");
+        WriteNumberedLanguage();
         Window window(*programDir);
         window.Click("Button3");
         window.PickNext("ComboBox3");
@@ -875,9 +880,7 @@ private Q_SLOTS:
     // Each control has the name a screen reader speaks: its label's caption, or its own.
     void everyControlHasItsAccessibleName() {
         WriteTables();
-        std::string lines = "Deutsch";
-        for (int k = 1; k <= 40; ++k) lines += "\r\nT" + std::to_string(k);
-        programDir->Write("de.lng", lines + "\r\n");
+        WriteNumberedLanguage();
         Window window(*programDir);
         // A list's name is its label, which the label relation gives (on Linux a list's own
         // name is its current entry); every other control's is its own.

@@ -123,6 +123,11 @@ public:
         }
         return false;
     }
+    // The Options page opened and a language file picked from its list.
+    bool PickLanguage(const std::string& fileName) const {
+        Click(Control::Button3);
+        return Choose(Control::ComboBox3, fileName);
+    }
     // A key pressed on the keyboard goes to the control that has the focus.
     void Press(WPARAM virtualKey) const {
         HWND target = Focused();
@@ -308,8 +313,7 @@ TEST_F(Win32WindowTest, AFileNamedOnTheCommandLineIsTheSource) {
 TEST_F(Win32WindowTest, ALanguagePickedOnTheOptionsPageChangesBothPagesAtOnce) {
     RunningProgram vkt(folder);
     ASSERT_NE(vkt.Window, nullptr);
-    vkt.Click(Control::Button3);
-    ASSERT_TRUE(vkt.Choose(Control::ComboBox3, "de.lng"));
+    ASSERT_TRUE(vkt.PickLanguage("de.lng"));
     EXPECT_EQ(vkt.Text(Control::Label8), "Sprache der Oberfläche:");
     EXPECT_EQ(vkt.Text(Control::Button7), "&Abbrechen");
     EXPECT_EQ(vkt.Text(Control::Button1), "&Konvertieren");
@@ -359,8 +363,7 @@ bool ChooseAgainFromTheOpenList(const RunningProgram& vkt, Control list) {
 TEST_F(Win32WindowTest, TheSameEntryChosenAgainIsAChoice) {
     RunningProgram vkt(folder);
     ASSERT_NE(vkt.Window, nullptr);
-    vkt.Click(Control::Button3);
-    ASSERT_TRUE(vkt.Choose(Control::ComboBox3, "de.lng"));
+    ASSERT_TRUE(vkt.PickLanguage("de.lng"));
     EXPECT_EQ(vkt.Text(Control::Label8), "Sprache der Oberfläche:");
     std::string german = folder.Read("de.lng").value();
     german.replace(german.find("Sprache der Oberfläche:"), std::string("Sprache der Oberfläche:").size(), "Sprache:");
