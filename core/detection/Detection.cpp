@@ -41,6 +41,7 @@ struct Char {
     bool BeyondAscii = false;
     bool EndsSentence = false;
     std::uint16_t Letter = 0;  // the letter's place in the model's alphabet; 0 for letters outside it
+    friend bool operator==(const Char&, const Char&) = default;
 };
 
 struct Reading {
@@ -57,6 +58,12 @@ struct Plausibility {
     double Score = 0;
     std::size_t Faults = 0;
     std::size_t Language = kNoLanguage;  // whose letters fit the reading best
+};
+
+// What a reading's characters score before its letters are weighed in the languages.
+struct CharsScore {
+    Plausibility Chars;
+    std::vector<std::uint32_t> LetterCounts;  // per place in the alphabet
 };
 
 // Text in UTF-16 (in the order its zero bytes say) has blanks, line ends and Latin letters,
@@ -181,13 +188,16 @@ struct CharSetDetector::Model {
     }
 
     // An 8-bit set's reading is its table applied to the sample, and is left empty.
-    Plausibility Score(std::string_view sample, std::size_t set, const Reading& reading) const;
+    CharsScore ScoreReadingChars(std::string_view sample, std::size_t set, const Reading& reading) const;
+    // The score of the set whose reading's characters scored chars (a set's own, or that of a
+    // set whose codes are the same characters at every byte of the sample).
+    Plausibility Score(const CharsScore& chars, std::size_t set, const Reading& reading) const;
     Reading ReadUnicodeForm(std::string_view sample, const DetectableSet& set) const;
 };
 
 namespace {
 
-double SignCost(const Char& c, bool letterBefore, bool letterAfter) {
+[[gnu::always_inline]] inline double SignCost(const Char& c, bool letterBefore, bool letterAfter) {
     switch (c.Kind) {
         case CharKind::Space: return 0;
         case CharKind::WordJoiner:
@@ -208,7 +218,7 @@ double SignCost(const Char& c, bool letterBefore, bool letterAfter) {
     }
 }
 
-double LetterCost(const Char& c, const Char* before, bool sentenceStart) {
+[[gnu::always_inline]] inline double LetterCost(const Char& c, const Char* before, bool sentenceStart) {
     double cost = sentenceStart ? (c.Capital ? 0 : kSmallAtSentenceStart) : (c.Capital ? kCapital : 0);
     if (before == nullptr || before->Kind != CharKind::Letter) return cost;
     if (before->Writing != c.Writing) return cost + kMixedScripts;
@@ -250,19 +260,23 @@ Plausibility ScoreChars(std::size_t n, CharAt charAt, std::vector<std::uint32_t>
 
 }  // namespace
 
-Plausibility CharSetDetector::Model::Score(std::string_view sample, std::size_t set, const Reading& reading) const {
-    std::vector<std::uint32_t> letterCounts(Alphabet.size() + 1, 0);
-    Plausibility result;
+CharsScore CharSetDetector::Model::ScoreReadingChars(std::string_view sample, std::size_t set, const Reading& reading) const {
+    CharsScore score{{}, std::vector<std::uint32_t>(Alphabet.size() + 1, 0)};
     if (ByteChars[set]) {
         const auto& chars = *ByteChars[set];
-        result = ScoreChars(
+        score.Chars = ScoreChars(
             sample.size(), [&](std::size_t i) -> const Char& { return chars[static_cast<unsigned char>(sample[i])]; },
-            letterCounts);
+            score.LetterCounts);
     } else {
-        result = ScoreChars(
-            reading.Chars.size(), [&](std::size_t i) -> const Char& { return reading.Chars[i]; }, letterCounts);
+        score.Chars = ScoreChars(
+            reading.Chars.size(), [&](std::size_t i) -> const Char& { return reading.Chars[i]; }, score.LetterCounts);
     }
-    const auto [languageScore, language] = BestLanguage(letterCounts, Serves[set]);
+    return score;
+}
+
+Plausibility CharSetDetector::Model::Score(const CharsScore& chars, std::size_t set, const Reading& reading) const {
+    Plausibility result = chars.Chars;
+    const auto [languageScore, language] = BestLanguage(chars.LetterCounts, Serves[set]);
     result.Score += reading.Penalty + languageScore;
     result.Faults += reading.Faults;
     result.Language = language;
@@ -325,6 +339,10 @@ std::vector<std::uint8_t> BytesPresent(std::string_view sample) {
         if (present[code]) codes.push_back(static_cast<std::uint8_t>(code));
     }
     return codes;
+}
+
+bool SameChars(const std::array<Char, 256>& a, const std::array<Char, 256>& b, const std::vector<std::uint8_t>& present) {
+    return std::all_of(present.begin(), present.end(), [&](std::uint8_t code) { return a[code] == b[code]; });
 }
 
 // The sets a and b read the sample as the same text (texts holds the readings of the
@@ -419,8 +437,21 @@ Detection CharSetDetector::Detect(std::string_view sample) const {
     for (std::size_t i = 0; i < sets_.size(); ++i) {
         if (sets_[i].Form != TextForm::Bytes) readings[i] = model_->ReadUnicodeForm(sample, sets_[i]);
     }
+    const auto present = BytesPresent(sample);
+    // 8-bit sets that read the sample's bytes as the same characters score them once.
+    std::vector<std::optional<CharsScore>> charsScores(sets_.size());
     std::vector<Plausibility> scores;
-    for (std::size_t i = 0; i < sets_.size(); ++i) scores.push_back(model_->Score(sample, i, readings[i]));
+    for (std::size_t i = 0; i < sets_.size(); ++i) {
+        std::size_t scored = i;
+        for (std::size_t j = 0; j < i && model_->ByteChars[i]; ++j) {
+            if (charsScores[j] && model_->ByteChars[j] && SameChars(*model_->ByteChars[i], *model_->ByteChars[j], present)) {
+                scored = j;
+                break;
+            }
+        }
+        if (scored == i) charsScores[i] = model_->ScoreReadingChars(sample, i, readings[i]);
+        scores.push_back(model_->Score(*charsScores[scored], i, readings[i]));
+    }
     const auto certain = LiftProvenForms(sample, sets_, readings, scores);
 
     std::vector<std::size_t> order(sets_.size());
@@ -430,7 +461,6 @@ Detection CharSetDetector::Detect(std::string_view sample) const {
 
     std::vector<std::u32string> texts;
     for (auto& reading : readings) texts.push_back(std::move(reading.Text));
-    const auto present = BytesPresent(sample);
     Detection detection;
     detection.BeyondAscii = static_cast<std::size_t>(
         std::count_if(sample.begin(), sample.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
