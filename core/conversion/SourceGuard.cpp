@@ -25,6 +25,7 @@ std::optional<GuardFinding> SourceGuard::Check(const std::string& sourceName, co
     const auto sample = ReadDetectionSample(files_, sourceName);
     if (!sample || PlausibleWithoutRanking(*sample, sourceSet.Entry)) return std::nullopt;
     if (!detector_) detector_.emplace(loadSets_());
+    if (NoBetterReadingPossible(*detector_, *sample, sourceSet.Entry)) return std::nullopt;
     const auto readsAs = BetterReadingThan(detector_->Detect(*sample), sourceSet.Entry);
     if (!readsAs) return std::nullopt;
     return GuardFinding{sourceSet.Entry, *readsAs};

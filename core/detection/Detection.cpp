@@ -31,6 +31,9 @@ constexpr double kInsideWord = -10;        // punctuation or a symbol between tw
 constexpr double kLanguageNotServed = -6;  // the language's letters are not all in the set
 constexpr double kNoUnicodePattern = -20;  // per unit: UTF-16 without its mark and without its pattern
 constexpr std::size_t kLeastUnitsForPattern = 16;  // UTF-16 units that show text of one script without blanks
+// CeilingOfOthers counts on no cost of a letter or a sign being a gain.
+static_assert(kCapital <= 0 && kSmallAtSentenceStart <= 0 && kCapitalAfterSmall <= 0 && kMixedScripts <= 0 &&
+              kRareSign <= 0 && kSymbol <= 0 && kBesideWord <= 0 && kInsideWord <= 0 && kLanguageNotServed <= 0);
 constexpr char32_t kPlacesBelow = 0x800;  // the letters up to Arabic are looked up at once, not searched for
 constexpr double kMostlyFaults = 0.05;     // share of controls and undefined codes of a sample that is not text
 
@@ -94,6 +97,7 @@ struct CharSetDetector::Model {
     std::vector<std::optional<std::array<Char, 256>>> ByteChars;  // per set: what its codes are
     std::vector<std::vector<bool>> Serves;         // per set, per language: the set holds its letters
     std::vector<std::vector<std::uint16_t>> Needed;  // per language: the places of its letters above 0.1 %
+    std::vector<double> BestLogShares;             // per place in the alphabet: the highest of any language
     std::array<Char, 0x80> AsciiChars;             // what codes 0-7F are where they stand for themselves
     std::vector<std::uint16_t> PlacesBelow;        // the letter places of the characters below kPlacesBelow
 
@@ -120,6 +124,12 @@ struct CharSetDetector::Model {
                 if (share.Percent > 0.1f) needed.push_back(LetterPlace(share.Letter));
             }
             Needed.push_back(std::move(needed));
+        }
+        BestLogShares.assign(Alphabet.size() + 1, -INFINITY);
+        for (const auto& logShares : LogShares) {
+            for (std::size_t place = 0; place < logShares.size(); ++place) {
+                BestLogShares[place] = std::max(BestLogShares[place], logShares[place]);
+            }
         }
         for (char32_t c = 0; c < 0x80; ++c) AsciiChars[c] = Classify(c);
     }
@@ -485,6 +495,47 @@ Detection CharSetDetector::Detect(std::string_view sample) const {
                             order.empty() ? 0 : texts[order.front()].size(),
                             order.empty() ? TextForm::Bytes : sets_[order.front()].Form);
     return detection;
+}
+
+std::optional<ScoreCeiling> CharSetDetector::CeilingOfOthers(std::string_view sample, std::string_view named) const {
+    sample = sample.substr(0, kDetectionSampleSize);
+    const auto isNamed = [&](const DetectableSet& set) { return set.Name == named; };
+    if (std::count_if(sets_.begin(), sets_.end(), isNamed) != 1) return std::nullopt;
+    std::array<std::size_t, 256> counts{};
+    for (const char byte : sample) ++counts[static_cast<unsigned char>(byte)];
+    const auto present = BytesPresent(sample);
+    ScoreCeiling ceiling;
+    ceiling.BeyondAscii = static_cast<std::size_t>(
+        std::count_if(sample.begin(), sample.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
+    ceiling.OthersAtMost = -INFINITY;
+    for (std::size_t i = 0; i < sets_.size(); ++i) {
+        const bool isNamedSet = isNamed(sets_[i]);
+        if (sets_[i].Form != TextForm::Bytes) {
+            // Unicode forms are few: scored as Detect scores them.
+            const Reading reading = model_->ReadUnicodeForm(sample, sets_[i]);
+            const Plausibility score = model_->Score(model_->ScoreReadingChars(sample, i, reading), i, reading);
+            if (ProvesForm(sample, sets_[i], reading, score)) return std::nullopt;
+            if (isNamedSet) ceiling.Named = score.Score;
+            else ceiling.OthersAtMost = std::max(ceiling.OthersAtMost, score.Score);
+            continue;
+        }
+        if (isNamedSet) {
+            ceiling.Named = model_->Score(model_->ScoreReadingChars(sample, i, Reading{}), i, Reading{}).Score;
+            continue;
+        }
+        const auto& chars = *model_->ByteChars[i];
+        double most = 0;
+        for (const std::uint8_t code : present) {
+            const Char& c = chars[code];
+            const double each = c.Kind == CharKind::Undefined ? kUndefined
+                                : c.Kind == CharKind::Control ? kControl
+                                : c.Kind == CharKind::Letter  ? model_->BestLogShares[c.Letter]
+                                                              : 0.0;
+            most += each * static_cast<double>(counts[code]);
+        }
+        ceiling.OthersAtMost = std::max(ceiling.OthersAtMost, most);
+    }
+    return ceiling;
 }
 
 std::pair<double, std::string_view> CharSetDetector::ScoreTextAndLanguage(std::u32string_view text) const {

@@ -65,6 +65,14 @@ inline constexpr double kCloseScores = 4.0;
 // kCloseScores (or there is no such set).
 bool HasClearBest(const Detection& detection);
 
+// What the guard needs to know that no set reads a sample much better than the named one,
+// without ranking every set.
+struct ScoreCeiling {
+    double Named = 0;         // the named set's own score (a reading's sets share its best one)
+    double OthersAtMost = 0;  // no other set's score is higher
+    std::size_t BeyondAscii = 0;
+};
+
 class CharSetDetector {
 public:
     explicit CharSetDetector(std::vector<DetectableSet> sets);
@@ -73,6 +81,12 @@ public:
     CharSetDetector& operator=(CharSetDetector&&) noexcept;
 
     Detection Detect(std::string_view sample) const;
+    // The named set's score and a ceiling of every other set's, from the count of each byte of
+    // the sample: a set's letters score at most their share in the language that likes each
+    // best, its undefined codes and controls their cost, anything else nothing. nullopt when
+    // the sample proves a Unicode form (it ranks first whatever the scores), or the name is not
+    // that of exactly one set.
+    std::optional<ScoreCeiling> CeilingOfOthers(std::string_view sample, std::string_view named) const;
 
     // The model's score of a text already read, without the costs that belong to a set: what
     // tells the readings of one text apart, say a text and its repair.

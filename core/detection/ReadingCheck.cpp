@@ -23,6 +23,15 @@ std::optional<std::string> BetterReadingThan(const Detection& detection, const s
     return best.Name;
 }
 
+bool NoBetterReadingPossible(const CharSetDetector& detector, std::string_view sample, const std::string& namedSet) {
+    const auto ceiling = detector.CeilingOfOthers(sample, namedSet);
+    if (!ceiling) return false;
+    // Sums in another order may differ in their last bits.
+    constexpr double kRounding = 1.0;
+    const double needed = std::max(kGuardMargin, kGuardMarginPerByte * static_cast<double>(ceiling->BeyondAscii));
+    return ceiling->OthersAtMost - ceiling->Named + kRounding < needed;
+}
+
 bool PlausibleWithoutRanking(std::string_view sample, const std::string& namedSet) {
     const bool ascii = std::all_of(sample.begin(), sample.end(),
                                    [](char c) { return c > 0 && static_cast<unsigned char>(c) < 0x80; });

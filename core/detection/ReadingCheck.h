@@ -38,4 +38,9 @@ std::optional<std::string> BetterReadingThan(const Detection& detection, const s
 // BetterReadingThan finds nothing either.
 bool PlausibleWithoutRanking(std::string_view sample, const std::string& namedSet);
 
+// No set can read the sample better than the named one by the margins above, as the ceiling of
+// the other sets' scores shows (CharSetDetector::CeilingOfOthers), so that they need not be
+// ranked. When true, BetterReadingThan(detector.Detect(sample), namedSet) finds nothing either.
+bool NoBetterReadingPossible(const CharSetDetector& detector, std::string_view sample, const std::string& namedSet);
+
 }  // namespace vkt

@@ -6,6 +6,7 @@
 #include "TempFolder.h"
 #include "conversion/SourceGuard.h"
 #include "detection/DetectableSet.h"
+#include "detection/ReadingCheck.h"
 
 namespace vkt {
 namespace {
@@ -80,6 +81,46 @@ TEST(LoadCatalogueSets, LoadsTheSetsOfTheCataloguesEntries) {
             EXPECT_EQ(sets[i].Decode, expected[i].Decode) << sets[i].Name;
         }
     }
+}
+
+// The shortcut before ranking: whenever it says that no set can read a sample better than the
+// named one, the ranking agrees; and it does say so for a long, correctly named text.
+TEST(NoBetterReadingPossible, NeverHidesWhatTheRankingFinds) {
+    const std::string russian = "Съешь же ещё этих мягких французских булок, да выпей чаю. ";
+    const std::string czech = "Příliš žluťoučký kůň úpěl ďábelské ódy. ";
+    const std::string greek = "Ξεσκεπάζω την ψυχοφθόρα βδελυγμία. ";
+    auto files = MakeSystemFileSystem();
+    const DataFolders folders{std::string(VKT_PROGRAM_DIR) + "/", ""};
+    const CharSetDetector detector(LoadCatalogueSets(*files, folders));
+    const Catalogue catalogue = BuildCatalogue(*files, folders);
+    std::vector<std::string> samples;
+    for (const auto& text : {russian, czech, greek}) {
+        for (const int repeats : {1, 8}) {
+            std::string repeated;
+            for (int i = 0; i < repeats; ++i) repeated += text;
+            samples.push_back(repeated);
+        }
+    }
+    const std::string cp1251Long = [] {
+        std::string text;
+        for (int i = 0; i < 40; ++i) text += "\xD1\xFA\xE5\xF8\xFC \xE6\xE5 \xE5\xF9\xB8 \xFD\xF2\xE8\xF5 \xEC\xFF\xE3\xEA\xE8\xF5. ";
+        return text;
+    }();
+    samples.push_back(cp1251Long);
+    samples.push_back(cp1251Long.substr(0, 30));
+    samples.push_back("\xFF\xFE" "A\0b\0c\0");  // UTF-16 with its mark
+    std::size_t shortcuts = 0;
+    for (const auto& sample : samples) {
+        for (const char* named : {"cp1251", "koi8-r", "cp1250", "cp1252", "iso-8859-7", "cp866", "UTF-8", "UNICODE"}) {
+            const std::string entry = EntryFor(catalogue, named);
+            if (!NoBetterReadingPossible(detector, sample, entry)) continue;
+            ++shortcuts;
+            EXPECT_EQ(BetterReadingThan(detector.Detect(sample), entry), std::nullopt) << named << ": " << sample;
+        }
+    }
+    EXPECT_TRUE(NoBetterReadingPossible(detector, cp1251Long, EntryFor(catalogue, "cp1251")));
+    EXPECT_FALSE(NoBetterReadingPossible(detector, samples[1], EntryFor(catalogue, "cp1251")));  // UTF-8 named cp1251
+    EXPECT_GT(shortcuts, 5u);
 }
 
 }  // namespace
