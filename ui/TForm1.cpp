@@ -101,21 +101,13 @@ void TForm1::NameControls() {
     }
 }
 
-// Labels and check boxes grow with their caption up to the next control of their row: the
-// captions of a language may be longer, and the toolkit's font is not the one the sizes
-// were made for.
+// Labels and check boxes grow with their caption up to the next control of their row.
 void TForm1::FitCaptions() {
-    const auto fit = [](QWidget* control) {
-        int edge = control->parentWidget()->width() - 2;
-        for (const QWidget* other : control->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            const bool sameRow = other->y() < control->y() + control->height() && control->y() < other->y() + other->height();
-            if (other != control && sameRow && other->x() > control->x()) edge = std::min(edge, other->x() - 2);
-        }
-        control->resize(std::min(std::max(control->sizeHint().width(), control->width()), edge - control->x()),
-                        control->height());
-    };
-    for (QLabel* label : findChildren<QLabel*>()) fit(label);
-    for (QCheckBox* box : findChildren<QCheckBox*>()) fit(box);
+    for (const ControlLayout& row : kFormLayout) {
+        if (row.Kind != ControlKind::Label && row.Kind != ControlKind::Link && row.Kind != ControlKind::CheckBox) continue;
+        QWidget* control = Widget(row.Id);
+        control->resize(FittedWidth(row.Id, control->sizeHint().width(), control->width()), control->height());
+    }
 }
 
 bool TForm1::IsChecked(Control box) const { return Box(box)->isChecked(); }

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 
 #include "Control.h"
 
@@ -110,6 +109,12 @@ constexpr bool TakesFocus(ControlKind kind) {
     return kind == ControlKind::Field || kind == ControlKind::List || kind == ControlKind::CheckBox ||
            kind == ControlKind::Button;
 }
+
+// The width of a label, link or check box whose caption needs `wanted` pixels: it grows with
+// its caption (a language's captions can be longer, a toolkit's font wider than the layout's),
+// never shrinks below `current`, and stops 2 pixels before the next control to its right on
+// its row and page, or before the client area's edge.
+int FittedWidth(Control control, int wanted, int current);
 
 // The control that has the focus when a page is first shown.
 constexpr Control FirstInTabOrder(Page page) {

@@ -43,6 +43,27 @@ TEST(FormLayoutTest, EachPageStartsWithItsPanelAndHoldsItsControls) {
     }
 }
 
+TEST(FormLayoutTest, ACaptionGrowsUpToTheNextControlOfItsRowAndNeverShrinks) {
+    struct Case {
+        Control Fitted;
+        int Wanted;
+        int Current;
+        int Width;
+    };
+    const Case cases[] = {
+        {Control::Label8, 60, 92, 92},     // a shorter caption keeps the width
+        {Control::Label8, 120, 92, 120},   // a longer one grows
+        {Control::Label8, 300, 92, 140},   // up to the language list (left 152)
+        {Control::Label5, 300, 82, 198},   // up to the source set's label (left 210), not to the field below
+        {Control::CheckBox2, 300, 164, 198},  // up to the keep-set box (left 210)
+        {Control::CheckBox5, 500, 297, 380},  // alone in its row: up to the client area's edge
+        {Control::Label6, 500, 65, 180},   // a label at the right: the client area's edge too
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FittedWidth(c.Fitted, c.Wanted, c.Current), c.Width) << ControlName(c.Fitted) << " " << c.Wanted;
+    }
+}
+
 TEST(FormLayoutTest, TheFocusStartsOnTheSourceSetAndEnterPressesConvertOrOk) {
     EXPECT_EQ(FirstInTabOrder(Page::Main), Control::ComboBox1);
     EXPECT_EQ(FirstInTabOrder(Page::Options), Control::Button5);

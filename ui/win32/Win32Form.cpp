@@ -16,22 +16,6 @@ namespace {
 
 constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 
-std::wstring WindowText(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-std::wstring ListEntry(HWND list, LRESULT index) {
-    const LRESULT length = SendMessageW(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length == CB_ERR) return {};
-    std::wstring entry(static_cast<std::size_t>(length) + 1, L'\0');
-    const LRESULT copied = SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(index),
-                                        reinterpret_cast<LPARAM>(entry.data()));
-    entry.resize(copied == CB_ERR ? 0 : static_cast<std::size_t>(copied));
-    return entry;
-}
-
 Key KeyOf(WPARAM virtualKey) {
     switch (virtualKey) {
     case VK_ESCAPE: return Key::Escape;
@@ -61,6 +45,22 @@ Win32Form::~Win32Form() {
     if (Font) DeleteObject(Font);
     if (LinkFont) DeleteObject(LinkFont);
     if (PreviewFont) DeleteObject(PreviewFont);
+}
+
+std::wstring Win32Form::WindowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::wstring Win32Form::ListEntry(HWND list, LRESULT index) {
+    const LRESULT length = SendMessageW(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length == CB_ERR) return {};
+    std::wstring entry(static_cast<std::size_t>(length) + 1, L'\0');
+    const LRESULT copied = SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                                        reinterpret_cast<LPARAM>(entry.data()));
+    entry.resize(copied == CB_ERR ? 0 : static_cast<std::size_t>(copied));
+    return entry;
 }
 
 void Win32Form::Show(int showCommand) {

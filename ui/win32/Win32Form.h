@@ -85,6 +85,8 @@ private:
     void FitDroppedWidth(Control list);
 
     HWND Item(Control control) const { return Controls[static_cast<std::size_t>(control)]; }
+    static std::wstring WindowText(HWND window);
+    static std::wstring ListEntry(HWND list, LRESULT index);  // empty for an index outside the list
     std::optional<Control> ControlOf(HWND child) const;
 
     MainWindowLogic Logic;

@@ -164,42 +164,24 @@ void Win32Form::SetFonts() {
     SendMessageW(Item(Control::ComboBox3), CB_SETITEMHEIGHT, 0, 16);
 }
 
-// Labels and check boxes grow with their caption up to the next control of their row: the
-// captions of a language may be longer than the layout's.
+// Labels and check boxes grow with their caption up to the next control of their row.
 void Win32Form::FitCaptions() {
     HDC dc = GetDC(Window);
     const HGDIOBJ previous = SelectObject(dc, Font);
     const int boxWidth = GetSystemMetrics(SM_CXMENUCHECK) + 6;
-    const auto placeOf = [this](HWND control) {
-        RECT place{};
-        GetWindowRect(control, &place);
-        MapWindowPoints(nullptr, Window, reinterpret_cast<POINT*>(&place), 2);
-        return place;
-    };
     for (const ControlLayout& row : kFormLayout) {
         const bool isBox = row.Kind == ControlKind::CheckBox;
         if (!isBox && row.Kind != ControlKind::Label && row.Kind != ControlKind::Link) continue;
         HWND control = Item(row.Id);
-        const RECT place = placeOf(control);
-        int edge = kClientWidth - 2;
-        for (const ControlLayout& other : kFormLayout) {
-            if (other.Id == row.Id || other.OnPage != row.OnPage || !Item(other.Id)) continue;
-            const RECT o = placeOf(Item(other.Id));
-            const bool sameRow = o.top < place.bottom && place.top < o.bottom;
-            if (sameRow && o.left > place.left) edge = std::min(edge, static_cast<int>(o.left) - 2);
-        }
-        const std::wstring text = [&] {
-            std::wstring t(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-            t.resize(static_cast<std::size_t>(GetWindowTextW(control, t.data(), static_cast<int>(t.size()))));
-            return t;
-        }();
+        RECT place{};
+        GetWindowRect(control, &place);
+        const std::wstring text = WindowText(control);
         SIZE extent{};
         GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
         const int wanted = static_cast<int>(extent.cx) + (isBox ? boxWidth : 0);
-        const int width = std::min(std::max(wanted, static_cast<int>(place.right - place.left)),
-                                   edge - static_cast<int>(place.left));
+        const int width = FittedWidth(row.Id, wanted, static_cast<int>(place.right - place.left));
         // Not the old picture moved along: the caption is drawn anew, whole.
-        SetWindowPos(control, nullptr, 0, 0, width, place.bottom - place.top,
+        SetWindowPos(control, nullptr, 0, 0, width, static_cast<int>(place.bottom - place.top),
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
         RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
     }
@@ -216,11 +198,7 @@ void Win32Form::FitDroppedWidth(Control list) {
     int widest = 0;
     const LRESULT count = SendMessageW(item, CB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
-        const LRESULT length = SendMessageW(item, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
-        if (length == CB_ERR) continue;
-        std::wstring entry(static_cast<std::size_t>(length) + 1, L'\0');
-        SendMessageW(item, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry.data()));
-        entry.resize(static_cast<std::size_t>(length));
+        const std::wstring entry = ListEntry(item, i);
         SIZE extent{};
         GetTextExtentPoint32W(dc, entry.c_str(), static_cast<int>(entry.size()), &extent);
         widest = std::max(widest, static_cast<int>(extent.cx));
