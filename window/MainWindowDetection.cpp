@@ -32,9 +32,9 @@ void MainWindowLogic::DetectSourceSet() {
     const auto& entries = Catalogue_.CharSets;
     if (OptionsShown || !View.IsEnabled(Control::ComboBox1) || entries.empty()) return;
     const auto sample = ReadDetectionSample(Files, SourcePath());
-    if (!sample) return ShowMessage(DetectionTexts_.Unreadable);
+    if (!sample) return Interaction.ShowMessage(DetectionTexts_.Unreadable);
     const auto detection = CharSetDetector(LoadDetectableSets(Files, Folders_.Data, entries)).Detect(*sample);
-    if (detection.Kind == SampleKind::NotText) return ShowMessage(DetectionTexts_.NotText);
+    if (detection.Kind == SampleKind::NotText) return Interaction.ShowMessage(DetectionTexts_.NotText);
     if (detection.Kind == SampleKind::Empty || detection.Ranked.empty()) return;
     const std::string current = View.Text(Control::ComboBox1);
     for (const auto& ranked : detection.Ranked) {

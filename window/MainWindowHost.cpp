@@ -1,44 +1,34 @@
-// What a conversion shows in the window: progress, caption, cursor, Convert, boxes.
-#include <algorithm>
+#include "MainWindowHost.h"
 
-#include "MainWindowLogic.h"
+#include <algorithm>
 
 namespace vkt {
 
-void MainWindowLogic::SetProgressMax(std::uint64_t maximum) {
-    ProgressMaximum = maximum;
-    ProgressShown = 0;
+void MainWindowHost::ShowEmptyBar() {
+    View.SetProgressRange(kSteps);
+    ResetProgress();
+}
+
+void MainWindowHost::SetProgressMax(std::uint64_t maximum) {
+    Maximum = maximum;
+    Shown = 0;
     View.SetProgress(0);
 }
 
-void MainWindowLogic::AdvanceProgress(std::uint64_t step) {
-    ProgressPosition += step;
-    const std::uint64_t steps = kProgressSteps;
-    const std::uint64_t shown =
-        ProgressMaximum == 0 ? steps : std::min(ProgressPosition, ProgressMaximum) * steps / ProgressMaximum;
-    if (static_cast<int>(shown) != ProgressShown) {
-        ProgressShown = static_cast<int>(shown);
-        View.SetProgress(ProgressShown);
+void MainWindowHost::AdvanceProgress(std::uint64_t step) {
+    Position += step;
+    const std::uint64_t steps = kSteps;
+    const std::uint64_t shown = Maximum == 0 ? steps : std::min(Position, Maximum) * steps / Maximum;
+    if (static_cast<int>(shown) != Shown) {
+        Shown = static_cast<int>(shown);
+        View.SetProgress(Shown);
     }
 }
 
-void MainWindowLogic::ResetProgress() {
-    ProgressPosition = 0;
-    ProgressShown = 0;
+void MainWindowHost::ResetProgress() {
+    Position = 0;
+    Shown = 0;
     View.SetProgress(0);
-}
-
-void MainWindowLogic::SetCaption(const std::string& caption) { View.SetCaption(caption); }
-
-void MainWindowLogic::SetBusyCursor(bool busy) { View.SetBusyCursor(busy); }
-
-void MainWindowLogic::SetConvertEnabled(bool enabled) { View.SetEnabled(Control::Button1, enabled); }
-
-void MainWindowLogic::ShowMessage(const std::string& text) { Interaction.ShowMessage(text); }
-
-QuestionAnswer MainWindowLogic::AskQuestion(const std::string& text, const std::string& caption,
-                                            QuestionButtons buttons) {
-    return Interaction.Ask(text, caption, buttons);
 }
 
 }  // namespace vkt

@@ -16,7 +16,7 @@ namespace vkt {
 
 MainWindowLogic::MainWindowLogic(MainWindowView& view, FileSystem& files, UserInteraction& interaction,
                                  ProgramFolders folders)
-    : View(view), Files(files), Interaction(interaction), Folders_(std::move(folders)) {}
+    : View(view), Files(files), Interaction(interaction), Host(view, interaction), Folders_(std::move(folders)) {}
 
 void MainWindowLogic::FormCreate() {
     ShowStartState();
@@ -46,8 +46,7 @@ void MainWindowLogic::ShowStartState() {
     View.SetChecked(Control::CheckBox2, true);
     View.SetChecked(Control::CheckBox5, true);
     View.SetText(Control::Edit1, "?");
-    View.SetProgressRange(kProgressSteps);
-    View.SetProgress(0);
+    Host.ShowEmptyBar();
 }
 
 void MainWindowLogic::FillCatalogue() {
@@ -254,7 +253,7 @@ void MainWindowLogic::Button1Click() {
     const auto repair = RepairApplies(request.SourceName) ? FindRepair(request.SourceName) : std::nullopt;
     RepairArmed.reset();
     const RunResult result = repair ? ConvertRepaired(request, settings, *repair)
-                                    : RunConversion(request, settings, {Files, *this, Texts_.Messages});
+                                    : RunConversion(request, settings, {Files, Host, Texts_.Messages});
     // Without the completion box, what was replaced gets a box of its own.
     if (result.End == RunEnd::Completed && !request.PromptWhenComplete && result.Replacements.Count > 0) {
         Interaction.ShowMessage(ReplacedCharactersMessage(ReportTexts_.ReplacedCharacters, result.Replacements));

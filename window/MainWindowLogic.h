@@ -12,11 +12,11 @@
 
 #include "ProgramFolders.h"
 #include "Catalogue.h"
-#include "conversion/ConversionHost.h"
 #include "conversion/RunConversion.h"
 #include "io/FileSystem.h"
 #include "InterfaceTexts.h"
 #include "LanguageFile.h"
+#include "MainWindowHost.h"
 #include "MainWindowView.h"
 #include "SettingsFile.h"
 #include "SourceRepair.h"
@@ -26,7 +26,7 @@ namespace vkt {
 
 enum class Key { Escape, F1, F3, F5, Enter, Other };
 
-class MainWindowLogic : public ConversionHost {
+class MainWindowLogic {
 public:
     // The program folder holds the shipped code tables and language files and the help page;
     // the user's own tables and language files and the settings file are where the folders say.
@@ -68,20 +68,7 @@ public:
     std::uint8_t CurrentDefaultChar() const { return DefaultChar; }
     const InterfaceTexts& Texts() const { return Texts_; }
 
-    // ConversionHost: what a conversion shows in the window.
-    void SetProgressMax(std::uint64_t maximum) override;
-    void AdvanceProgress(std::uint64_t step) override;
-    void ResetProgress() override;
-    void SetCaption(const std::string& caption) override;
-    void SetBusyCursor(bool busy) override;
-    void SetConvertEnabled(bool enabled) override;
-    void ShowMessage(const std::string& text) override;
-    QuestionAnswer AskQuestion(const std::string& text, const std::string& caption, QuestionButtons buttons) override;
-
 private:
-    // The progress bar's own range; sizes are 64-bit.
-    static constexpr int kProgressSteps = 1000;
-
     // Start-up and the program folder's data.
     void ShowStartState();
     void SetCaptions();
@@ -141,6 +128,7 @@ private:
     MainWindowView& View;
     FileSystem& Files;
     UserInteraction& Interaction;
+    MainWindowHost Host;  // what a conversion shows in the window
 
     std::uint8_t DefaultChar = '?';
     ProgramFolders Folders_;
@@ -163,9 +151,6 @@ private:
     };
     std::optional<RepairInEffect> RepairArmed;
     Catalogue Catalogue_;
-    std::uint64_t ProgressMaximum = 0;
-    std::uint64_t ProgressPosition = 0;
-    int ProgressShown = 0;
     bool Ending = false;  // the program is ending by Exit, Esc or start-up: no close handling
 };
 

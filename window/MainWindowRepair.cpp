@@ -84,14 +84,14 @@ std::string MainWindowLogic::RepairedPreview(const std::string& path, const Sour
 void MainWindowLogic::RepairSourceText() {
     if (OptionsShown || !View.IsEnabled(Control::FilenameEdit1)) return;
     const std::string path = SourcePath();
-    if (!ReadDetectionSample(Files, path)) return ShowMessage(DetectionTexts_.Unreadable);
+    if (!ReadDetectionSample(Files, path)) return Interaction.ShowMessage(DetectionTexts_.Unreadable);
     const auto repair = FindRepair(path);
-    if (!repair) return ShowMessage(RepairTexts_.NothingToRepair);
+    if (!repair) return Interaction.ShowMessage(RepairTexts_.NothingToRepair);
     RepairArmed = RepairInEffect{path, View.Text(Control::ComboBox1)};
     std::string text = RepairFinding(repair->Plan);
     text += kMessageLineBreak;
     text += RepairTexts_.NextConvertRepairs;
-    ShowMessage(text);
+    Interaction.ShowMessage(text);
 }
 
 // The repair is for the file and the set it was found in; another name or set undoes it.
@@ -109,7 +109,7 @@ RunResult MainWindowLogic::ConvertRepaired(ConversionRequest request, Conversion
                                   count);
     request.SourceCharSet = handedOn;
     settings.Guard = nullptr;
-    return RunConversion(request, settings, {repairing, *this, Texts_.Messages});
+    return RunConversion(request, settings, {repairing, Host, Texts_.Messages});
 }
 
 }  // namespace vkt
