@@ -29,11 +29,13 @@ constexpr double kSymbol = -8;             // box drawing, mathematics, lone acc
 constexpr double kBesideWord = -3;         // a symbol that touches a word
 constexpr double kInsideWord = -10;        // punctuation or a symbol between two letters
 constexpr double kLanguageNotServed = -6;  // the language's letters are not all in the set
+constexpr double kOtherScript = -6;        // letters of a second script in the text, in another language
 constexpr double kNoUnicodePattern = -20;  // per unit: UTF-16 without its mark and without its pattern
 constexpr std::size_t kLeastUnitsForPattern = 16;  // UTF-16 units that show text of one script without blanks
 // CeilingOfOthers counts on no cost of a letter or a sign being a gain.
 static_assert(kCapital <= 0 && kSmallAtSentenceStart <= 0 && kCapitalAfterSmall <= 0 && kMixedScripts <= 0 &&
-              kRareSign <= 0 && kSymbol <= 0 && kBesideWord <= 0 && kInsideWord <= 0 && kLanguageNotServed <= 0);
+              kRareSign <= 0 && kSymbol <= 0 && kBesideWord <= 0 && kInsideWord <= 0 && kLanguageNotServed <= 0 &&
+              kOtherScript <= 0);
 constexpr char32_t kPlacesBelow = 0x800;  // the letters up to Arabic are looked up at once, not searched for
 constexpr double kMostlyFaults = 0.05;     // share of controls and undefined codes of a sample that is not text
 
@@ -94,6 +96,7 @@ bool IsAscii(std::string_view sample) {
 struct CharSetDetector::Model {
     std::u32string Alphabet;                   // every small letter of every language, sorted
     std::vector<std::vector<double>> LogShares;  // per language, per place in the alphabet (+1)
+    std::vector<Script> LetterScripts;           // per place in the alphabet (+1)
     std::vector<std::optional<std::array<Char, 256>>> ByteChars;  // per set: what its codes are
     std::vector<std::vector<bool>> Serves;         // per set, per language: the set holds its letters
     std::vector<std::vector<std::uint16_t>> Needed;  // per language: the places of its letters above 0.1 %
@@ -113,6 +116,8 @@ struct CharSetDetector::Model {
             places[Alphabet[i]] = static_cast<std::uint16_t>(i + 1);
         }
         PlacesBelow = std::move(places);
+        LetterScripts.push_back(Script::None);
+        for (const char32_t letter : Alphabet) LetterScripts.push_back(ClassifyCharacter(letter).Writing);
         for (const auto& language : languages) {
             std::vector<double> logShares(Alphabet.size() + 1, kForeignLetter);
             for (const auto& share : language.Letters) {
@@ -172,29 +177,51 @@ struct CharSetDetector::Model {
         return served;
     }
 
-    // The letters' log likelihood in the language that suits them best, and that language
-    // (none without letters).
+    // The letters' log likelihood, each script's letters in the language that suits them best
+    // (a Russian text may quote English words, a formula Greek letters), and the language of
+    // the script with the most letters (none without letters).
     std::pair<double, std::size_t> BestLanguage(const std::vector<std::uint32_t>& letterCounts,
                                                 const std::vector<bool>& served) const {
-        double best = -INFINITY;
+        double total = letterCounts[0] * kForeignLetter;
         std::size_t bestLanguage = kNoLanguage;
-        // The few letters the text has, in the alphabet's order, so that each language sums
-        // only those.
-        std::vector<std::size_t> counted;
-        for (std::size_t i = 0; i < letterCounts.size(); ++i) {
-            if (letterCounts[i] != 0) counted.push_back(i);
-        }
-        const bool anyLetter = !counted.empty();
-        for (std::size_t language = 0; language < LogShares.size(); ++language) {
-            const auto& logShares = LogShares[language];
-            double sum = served[language] ? 0 : kLanguageNotServed;
-            for (const std::size_t i : counted) sum += letterCounts[i] * logShares[i];
-            if (sum > best) {
-                best = sum;
-                bestLanguage = anyLetter ? language : kNoLanguage;
+        std::uint32_t mostLetters = 0;
+        std::size_t groupsSeen = 0;
+        for (const auto& [script, counted] : LettersByScript(letterCounts)) {
+            double best = -INFINITY;
+            std::size_t language = 0;
+            std::uint32_t letters = 0;
+            for (const std::size_t i : counted) letters += letterCounts[i];
+            for (std::size_t candidate = 0; candidate < LogShares.size(); ++candidate) {
+                const auto& logShares = LogShares[candidate];
+                double sum = served[candidate] ? 0 : kLanguageNotServed;
+                for (const std::size_t i : counted) sum += letterCounts[i] * logShares[i];
+                if (sum > best) {
+                    best = sum;
+                    language = candidate;
+                }
+            }
+            total += best + (groupsSeen++ > 0 ? kOtherScript : 0);
+            if (letters > mostLetters) {
+                mostLetters = letters;
+                bestLanguage = language;
             }
         }
-        return {best, bestLanguage};
+        return {total, bestLanguage};
+    }
+
+    // The places of the alphabet's letters that the text has (from 1), by their script, so
+    // that each language sums only those.
+    std::vector<std::pair<Script, std::vector<std::size_t>>> LettersByScript(
+        const std::vector<std::uint32_t>& letterCounts) const {
+        std::vector<std::pair<Script, std::vector<std::size_t>>> groups;
+        for (std::size_t i = 1; i < letterCounts.size(); ++i) {
+            if (letterCounts[i] == 0) continue;
+            const Script script = LetterScripts[i];
+            auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == script; });
+            if (group == groups.end()) group = groups.insert(groups.end(), {script, {}});
+            group->second.push_back(i);
+        }
+        return groups;
     }
 
     // An 8-bit set's reading is its table applied to the sample, and is left empty.
@@ -207,7 +234,15 @@ struct CharSetDetector::Model {
 
 namespace {
 
-[[gnu::always_inline]] inline double SignCost(const Char& c, bool letterBefore, bool letterAfter) {
+// An exponent follows a digit, a variable or a unit ("10³", "x²", "mc²", "km²"), not a word;
+// the degree and micro signs come before a unit ("°C", "µm"), not before a word.
+constexpr std::size_t kLongestUnit = 2;
+
+// wordBefore: how many letters in a row come right before c.
+// wordAfter: how many letters in a row come right after c, counted up to kLongestUnit + 1.
+[[gnu::always_inline]] inline double SignCost(const Char& c, std::size_t wordBefore, bool digitBefore, std::size_t wordAfter) {
+    const bool letterBefore = wordBefore > 0;
+    const bool letterAfter = wordAfter > 0;
     switch (c.Kind) {
         case CharKind::Space: return 0;
         case CharKind::WordJoiner:
@@ -221,6 +256,17 @@ namespace {
         case CharKind::Sign: return kRareSign + (letterBefore || letterAfter ? kInsideWord : 0);
         case CharKind::Dash:
             return kRareSign + (letterBefore && letterAfter ? kInsideWord : letterBefore || letterAfter ? kBesideWord : 0);
+        case CharKind::Unit:
+            if (letterBefore) return kRareSign + kInsideWord;
+            return wordAfter > kLongestUnit ? kSymbol + kBesideWord : kRareSign;
+        case CharKind::Exponent:
+            if (letterAfter) return kSymbol + kInsideWord;
+            if (digitBefore) return 0;
+            if (letterBefore && wordBefore <= kLongestUnit) return kRareSign;
+            return kSymbol + (letterBefore ? kBesideWord : 0);
+        case CharKind::Fraction:
+            if (letterBefore || letterAfter) return kSymbol + kInsideWord;
+            return digitBefore ? 0 : kSymbol;
         case CharKind::Symbol:
             if (letterBefore && letterAfter) return kSymbol + kInsideWord;
             return kSymbol + (letterBefore || letterAfter ? kBesideWord : 0);
@@ -247,6 +293,7 @@ Plausibility ScoreChars(std::size_t n, CharAt charAt, std::vector<std::uint32_t>
     double score = 0;
     bool sentenceStart = false;  // a full stop, ! or ? and blanks came last
     const Char* before = nullptr;
+    std::size_t wordBefore = 0;  // letters in a row right before the character
     for (std::size_t i = 0; i < n; ++i) {
         const Char& c = charAt(i);
         if (c.Kind == CharKind::Undefined || c.Kind == CharKind::Control) {
@@ -256,12 +303,16 @@ Plausibility ScoreChars(std::size_t n, CharAt charAt, std::vector<std::uint32_t>
             ++letterCounts[c.Letter];
             score += LetterCost(c, before, sentenceStart);
         } else if (c.Kind != CharKind::Space) {
-            const bool letterBefore = before != nullptr && before->Kind == CharKind::Letter;
-            const bool letterAfter = i + 1 < n && charAt(i + 1).Kind == CharKind::Letter;
-            score += SignCost(c, letterBefore, letterAfter);
+            std::size_t wordAfter = 0;
+            while (wordAfter <= kLongestUnit && i + 1 + wordAfter < n && charAt(i + 1 + wordAfter).Kind == CharKind::Letter) {
+                ++wordAfter;
+            }
+            const bool digitBefore = before != nullptr && before->Kind == CharKind::Digit;
+            score += SignCost(c, wordBefore, digitBefore, wordAfter);
         }
         if (c.EndsSentence) sentenceStart = true;
         else if (c.Kind != CharKind::Space) sentenceStart = false;
+        wordBefore = c.Kind == CharKind::Letter ? wordBefore + 1 : 0;
         before = &c;
     }
     result.Score = score;

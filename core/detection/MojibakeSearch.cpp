@@ -20,6 +20,13 @@ constexpr std::size_t kIntermediates = 6;
 // beyond ASCII (what a mis-reading changes); clean texts measured in bench/repair stay below.
 constexpr double kLeastGain = 8;
 constexpr double kGainPerChangedChar = 1.5;
+// Two steps are sought among far more chains than one, so that some chain fits a clean text
+// by chance more often. Text that went wrong twice has nearly always been through UTF-8 once;
+// two steps between 8-bit pages alone must gain this much more.
+constexpr double kGainPerMoreStep = 4;
+// Readings whose scores differ less than this are told apart by their pages (see
+// PutMostExpectedFirst).
+constexpr double kNearlyAlike = 2;
 // In a text this short, one changed character alone cannot tell a mis-reading from a rare
 // letter ("AЖ" is no "AĆ" read as Windows-1251): a repair there changes two at least.
 constexpr std::size_t kShortText = 20;
@@ -178,7 +185,23 @@ struct MojibakeSearch::Sets {
         }
         std::stable_sort(found.begin(), found.end(),
                          [](const Candidate& a, const Candidate& b) { return a.Score > b.Score; });
+        PutMostExpectedFirst(found);
         return found;
+    }
+
+    // Readings that score nearly alike differ in a letter or two that the model cannot tell
+    // apart ("Bienenstöcke" and "Bienenstücke"); the one whose pages the language is written in
+    // is the likelier mis-reading (cp1252 read as cp437, not Mac Roman read as KOI8-R).
+    void PutMostExpectedFirst(std::vector<Candidate>& found) const {
+        if (found.empty()) return;
+        auto most = found.begin();
+        for (auto c = found.begin() + 1; c != found.end() && c->Score >= found.front().Score - kNearlyAlike; ++c) {
+            if (MoreExpected(c->Step, most->Step, c->Language) &&
+                MoreExpected(c->Step, most->Step, most->Language)) {
+                most = c;
+            }
+        }
+        std::rotate(found.begin(), most, most + 1);
     }
 
     // Of two steps that undo a mis-reading alike, the one whose pages the text's language is
@@ -190,6 +213,8 @@ struct MojibakeSearch::Sets {
         return places(step) < places(than);
     }
 
+    bool InvolvesUtf8(Misreading step) const { return List[step.Written].Utf8 || List[step.Read].Utf8; }
+
     static bool CodesRoundTrip(const std::array<bool, 256>& present, const SearchSet& set) {
         for (std::size_t code = 0; code < 256; ++code) {
             if (present[code] && !set.RoundTrips[code]) return false;
@@ -197,12 +222,13 @@ struct MojibakeSearch::Sets {
         return true;
     }
 
+    // moreSteps: how many rare mis-readings (see kGainPerMoreStep) the repair undoes beyond the first.
     static bool ClearlyBetter(std::u32string_view text, double textScore, std::u32string_view repaired,
-                              double repairedScore) {
+                              double repairedScore, std::size_t moreSteps = 0) {
         const double gain = repairedScore - textScore;
         const std::size_t changed = ChangedChars(text, repaired);
         if (changed < 2 && text.size() < kShortText) return false;
-        return gain >= kLeastGain &&
+        return gain >= kLeastGain + kGainPerMoreStep * static_cast<double>(moreSteps) &&
                gain >= kGainPerChangedChar * static_cast<double>(changed);
     }
 };
@@ -264,7 +290,8 @@ std::optional<MojibakeRepair> MojibakeSearch::Find(std::u32string_view text) con
         if (i >= kIntermediates && !sets_->List[oneStep[i].Step.Written].Utf8) continue;
         for (auto& second : sets_->OneStep(oneStep[i].Text)) {
             if (second.Text == text || second.Score <= bestTwo) continue;
-            if (!Sets::ClearlyBetter(floorText, floor, second.Text, second.Score)) continue;
+            const bool rareChain = !sets_->InvolvesUtf8(second.Step) && !sets_->InvolvesUtf8(oneStep[i].Step);
+            if (!Sets::ClearlyBetter(floorText, floor, second.Text, second.Score, rareChain ? 1 : 0)) continue;
             bestTwo = second.Score;
             best = MojibakeRepair{{second.Step, oneStep[i].Step}, std::move(second.Text), second.Score - textScore};
         }

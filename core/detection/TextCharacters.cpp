@@ -34,8 +34,11 @@ CharInfo ClassifyLatin1Signs(char32_t c) {
         case 0xA0: return Make(CharKind::Punctuation);  // the no-break space glues words, never splits one
         case 0xAD: return Make(CharKind::WordJoiner);
         case 0xA1: case 0xBF: return Make(CharKind::Opening);
+        case 0xB0: case 0xB5: return Make(CharKind::Unit);
+        case 0xB2: case 0xB3: case 0xB9: return Make(CharKind::Exponent);
+        case 0xBC: case 0xBD: case 0xBE: return Make(CharKind::Fraction);
         case 0xAB: case 0xBB: return Make(CharKind::Punctuation);
-        case 0xA2: case 0xA3: case 0xA5: case 0xA7: case 0xA9: case 0xAE: case 0xB0: return Make(CharKind::Sign);
+        case 0xA2: case 0xA3: case 0xA5: case 0xA7: case 0xA9: case 0xAE: return Make(CharKind::Sign);
         default: return Make(CharKind::Symbol);
     }
 }
@@ -47,7 +50,8 @@ CharInfo ClassifyLatin1Letters(char32_t c) {
 }
 
 CharInfo ClassifyLatinExtendedA(char32_t c) {
-    if (c == 0x130) return Letter(Script::Latin, U'i', true);  // capital I with dot
+    // The capital I with dot is Turkish alone: its small form is the ASCII i of every language.
+    if (c == 0x130) return Letter(Script::Latin, c, true);
     if (c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F) return SmallLetter(Script::Latin, c);
     if (c == 0x178) return Letter(Script::Latin, 0xFF, true);
     if (c < 0x138) return AlternatingCase(Script::Latin, c, true);
@@ -110,6 +114,7 @@ CharInfo ClassifyGeneralPunctuation(char32_t c) {
         return Make(CharKind::Punctuation);
     }
     if (c == 0x2026) return Make(CharKind::Closing);
+    if ((c >= 0x2070 && c <= 0x2079) || (c >= 0x2080 && c <= 0x2089)) return Make(CharKind::Exponent);
     if (c == 0x20AC || c == 0x2116) return Make(CharKind::Sign);  // euro, numero
     return Make(CharKind::Symbol);
 }
@@ -135,6 +140,7 @@ CharInfo ClassifyCharacter(char32_t c) {
     if (c >= 0xE00 && c < 0xE80) return ClassifyThai(c);
     if (c >= 0x1E00 && c < 0x1F00) return AlternatingCase(Script::Latin, c, true);
     if (c >= 0x2000 && c < 0x2100) return ClassifyGeneralPunctuation(c);
+    if (c >= 0x2150 && c <= 0x215F) return Make(CharKind::Fraction);
     if (c >= 0x2100 && c < 0x3000) return Make(CharKind::Symbol);
     if (text::IsSurrogate(c)) return Make(CharKind::Undefined);
     if (c >= 0xE000 && c < 0xF900) return Make(CharKind::Symbol);  // private use

@@ -10,13 +10,16 @@ namespace vkt {
 enum class CharKind : std::uint8_t {
     Letter,
     Digit,
+    Exponent,     // superscripts and subscripts, which follow a letter or a digit ("x²", "m³", "H₂O")
+    Fraction,     // fractions, which stand between blanks or after digits ("1½ cups")
     Space,        // the blank and the line and page breaks: TAB, LF, FF, CR
     WordJoiner,   // marks that belong inside words: apostrophes, hyphens, the soft hyphen
     Punctuation,  // marks of ordinary text: ASCII punctuation, closing quotes, the ellipsis, currency
     Opening,      // marks that come before words, never right after a letter: the low quote, ¡ and ¿
+    Unit,         // the degree and micro signs, which come after a number or before a unit ("25 °C", "3 µF")
     Dash,         // dashes, which stand between blanks or digits
     Closing,      // the ellipsis, which follows a word
-    Sign,         // signs that go with numbers, never with letters: currency, degree, section, numero
+    Sign,         // signs that go with numbers, never with letters: currency, section, numero
     Symbol,       // anything rarely seen in prose: box drawing, mathematics, accents on their own
     Control,      // C0 and C1 controls other than the breaks above, DEL
     Undefined,    // a code the character set leaves unmapped, or a malformed sequence

@@ -29,6 +29,9 @@ const std::string kCapitalI = "Иван и Ирина ИЗ ИРКУТСКА: И�
 const std::string kGerman = "Die Bäume am Fluss werden gelb, und über die Brücke gehen Kinder zur Schule.";
 const std::string kGreek = "Χθες το βράδυ περπατήσαμε πολύ στο παλιό πάρκο δίπλα στο ποτάμι.";
 const std::string kPolish = "Wczoraj wieczorem długo spacerowaliśmy po starym parku nad rzeką.";
+const std::string kSwedish = "Vi köpte apelsiner, mogna tomater och en bit lagrad ost på torget i går.";
+const std::string kPortuguese = "Comprámos laranjas, um melão e um pedaço de queijo da serra na feira.";
+const std::string kIcelandic = "Við keyptum appelsínur, melónu og bita af gömlum osti á markaðnum.";
 
 TEST_F(MojibakeSearchTest, UndoesTheCommonChainsExactly) {
     const std::vector<ChainCase> cases = {
@@ -43,6 +46,9 @@ TEST_F(MojibakeSearchTest, UndoesTheCommonChainsExactly) {
         {kPolish, {{"cp1250", "iso-8859-2"}, {"UTF-8", "cp1250"}}},
         {kRussian, {{"UTF-8", "cp1251"}, {"UTF-8", "cp1251"}}},
         {kRussian, {{"koi8-r", "cp1251"}, {"UTF-8", "cp1251"}}},
+        {kSwedish, {{"UTF-8", "cp1252"}}},
+        {kPortuguese, {{"cp850", "cp1252"}}},
+        {kIcelandic, {{"cp1252", "cp850"}}},
     };
     for (const auto& c : cases) {
         const auto broken = Broken(c);
@@ -66,6 +72,18 @@ TEST_F(MojibakeSearchTest, NamesTheSetsOfTheChain) {
 TEST_F(MojibakeSearchTest, LeavesCleanTextAlone) {
     for (const auto& text : {kRussian, kCapitalI, kGerman, kGreek, kPolish, std::string("plain ASCII text."),
                              std::string("Ünïcödé façade, naïve café: déjà vu — «Ça va?»")}) {
+        EXPECT_FALSE(search_.Find(FromUtf8(text)).has_value()) << text;
+    }
+}
+
+// The languages of the Western pages beside German and French, and lines of formulas and
+// units, whose few signs beyond ASCII other pages read as letters.
+TEST_F(MojibakeSearchTest, LeavesOtherLanguagesAndFormulasAlone) {
+    for (const auto& text : {kSwedish, kPortuguese, kIcelandic, std::string("São Paulo, España"), std::string("Ñandú"),
+                             std::string("Å Ø Æ"), std::string("Ærø"), std::string("Smørrebrød og æbleskiver på Østerbro"),
+                             std::string("x² + y² = z²"), std::string("Ω ≈ 3 µF"), std::string("E = mc², α + β = γ"),
+                             std::string("Größe: 5 µm ± 0,2 µm"), std::string("The 3rd Δ value is 25 °C"),
+                             std::string("iPhone 15 Pro — лучший")}) {
         EXPECT_FALSE(search_.Find(FromUtf8(text)).has_value()) << text;
     }
 }

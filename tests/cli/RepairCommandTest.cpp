@@ -97,6 +97,37 @@ TEST_F(RepairCommand, ConvertsCleanTextOfEveryFamilyAsWithoutTheOption) {
     }
 }
 
+// Text in the other languages of the Western pages, and lines of formulas, units and prices,
+// whose few signs beyond ASCII other pages read as letters, read from UTF-8, from UNICODE and
+// from a page that holds them.
+TEST_F(RepairCommand, LeavesOtherLanguagesAndFormulasAsTheyAre) {
+    const std::vector<std::pair<std::string, std::string>> lines = {
+        {"São Paulo, España\n", "cp1252"},
+        {"Ñandú\n", "cp850"},
+        {"Å Ø Æ\n", "cp865"},
+        {"Ærø\n", "iso-8859-1"},
+        {"Smørrebrød og æbleskiver på Østerbro\n", "cp1252"},
+        {"Við keyptum appelsínur, melónu og bita af gömlum osti á markaðnum.\n", "iso-8859-1"},
+        {"Comprámos laranjas, um melão e um pedaço de queijo da serra na feira.\n", "cp860"},
+        {"Vi köpte apelsiner, mogna tomater och en bit lagrad ost på torget.\n", "macroman"},
+        {"x² + y² = z²\n", "cp1252"},
+        {"Ω ≈ 3 µF\n", "macroman"},
+        {"E = mc², α + β = γ\n", "cp1253"},
+        {"Größe: 5 µm ± 0,2 µm, ½ Liter\n", "iso-8859-1"},
+        {"The 3rd Δ value is 25 °C\n", "cp1253"},
+        {"iPhone 15 Pro — лучший\n", "cp1251"},
+    };
+    for (const auto& [text, page] : lines) {
+        for (const auto& set : {std::string("UTF-8"), std::string("UNICODE"), page}) {
+            data.Write("in.txt", In(text, set));
+            const auto result = Run({"-f", set, "-t", "UTF-8", "--repair", "--overwrite", "in.txt", "out.txt"});
+            EXPECT_EQ(result.ExitCode, 0) << text << " from " << set << ": " << result.Err;
+            EXPECT_EQ(result.Err, "") << text << " from " << set;
+            EXPECT_EQ(data.Read("out.txt"), text) << text << " from " << set;
+        }
+    }
+}
+
 TEST_F(RepairCommand, RepairsOnlyTheBrokenLinesOfAMail) {
     const std::string clean = "Добрый день! Посылаю вам письмо, которое пришло вчера вечером.\n";
     const std::string quoted = "> Привет! Мы приедем в субботу утром, встречайте нас на вокзале.\n";
