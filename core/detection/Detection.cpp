@@ -29,7 +29,7 @@ constexpr double kSymbol = -8;             // box drawing, mathematics, lone acc
 constexpr double kBesideWord = -3;         // a symbol that touches a word
 constexpr double kInsideWord = -10;        // punctuation or a symbol between two letters
 constexpr double kLanguageNotServed = -6;  // the language's letters are not all in the set
-constexpr double kOtherScript = -6;        // letters of a second script in the text, in another language
+constexpr double kOtherScript = -4;        // per letter of a script other than the text's main one
 constexpr double kNoUnicodePattern = -20;  // per unit: UTF-16 without its mark and without its pattern
 constexpr std::size_t kLeastUnitsForPattern = 16;  // UTF-16 units that show text of one script without blanks
 // CeilingOfOthers counts on no cost of a letter or a sign being a gain.
@@ -179,13 +179,15 @@ struct CharSetDetector::Model {
 
     // The letters' log likelihood, each script's letters in the language that suits them best
     // (a Russian text may quote English words, a formula Greek letters), and the language of
-    // the script with the most letters (none without letters).
+    // the script with the most letters (none without letters). The letters of the other
+    // scripts cost kOtherScript more each, so that a few letters of another script where
+    // punctuation should be (a wrong reading's quotes and dashes) stay unlikely.
     std::pair<double, std::size_t> BestLanguage(const std::vector<std::uint32_t>& letterCounts,
                                                 const std::vector<bool>& served) const {
         double total = letterCounts[0] * kForeignLetter;
         std::size_t bestLanguage = kNoLanguage;
         std::uint32_t mostLetters = 0;
-        std::size_t groupsSeen = 0;
+        std::uint32_t allLetters = 0;
         for (const auto& [script, counted] : LettersByScript(letterCounts)) {
             double best = -INFINITY;
             std::size_t language = 0;
@@ -200,13 +202,14 @@ struct CharSetDetector::Model {
                     language = candidate;
                 }
             }
-            total += best + (groupsSeen++ > 0 ? kOtherScript : 0);
+            total += best;
+            allLetters += letters;
             if (letters > mostLetters) {
                 mostLetters = letters;
                 bestLanguage = language;
             }
         }
-        return {total, bestLanguage};
+        return {total + static_cast<double>(allLetters - mostLetters) * kOtherScript, bestLanguage};
     }
 
     // The places of the alphabet's letters that the text has (from 1), by their script, so
