@@ -215,9 +215,8 @@ void TForm1::SetToolTip(Control control, const std::string& text) {
 // field. Anything but one local file is refused, also by the two fields, which would otherwise
 // insert a drag's text; a field's own drag of its selected text stays with the field.
 bool TForm1::DragEvent(QObject* watched, QEvent* event) {
-    QWidget* source = Widget(Control::FilenameEdit1);
-    QWidget* destination = Widget(Control::FilenameEdit2);
-    const bool ours = watched == this || watched == source || watched == destination;
+    const bool ours =
+        watched == this || watched == Widget(Control::FilenameEdit1) || watched == Widget(Control::FilenameEdit2);
     if (!ours) return false;
     auto* drop = static_cast<QDropEvent*>(event);
     if (drop->source() == watched) return false;
@@ -226,7 +225,7 @@ bool TForm1::DragEvent(QObject* watched, QEvent* event) {
     if (accepted) drop->acceptProposedAction();
     else drop->ignore();
     if (accepted && event->type() == QEvent::Drop) {
-        Logic.FileDropped(watched == destination ? Control::FilenameEdit2 : Control::FilenameEdit1, *name);
+        Logic.FileDropped(ControlOf(watched), *name);
     }
     return true;
 }

@@ -72,7 +72,7 @@ void TForm1::CreateControls() {
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientWidth, kClientHeight);
     QFont font = QApplication::font();
-    font.setPixelSize(11);
+    font.setPixelSize(kFontPixels);
     setFont(font);
     setWindowIcon(QIcon(QStringLiteral(":/vkt/vkt.png")));
     setAcceptDrops(true);

@@ -41,6 +41,9 @@ struct ControlLayout {
 
 inline constexpr int kClientWidth = 392;
 inline constexpr int kClientHeight = 191;
+// The height of the window's font, in pixels, that the places are made for (8 points at 96
+// pixels per inch).
+inline constexpr int kFontPixels = 11;
 
 namespace layout_rows {
 using enum Control;

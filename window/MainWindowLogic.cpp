@@ -300,7 +300,7 @@ void MainWindowLogic::OpenFileFromCommandLine(const std::string& name) {
 }
 
 // Each runs the rules that typing the name runs.
-void MainWindowLogic::FileDropped(Control target, const std::string& name) {
+void MainWindowLogic::FileDropped(std::optional<Control> target, const std::string& name) {
     if (!AcceptsDrop()) return;
     if (target == Control::FilenameEdit2) {
         View.SetText(Control::FilenameEdit2, name);

@@ -52,10 +52,10 @@ public:
     // is the button that has the focus, if one has. True when the key is used up here (Enter);
     // otherwise the focused control handles it too.
     bool KeyDown(Key key, bool withShiftCtrlOrAlt, std::optional<Control> focusedButton);
-    // Whether one local file may be dropped now, and the drop itself (on FilenameEdit2: into
-    // that field; anywhere else: into the source field).
+    // Whether one local file may be dropped now, and the drop itself on the control under it,
+    // if any (on FilenameEdit2: into that field; anywhere else: into the source field).
     bool AcceptsDrop() const { return !OptionsShown; }
-    void FileDropped(Control target, const std::string& name);
+    void FileDropped(std::optional<Control> target, const std::string& name);
     // The window is being closed (title bar, system menu, Alt+F4).
     void FormClose();
     // A file named when the program was started goes into the source field.

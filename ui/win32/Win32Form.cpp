@@ -390,8 +390,7 @@ void Win32Form::FilesDropped(HDROP drop) {
     DragFinish(drop);
     if (name.empty() || !Logic.AcceptsDrop()) return;
     HWND target = ChildWindowFromPointEx(Window, point, CWP_SKIPDISABLED | CWP_SKIPINVISIBLE);
-    Logic.FileDropped(target == Item(Control::FilenameEdit2) ? Control::FilenameEdit2 : Control::FilenameEdit1,
-                      Utf8FromWide(name));
+    Logic.FileDropped(ControlOf(target), Utf8FromWide(name));
 }
 
 // The link on the Options page is blue; every label is drawn on the window's background.

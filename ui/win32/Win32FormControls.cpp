@@ -14,7 +14,6 @@
 namespace vkt {
 namespace {
 
-constexpr int kFontPixels = 11;  // 8 points at 96 pixels per inch
 constexpr wchar_t kWindowClass[] = L"TForm1";
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
