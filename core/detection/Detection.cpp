@@ -184,19 +184,29 @@ struct CharSetDetector::Model {
     // punctuation should be (a wrong reading's quotes and dashes) stay unlikely.
     std::pair<double, std::size_t> BestLanguage(const std::vector<std::uint32_t>& letterCounts,
                                                 const std::vector<bool>& served) const {
+        // The few letters the text has, in the alphabet's order within each script, so that
+        // each language sums only those of one script at a time.
+        std::vector<std::size_t> counted;
+        for (std::size_t i = 1; i < letterCounts.size(); ++i) {
+            if (letterCounts[i] != 0) counted.push_back(i);
+        }
+        std::stable_sort(counted.begin(), counted.end(),
+                         [&](std::size_t a, std::size_t b) { return LetterScripts[a] < LetterScripts[b]; });
         double total = letterCounts[0] * kForeignLetter;
         std::size_t bestLanguage = kNoLanguage;
         std::uint32_t mostLetters = 0;
         std::uint32_t allLetters = 0;
-        for (const auto& [script, counted] : LettersByScript(letterCounts)) {
+        for (auto first = counted.begin(); first != counted.end();) {
+            const auto last = std::find_if(first, counted.end(),
+                                           [&](std::size_t i) { return LetterScripts[i] != LetterScripts[*first]; });
             double best = -INFINITY;
             std::size_t language = 0;
             std::uint32_t letters = 0;
-            for (const std::size_t i : counted) letters += letterCounts[i];
+            for (auto i = first; i != last; ++i) letters += letterCounts[*i];
             for (std::size_t candidate = 0; candidate < LogShares.size(); ++candidate) {
                 const auto& logShares = LogShares[candidate];
                 double sum = served[candidate] ? 0 : kLanguageNotServed;
-                for (const std::size_t i : counted) sum += letterCounts[i] * logShares[i];
+                for (auto i = first; i != last; ++i) sum += letterCounts[*i] * logShares[*i];
                 if (sum > best) {
                     best = sum;
                     language = candidate;
@@ -208,23 +218,9 @@ struct CharSetDetector::Model {
                 mostLetters = letters;
                 bestLanguage = language;
             }
+            first = last;
         }
         return {total + static_cast<double>(allLetters - mostLetters) * kOtherScript, bestLanguage};
-    }
-
-    // The places of the alphabet's letters that the text has (from 1), by their script, so
-    // that each language sums only those.
-    std::vector<std::pair<Script, std::vector<std::size_t>>> LettersByScript(
-        const std::vector<std::uint32_t>& letterCounts) const {
-        std::vector<std::pair<Script, std::vector<std::size_t>>> groups;
-        for (std::size_t i = 1; i < letterCounts.size(); ++i) {
-            if (letterCounts[i] == 0) continue;
-            const Script script = LetterScripts[i];
-            auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == script; });
-            if (group == groups.end()) group = groups.insert(groups.end(), {script, {}});
-            group->second.push_back(i);
-        }
-        return groups;
     }
 
     // An 8-bit set's reading is its table applied to the sample, and is left empty.
