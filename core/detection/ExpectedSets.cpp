@@ -31,7 +31,7 @@ const std::array kExpected = {
     Expected{"Lithuanian", {{"cp1257", "iso-8859-13", "cp775", "iso-8859-4"}}},
     Expected{"Russian", {{"cp1251", "koi8-r", "cp866", "iso-8859-5", "maccyrillic", "cp855", "koi8-ru"}}},
     Expected{"Ukrainian",
-             {{"cp1251", "koi8-u", "cp866", "cp1125", "iso-8859-5", "maccyrillic", "macukrainian", "koi8-ru"}}},
+             {{"cp1251", "koi8-u", "cp1125", "cp866", "iso-8859-5", "maccyrillic", "macukrainian", "koi8-ru"}}},
     Expected{"Greek", {{"cp1253", "iso-8859-7", "cp737", "cp869"}}},
     Expected{"Hebrew", {{"cp1255", "iso-8859-8", "cp862"}}},
     Expected{"Arabic", {{"cp1256", "iso-8859-6"}}},

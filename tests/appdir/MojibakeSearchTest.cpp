@@ -29,6 +29,7 @@ const std::string kCapitalI = "Иван и Ирина ИЗ ИРКУТСКА: И�
 const std::string kGerman = "Die Bäume am Fluss werden gelb, und über die Brücke gehen Kinder zur Schule.";
 const std::string kGreek = "Χθες το βράδυ περπατήσαμε πολύ στο παλιό πάρκο δίπλα στο ποτάμι.";
 const std::string kPolish = "Wczoraj wieczorem długo spacerowaliśmy po starym parku nad rzeką.";
+const std::string kUkrainian = "Учора ввечері ми довго гуляли старим парком біля річки. Тепер у саду стоять вулики.";
 const std::string kSwedish = "Vi köpte apelsiner, mogna tomater och en bit lagrad ost på torget i går.";
 const std::string kPortuguese = "Comprámos laranjas, um melão e um pedaço de queijo da serra na feira.";
 const std::string kIcelandic = "Við keyptum appelsínur, melónu og bita af gömlum osti á markaðnum.";
@@ -49,6 +50,8 @@ TEST_F(MojibakeSearchTest, UndoesTheCommonChainsExactly) {
         {kSwedish, {{"UTF-8", "cp1252"}}},
         {kPortuguese, {{"cp850", "cp1252"}}},
         {kIcelandic, {{"cp1252", "cp850"}}},
+        // cp866 and cp1125 hold Є and є at different codes: the Ukrainian page's reading is meant.
+        {kUkrainian, {{"koi8-u", "cp1125"}}},
     };
     for (const auto& c : cases) {
         const auto broken = Broken(c);

@@ -15,6 +15,7 @@ namespace {
 const std::string kRussian = "Вчера вечером мы долго гуляли по старому парку у реки. Листья уже пожелтели.\n";
 const std::string kCapitalI = "Иван и Ирина из Иркутска: ИНФОРМАЦИЯ о поездке придёт завтра утром.\n";
 const std::string kGerman = "Die Bäume am Fluss werden gelb, und über die Brücke gehen die Kinder zur Schule.\n";
+const std::string kUkrainian = "Учора ввечері ми довго гуляли старим парком біля річки. Тепер у саду стоять вулики.\n";
 const std::string kGreek = "Χθες το βράδυ περπατήσαμε πολύ στο παλιό πάρκο δίπλα στο ποτάμι.\n";
 
 class RepairCommand : public ::testing::Test {
@@ -62,6 +63,9 @@ TEST_F(RepairCommand, UndoesTheCommonChains) {
          "cp1251", "UTF-8", kCapitalI, "UTF-8 text that had been read as cp1251 (1 step undone)"},
         {"the capital I: D0 98 read as cp1251, saved as UTF-8", Misread(kCapitalI, {{"UTF-8", "cp1251"}}), "UTF-8",
          "UTF-8", kCapitalI, "UTF-8 text that had been read as cp1251 (1 step undone)"},
+        {"Ukrainian KOI8-U read as DOS 1125, which cp866 reads but for Є and є",
+         Misread(kUkrainian, {{"koi8-u", "cp1125"}}), "UTF-8", "UTF-8", kUkrainian,
+         "koi8-u text that had been read as cp1125 (1 step undone)"},
         {"German UTF-8 read as cp1252, into UNICODE", Misread(kGerman, {{"UTF-8", "cp1252"}}), "UTF-8", "UNICODE",
          In(kGerman, "UNICODE"), "UTF-8 text that had been read as cp1252 (1 step undone)"},
         {"Greek cp1253 read as Latin-1, from UNICODE", In(Misread(kGreek, {{"cp1253", "iso-8859-1"}}), "UNICODE"),

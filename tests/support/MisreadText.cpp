@@ -75,7 +75,11 @@ std::vector<DetectableSet> InstalledSets(const std::string& folder) {
     const std::string path = folder + "/";
     std::vector<DetectableSet> sets;
     for (const auto& name : files->ListFiles(path, ".tab")) {
-        sets.push_back(EightBitSet(name.substr(0, name.size() - 4), LoadCodeTable(*files, path + name).value()));
+        // Keyed by the table's file name as the catalogue's sets are, which the search's
+        // choice between equal readings looks at.
+        auto set = EightBitSet(name.substr(0, name.size() - 4), LoadCodeTable(*files, path + name).value());
+        set.Key = TableKey(name);
+        sets.push_back(std::move(set));
     }
     sets.push_back(BuiltInSet("UNICODE", TextForm::Utf16));
     sets.push_back(BuiltInSet("UTF-8", TextForm::Utf8));
