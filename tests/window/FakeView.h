@@ -1,5 +1,7 @@
-// A window with no toolkit: it keeps each control's state, reports the program's changes to
-// the logic by the view's rules, and offers the user's actions as a test would perform them.
+// A window with no toolkit: its controls start empty and enabled, as a view builds them (what
+// they show at start-up is the logic's); it keeps each control's state, reports the program's
+// changes to the logic by the view's rules, and offers the user's actions as a test would
+// perform them.
 #pragma once
 
 #include <array>
