@@ -25,7 +25,6 @@ private:
     TextForm form_;
     kernels::UnitOrder order_;
     const kernels::KernelSet* kernels_;
-    kernels::ByteLookup lineEnds_;  // flags the bytes CR and LF
     std::uint64_t line_ = 1;
     std::uint64_t column_ = 1;
     bool afterHighSurrogate_ = false;

@@ -97,7 +97,7 @@ VKT_KERNEL_TARGET inline std::size_t SqueezeLanes(std::uint8_t* at, Vec lanes, u
 
 const KernelSet& Avx2KernelSet() {
     static constexpr KernelSet kSet{"avx2", avx2::TranslateBytes, avx2::TranslateToUnits,
-                                       avx2::TranslateFromUnits, avx2::CountFlagged,
+                                       avx2::TranslateFromUnits, avx2::CountFlagged, avx2::CountLineEnds, avx2::CountUnitLineEnds,
                                        avx2::BytesToUtf8,        avx2::Utf8ToUnits,  avx2::UnitsToUtf8};
     return kSet;
 }

@@ -119,6 +119,43 @@ VKT_KERNEL_TARGET FlagCount CountFlagged(const ByteLookup& flags, const std::uin
     return found;
 }
 
+// Line ends a vector at a time, each vector beside the one a byte further on (for the LF after
+// a CR); the bytes past the text are neither read nor counted.
+VKT_KERNEL_TARGET LineEnds CountLineEnds(const std::uint8_t* input, std::size_t count) {
+    const Vec lf = _mm512_set1_epi8('\n'), cr = _mm512_set1_epi8('\r');
+    LineEnds found;
+    for (std::size_t k = 0; k < count; k += kWidth) {
+        const Vec bytes = _mm512_maskz_loadu_epi8(FirstBytes(count - k), input + k);
+        const __mmask64 lfs = _mm512_cmpeq_epi8_mask(bytes, lf), crs = _mm512_cmpeq_epi8_mask(bytes, cr);
+        if ((lfs | crs) == 0) continue;
+        const Vec after = _mm512_maskz_loadu_epi8(FirstBytes(count - k - 1), input + k + 1);
+        const __mmask64 lfsAfter = _mm512_cmpeq_epi8_mask(after, lf);
+        found.Count += static_cast<std::size_t>(std::popcount(lfs) + std::popcount(crs & ~lfsAfter));
+        found.After = k + static_cast<std::size_t>(std::bit_width(lfs | crs));
+    }
+    return found;
+}
+
+VKT_KERNEL_TARGET LineEnds CountUnitLineEnds(const std::uint8_t* input, std::size_t count, bool highByteFirst) {
+    constexpr std::size_t kUnits = kWidth / 2;
+    const Vec lf = _mm512_set1_epi16(highByteFirst ? 0x0A00 : 0x000A);
+    const Vec cr = _mm512_set1_epi16(highByteFirst ? 0x0D00 : 0x000D);
+    const auto units = [count](std::size_t from) {
+        return static_cast<__mmask32>(FirstBytes(count > from ? count - from : 0));
+    };
+    LineEnds found;
+    for (std::size_t k = 0; k < count; k += kUnits) {
+        const Vec here = _mm512_maskz_loadu_epi16(units(k), input + 2 * k);
+        const __mmask32 lfs = _mm512_cmpeq_epi16_mask(here, lf), crs = _mm512_cmpeq_epi16_mask(here, cr);
+        if ((lfs | crs) == 0) continue;
+        const Vec after = _mm512_maskz_loadu_epi16(units(k + 1), input + 2 * k + 2);
+        const __mmask32 lfsAfter = _mm512_cmpeq_epi16_mask(after, lf);
+        found.Count += static_cast<std::size_t>(std::popcount(lfs) + std::popcount(static_cast<__mmask32>(crs & ~lfsAfter)));
+        found.After = k + static_cast<std::size_t>(std::bit_width(static_cast<std::uint32_t>(lfs | crs)));
+    }
+    return found;
+}
+
 // The UTF-8 kernels take characters of one and two bytes (below 800): ASCII and the alphabets
 // of most code tables. Each character is worked out in its own lane, and the lanes that hold
 // no output are squeezed out with a compress.
@@ -214,7 +251,7 @@ VKT_KERNEL_TARGET Progress UnitsToUtf8(const std::uint8_t* input, std::size_t co
 
 const KernelSet& Avx512VbmiKernelSet() {
     static constexpr KernelSet kSet{"avx512vbmi", avx512vbmi::TranslateBytes, avx512vbmi::TranslateToUnits,
-                                       avx512vbmi::TranslateFromUnits, avx512vbmi::CountFlagged,
+                                       avx512vbmi::TranslateFromUnits, avx512vbmi::CountFlagged, avx512vbmi::CountLineEnds, avx512vbmi::CountUnitLineEnds,
                                        avx512vbmi::BytesToUtf8,        avx512vbmi::Utf8ToUnits,  avx512vbmi::UnitsToUtf8};
     return kSet;
 }

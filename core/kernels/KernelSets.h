@@ -22,6 +22,13 @@ struct FlagCount {
     std::size_t First = 0;  // the offset of the first, when Count > 0
 };
 
+// The line ends of a text: each LF, each CR not followed by an LF (a CR LF counts once, at its
+// LF), and where the text after the last one begins (0 when there is none).
+struct LineEnds {
+    std::size_t Count = 0;
+    std::size_t After = 0;
+};
+
 // How far a kernel got: the bytes it read from the input and wrote to the output.
 struct Progress {
     std::size_t Read = 0;
@@ -47,6 +54,10 @@ struct KernelSet {
                                std::uint8_t* output);
     // The count bytes that flags marks.
     FlagCount (*CountFlagged)(const ByteLookup& flags, const std::uint8_t* input, std::size_t count);
+    // The line ends of count bytes (an 8-bit or UTF-8 text), offsets in bytes.
+    LineEnds (*CountLineEnds)(const std::uint8_t* input, std::size_t count);
+    // The line ends of count units (2 * count bytes; the units 000A and 000D), offsets in units.
+    LineEnds (*CountUnitLineEnds)(const std::uint8_t* input, std::size_t count, bool highByteFirst);
 
     // The UTF-8 kernels convert the text a vector at a time from its start for as long as it is
     // plain (ASCII; in some sets two-byte forms too) and stop before the first vector that is

@@ -81,7 +81,7 @@ VKT_KERNEL_TARGET inline std::size_t SqueezeLanes(std::uint8_t* at, Vec lanes, u
 
 const KernelSet& Ssse3KernelSet() {
     static constexpr KernelSet kSet{"ssse3", ssse3::TranslateBytes, ssse3::TranslateToUnits,
-                                       ssse3::TranslateFromUnits, ssse3::CountFlagged,
+                                       ssse3::TranslateFromUnits, ssse3::CountFlagged, ssse3::CountLineEnds, ssse3::CountUnitLineEnds,
                                        ssse3::BytesToUtf8,        ssse3::Utf8ToUnits,  ssse3::UnitsToUtf8};
     return kSet;
 }

@@ -192,6 +192,37 @@ TEST_P(KernelSetsTest, CountFlaggedAsTheReference) {
     }
 }
 
+void ExpectSameLineEnds(const LineEnds& actual, const LineEnds& expected, std::size_t start, std::size_t length) {
+    ASSERT_EQ(actual.Count, expected.Count) << "start " << start << ", length " << length;
+    ASSERT_EQ(actual.After, expected.After) << "start " << start << ", length " << length;
+}
+
+// Texts thick with CR, LF and CR LF, so that pairs fall across every vector edge; as units, the
+// bytes 0A and 0D also stand in the other half of a unit, where they end no line.
+TEST_P(KernelSetsTest, CountLineEndsAsTheReference) {
+    Numbers numbers;
+    const std::uint8_t choices[] = {'\r', '\n', 'a', 0x0A};
+    Bytes text;
+    for (std::size_t i = 0; i < 2 * kMaxLength + 64; ++i) text.push_back(choices[numbers.Next() % 4]);
+    Bytes sparse(2 * kMaxLength + 64, 'x');
+    sparse[63] = '\r';
+    sparse[64] = '\n';
+    sparse[127] = '\r';
+    for (const Bytes* input : {&text, &sparse}) {
+        for (const std::size_t start : kStarts) {
+            for (std::size_t length = 0; length <= kMaxLength; ++length) {
+                ExpectSameLineEnds(GetParam()->CountLineEnds(input->data() + start, length),
+                                   ScalarKernelSet().CountLineEnds(input->data() + start, length), start, length);
+                for (const bool highByteFirst : {false, true}) {
+                    ExpectSameLineEnds(GetParam()->CountUnitLineEnds(input->data() + start, length / 2, highByteFirst),
+                                       ScalarKernelSet().CountUnitLineEnds(input->data() + start, length / 2, highByteFirst),
+                                       start, length);
+                }
+            }
+        }
+    }
+}
+
 void ExpectSameReport(const KernelResult& actual, const KernelResult& expected) {
     EXPECT_EQ(actual.Replaced, expected.Replaced);
     EXPECT_EQ(actual.First, expected.First);
@@ -466,6 +497,21 @@ TEST(ScalarKernelSet, CountsTheFlaggedBytesAndFindsTheFirst) {
                                                            reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     EXPECT_EQ(found.Count, 3u);
     EXPECT_EQ(found.First, 2u);
+}
+
+// LF, lone CR and CR LF each end one line; After is where the last line begins.
+TEST(ScalarKernelSet, CountsLineEnds) {
+    const std::string text = "a\r\nb\nc\rd\n\re";
+    const LineEnds bytes = ScalarKernelSet().CountLineEnds(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    EXPECT_EQ(bytes.Count, 5u);
+    EXPECT_EQ(bytes.After, text.size() - 1);
+    const std::string units("\0\r\0\n\r\n\n\0\0\r", 10);
+    const LineEnds bigEndian = ScalarKernelSet().CountUnitLineEnds(reinterpret_cast<const std::uint8_t*>(units.data()), 5, true);
+    EXPECT_EQ(bigEndian.Count, 2u);  // 000D 000A as one, then 000D; 0D0A and 0A00 end none
+    EXPECT_EQ(bigEndian.After, 5u);
+    const LineEnds none = ScalarKernelSet().CountLineEnds(reinterpret_cast<const std::uint8_t*>("abc"), 3);
+    EXPECT_EQ(none.Count, 0u);
+    EXPECT_EQ(none.After, 0u);
 }
 
 TEST(KernelSetChoice, TheBestSetComesFirstAndTheReferenceLast) {
