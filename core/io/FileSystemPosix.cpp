@@ -1,6 +1,8 @@
 // POSIX implementation of the file-system layer.
 #include "io/FileSystem.h"
 
+#include "io/ReplacedFileCloser.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -250,6 +252,17 @@ bool LinkReplacing(const std::string& path, const std::string& to, bool& unsuppo
     return false;
 }
 
+// An open descriptor of the regular file at path when path is its only name, so that a rename
+// over it does not have to wait for its blocks to be freed; -1 otherwise.
+int OpenLastNameOf(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1) return fd;
+    ::close(fd);
+    return -1;
+}
+
 // Every operation that can fail leaves its errno in last_ through Judge.
 class PosixFileSystem final : public FileSystem {
 public:
@@ -297,7 +310,13 @@ public:
 
     bool ReplaceFile(const std::string& from, const std::string& to) override {
         errno = ENOENT;
-        return last_.Judge(!from.empty() && !to.empty() && ::rename(from.c_str(), to.c_str()) == 0);
+        if (from.empty() || to.empty()) return last_.Judge(false);
+        const int replaced = OpenLastNameOf(to);
+        const bool renamed = ::rename(from.c_str(), to.c_str()) == 0;
+        const int error = errno;
+        if (replaced >= 0) closer_.Close(replaced);
+        errno = error;
+        return last_.Judge(renamed);
     }
 
     bool LinkOrMove(const std::string& path, const std::string& to) override {
@@ -436,6 +455,7 @@ private:
     }
 
     LastError last_;
+    ReplacedFileCloser closer_;
 };
 
 }  // namespace

@@ -144,6 +144,32 @@ TEST_F(SystemFiles, ReplaceFileTakesTheNameInOneStep) {
     EXPECT_EQ(folder.Read("a"), "new");
 }
 
+#ifndef _WIN32
+std::size_t OpenDescriptors() {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                                  std::filesystem::directory_iterator{}));
+}
+
+// Replaced files are closed on a thread of their own: none may stay open once the file
+// system goes, and a replaced name that is not a plain file is never waited on.
+TEST_F(SystemFiles, ReplacedFilesAreAllClosedAndAFifoIsNotWaitedOn) {
+    const std::size_t before = OpenDescriptors();
+    for (int i = 0; i < 75; ++i) {
+        const std::string name = "f" + std::to_string(i);
+        folder.Write(name, "old");
+        folder.Write("t", "new " + name);
+        ASSERT_TRUE(files->ReplaceFile(folder.Path("t"), folder.Path(name)));
+        EXPECT_EQ(folder.Read(name), "new " + name);
+    }
+    ASSERT_EQ(::mkfifo(folder.Path("fifo").c_str(), 0600), 0);
+    folder.Write("t", "new");
+    EXPECT_TRUE(files->ReplaceFile(folder.Path("t"), folder.Path("fifo")));
+    EXPECT_EQ(folder.Read("fifo"), "new");
+    files.reset();
+    EXPECT_EQ(OpenDescriptors(), before);
+}
+#endif
+
 TEST_F(SystemFiles, LinkOrMoveGivesTheFileASecondNameOverAnOlderFile) {
     folder.Write("a", "original");
     folder.Write("a.bak", "older backup");
