@@ -1,5 +1,6 @@
 #include "io/ReplacedFileCloser.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <system_error>
@@ -16,13 +17,9 @@ ReplacedFileCloser::~ReplacedFileCloser() {
 }
 
 void ReplacedFileCloser::Close(int fd) {
-    if (!worker_.joinable()) {
-        try {
-            worker_ = std::thread([this] { CloseUntilStopped(); });
-        } catch (const std::system_error&) {
-            ::close(fd);  // no thread to be had: the freeing is waited for here
-            return;
-        }
+    if (!worker_.joinable() && !StartWorker()) {
+        ::close(fd);  // no thread to be had: the freeing is waited for here
+        return;
     }
     bool enough = false;
     {
@@ -31,6 +28,22 @@ void ReplacedFileCloser::Close(int fd) {
         enough = open_.size() >= kFilesPerWaking;
     }
     if (enough) waiting_.notify_one();
+}
+
+// The thread starts with every signal blocked: signals are for the threads that own the run,
+// and a stop delivered here would end the program without the run's cleanup.
+bool ReplacedFileCloser::StartWorker() {
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &previous);
+    bool started = true;
+    try {
+        worker_ = std::thread([this] { CloseUntilStopped(); });
+    } catch (const std::system_error&) {
+        started = false;
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return started;
 }
 
 void ReplacedFileCloser::CloseUntilStopped() {

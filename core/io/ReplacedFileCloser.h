@@ -27,6 +27,7 @@ private:
     // The thread is woken for several files at a time, not for each.
     static constexpr std::size_t kFilesPerWaking = 32;
 
+    bool StartWorker();
     void CloseUntilStopped();
 
     std::mutex mutex_;
