@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <system_error>
 
 namespace vkt {
@@ -12,12 +13,12 @@ ReplacedFileCloser::~ReplacedFileCloser() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    waiting_.notify_one();
-    if (worker_.joinable()) worker_.join();
+    waiting_.notify_all();
+    for (auto& worker : workers_) worker.join();
 }
 
 void ReplacedFileCloser::Close(int fd) {
-    if (!worker_.joinable() && !StartWorker()) {
+    if (workers_.empty() && !StartWorkers()) {
         ::close(fd);  // no thread to be had: the freeing is waited for here
         return;
     }
@@ -30,20 +31,19 @@ void ReplacedFileCloser::Close(int fd) {
     if (enough) waiting_.notify_one();
 }
 
-// The thread starts with every signal blocked: signals are for the threads that own the run,
+// The threads start with every signal blocked: signals are for the threads that own the run,
 // and a stop delivered here would end the program without the run's cleanup.
-bool ReplacedFileCloser::StartWorker() {
+bool ReplacedFileCloser::StartWorkers() {
     sigset_t all, previous;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, &previous);
-    bool started = true;
     try {
-        worker_ = std::thread([this] { CloseUntilStopped(); });
+        while (workers_.size() < kThreads) workers_.emplace_back([this] { CloseUntilStopped(); });
     } catch (const std::system_error&) {
-        started = false;
+        // As many as there are.
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    return started;
+    return !workers_.empty();
 }
 
 void ReplacedFileCloser::CloseUntilStopped() {
@@ -51,12 +51,13 @@ void ReplacedFileCloser::CloseUntilStopped() {
     for (;;) {
         {
             std::unique_lock lock(mutex_);
-            waiting_.wait(lock, [this] { return stopping_ || !open_.empty(); });
+            waiting_.wait(lock, [this] { return stopping_ || open_.size() >= kFilesPerWaking; });
             if (open_.empty()) return;
-            closing.swap(open_);
+            const auto taken = static_cast<std::ptrdiff_t>(std::min(open_.size(), kFilesPerWaking));
+            closing.assign(open_.end() - taken, open_.end());
+            open_.erase(open_.end() - taken, open_.end());
         }
         for (const int fd : closing) ::close(fd);
-        closing.clear();
     }
 }
 

@@ -1,8 +1,9 @@
-// Replaced files, released on a thread of their own. When a rename replaces a file's last
+// Replaced files, released on threads of their own. When a rename replaces a file's last
 // name, the file system frees that file's blocks before the rename returns, and that costs
-// several times the rename itself. Holding the replaced file open moves the freeing to the
-// moment it is closed; closing it here, beside the work that goes on, lets a folder of
-// replacements proceed at the speed of the renames.
+// several times the rename itself (more still where the freed blocks are discarded on the
+// device, which is waited for). Holding the replaced file open moves the freeing to the moment
+// it is closed; closing it here, beside the work that goes on, lets a folder of replacements
+// proceed at the speed of the renames.
 #pragma once
 
 #include <condition_variable>
@@ -24,17 +25,19 @@ public:
     void Close(int fd);
 
 private:
-    // The thread is woken for several files at a time, not for each.
-    static constexpr std::size_t kFilesPerWaking = 32;
+    // A thread is woken for several files at a time, not for each. Closing mostly waits for
+    // the device, so a few threads wait side by side.
+    static constexpr std::size_t kFilesPerWaking = 8;
+    static constexpr std::size_t kThreads = 4;
 
-    bool StartWorker();
+    bool StartWorkers();
     void CloseUntilStopped();
 
     std::mutex mutex_;
     std::condition_variable waiting_;
     std::vector<int> open_;
     bool stopping_ = false;
-    std::thread worker_;  // started with the first file
+    std::vector<std::thread> workers_;  // started with the first file
 };
 
 }  // namespace vkt
