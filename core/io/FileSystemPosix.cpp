@@ -311,20 +311,16 @@ public:
     bool ReplaceFile(const std::string& from, const std::string& to) override {
         errno = ENOENT;
         if (from.empty() || to.empty()) return last_.Judge(false);
-        const int replaced = OpenLastNameOf(to);
-        const bool renamed = ::rename(from.c_str(), to.c_str()) == 0;
-        const int error = errno;
-        if (replaced >= 0) closer_.Close(replaced);
-        errno = error;
-        return last_.Judge(renamed);
+        return last_.Judge(Replacing(to, [&] { return ::rename(from.c_str(), to.c_str()) == 0; }));
     }
 
     bool LinkOrMove(const std::string& path, const std::string& to) override {
         errno = ENOENT;
         if (path.empty() || to.empty()) return last_.Judge(false);
         bool unsupported = false;
-        return last_.Judge(LinkReplacing(path, to, unsupported) ||
-                           (unsupported && ::rename(path.c_str(), to.c_str()) == 0));
+        return last_.Judge(Replacing(to, [&] {
+            return LinkReplacing(path, to, unsupported) || (unsupported && ::rename(path.c_str(), to.c_str()) == 0);
+        }));
     }
 
     bool FlushFiles(const std::vector<std::string>& paths) override {
@@ -452,6 +448,18 @@ private:
         }
         SyncFolderOf(path);
         return true;
+    }
+
+    // Runs an action that may take the last name of the file at path, leaving that file to
+    // the closer; the action's errno stays.
+    template <typename Action>
+    bool Replacing(const std::string& path, Action action) {
+        const int replaced = OpenLastNameOf(path);
+        const bool done = action();
+        const int error = errno;
+        if (replaced >= 0) closer_.Close(replaced);
+        errno = error;
+        return done;
     }
 
     LastError last_;

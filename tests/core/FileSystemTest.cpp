@@ -150,7 +150,7 @@ std::size_t OpenDescriptors() {
                                                   std::filesystem::directory_iterator{}));
 }
 
-// Replaced files are closed on a thread of their own: none may stay open once the file
+// Replaced files are closed on threads of their own: none may stay open once the file
 // system goes, and a replaced name that is not a plain file is never waited on.
 TEST_F(SystemFiles, ReplacedFilesAreAllClosedAndAFifoIsNotWaitedOn) {
     const std::size_t before = OpenDescriptors();
@@ -161,6 +161,9 @@ TEST_F(SystemFiles, ReplacedFilesAreAllClosedAndAFifoIsNotWaitedOn) {
         ASSERT_TRUE(files->ReplaceFile(folder.Path("t"), folder.Path(name)));
         EXPECT_EQ(folder.Read(name), "new " + name);
     }
+    folder.Write("older backup", "older");
+    ASSERT_TRUE(files->LinkOrMove(folder.Path("f0"), folder.Path("older backup")));
+    EXPECT_EQ(folder.Read("older backup"), "new f0");
     ASSERT_EQ(::mkfifo(folder.Path("fifo").c_str(), 0600), 0);
     folder.Write("t", "new");
     EXPECT_TRUE(files->ReplaceFile(folder.Path("t"), folder.Path("fifo")));
