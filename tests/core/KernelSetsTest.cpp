@@ -289,13 +289,15 @@ TEST_P(KernelSetsTest, ScanReplacedUnitsAsTheScalarVersion) {
 // a lead without its trail, C0, an overlong E0 80, a surrogate ED A0), overlong two-byte forms
 // (C0, C1) in plain text, and every byte value.
 std::vector<std::string> Utf8Texts() {
-    std::string cyrillic, ascii, mixed, broken, everyByte;
+    std::string cyrillic, ascii, mixed, broken, punctuated, everyByte;
     const std::string words[] = {"\xD0\x9F\xD1\x80\xD0\xB8", " ", "\xD1\x91\xD0\xB6", ", ", "abc", "\r\n", "\xD0\xAF"};
     const std::string wide[] = {"\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xD0\x96", "x", "\xC3\xA9"};
     for (std::size_t i = 0; cyrillic.size() < 2 * kMaxLength + 64; ++i) {
         cyrillic += words[(i * 5) % 7];
         ascii += "The quick brown fox. ";
         mixed += wide[(i * 3) % 5] + words[i % 7];
+        // Dashes, numero signs and euro signs (three bytes) between Cyrillic and ASCII.
+        punctuated += i % 3 == 0 ? "\xE2\x80\x94" : i % 3 == 1 ? "\xD0\x96 " : "\xE2\x84\x96\xE2\x82\xAC";
     }
     broken = cyrillic;
     for (const auto& [at, bad] : std::vector<std::pair<std::size_t, std::string>>{
@@ -307,7 +309,7 @@ std::vector<std::string> Utf8Texts() {
     for (const std::size_t at : {10u, 70u, 141u}) overlong.replace(at, 2, at % 2 == 0 ? "\xC1\xBF" : "\xC0\x80");
     for (unsigned b = 0; b < 256; ++b) everyByte.push_back(static_cast<char>(b));
     everyByte += cyrillic;
-    return {cyrillic, ascii, mixed, broken, overlong, everyByte};
+    return {cyrillic, ascii, mixed, broken, overlong, punctuated, everyByte};
 }
 
 void ExpectSameResult(const KernelResult& actual, const KernelResult& expected, const Bytes& actualOut,
@@ -354,7 +356,8 @@ TEST_P(KernelSetsTest, Utf8ToUnitsAsTheScalarVersion) {
 }
 
 // A Cyrillic table whose default byte is also the byte of a character it holds: only the
-// scalar reading tells those apart from replacements.
+// scalar reading tells those apart from replacements. Its characters of three bytes lie on two
+// pages, the dash and the euro sign on one, the numero sign on another.
 TEST_P(KernelSetsTest, Utf8ToBytesAsTheScalarVersion) {
     const KernelSet& set = *GetParam();
     UnitTable units{};
@@ -363,6 +366,7 @@ TEST_P(KernelSetsTest, Utf8ToBytesAsTheScalarVersion) {
     index->Replaced.fill(~std::uint64_t{0});
     for (unsigned code = 0; code < 256; ++code) {
         units[code] = static_cast<std::uint16_t>(code < 128 ? code : code < 192 ? 0x00A0 + code % 32 : 0x0410 + code - 192);
+        if (code == 0x88 || code == 0x97 || code == 0xB9) units[code] = code == 0x88 ? 0x20AC : code == 0x97 ? 0x2014 : 0x2116;
         if (code == 0xFE) continue;  // left out: its character is a replacement
         index->Byte[units[code]] = static_cast<std::uint8_t>(code == 0xC5 ? '?' : code);
         index->Replaced[units[code] >> 6] &= ~(std::uint64_t{1} << (units[code] & 63));
