@@ -164,9 +164,10 @@ TEST(ConvertStream, BlockEdgesAndProgress) {
     }
 }
 
+// A source of several runs, each of which is read, converted and written in one go.
 TEST(ConvertStream, LargeSourceKeepsEveryByteAcrossBlocks) {
     std::string source;
-    for (std::size_t i = 0; i < 100000; ++i) source.push_back(static_cast<char>(i * 7 % 256));
+    for (std::size_t i = 0; i < 600000; ++i) source.push_back(static_cast<char>(i * 7 % 256));
     const auto there = Convert(source, ConversionDirection::ByteToUnicode, ShiftedMaps());
     ConversionMaps back = ShiftedMaps();
     for (unsigned b = 0; b < 256; ++b) back.ByteMap[b] = static_cast<std::uint8_t>(b);
@@ -176,24 +177,38 @@ TEST(ConvertStream, LargeSourceKeepsEveryByteAcrossBlocks) {
     EXPECT_EQ(again.Output, source);
 }
 
+struct FailureCase {
+    std::size_t SourceSize;
+    std::optional<std::uint64_t> WriteFailsAfter, ReadFailsAfter;
+    StreamOutcome Outcome;
+    std::size_t OutputSize;
+    std::uint64_t Progress;
+};
+
+// A failure stops the conversion with the output of the whole blocks before it in place, and
+// only their progress counted; in a source of a few blocks, and in one of several runs.
 TEST(ConvertStream, FailedWritesAndReadsStopAtOnce) {
+    const FailureCase cases[] = {
+        {40000, 16384, {}, StreamOutcome::WriteFailed, 16384, 16384},
+        {40000, {}, 20000, StreamOutcome::ReadFailed, 16384, 16384},
+        {1 << 20, 300000, {}, StreamOutcome::WriteFailed, 300000, 18 * 16384},
+        {1 << 20, 3 * 262144, {}, StreamOutcome::WriteFailed, 3 * 262144, 3 * 262144},
+        {1 << 20, {}, 600000, StreamOutcome::ReadFailed, 36 * 16384, 36 * 16384},
+        {1 << 20, {}, 262144, StreamOutcome::ReadFailed, 262144, 262144},
+    };
+    for (const auto& c : cases) {
+        test::FaultyFileSystem files;
+        files.WriteFailsAfter = c.WriteFailsAfter;
+        files.ReadFailsAfter = c.ReadFailsAfter;
+        const auto result = Convert(std::string(c.SourceSize, 'a'), ConversionDirection::ByteToByte, ShiftedMaps(), files);
+        EXPECT_EQ(result.Outcome, c.Outcome) << c.SourceSize << " " << c.OutputSize;
+        EXPECT_EQ(result.Output, std::string(c.OutputSize, 'b')) << c.SourceSize << " " << c.OutputSize;
+        EXPECT_EQ(result.Progress, c.Progress) << c.SourceSize << " " << c.OutputSize;
+    }
     test::FaultyFileSystem files;
-    files.WriteFailsAfter = 16384;
-    const std::string source(40000, 'a');
-    const auto written = Convert(source, ConversionDirection::ByteToByte, ShiftedMaps(), files);
-    EXPECT_EQ(written.Outcome, StreamOutcome::WriteFailed);
-    EXPECT_EQ(written.Output, std::string(16384, 'b'));  // earlier blocks stay
-    EXPECT_EQ(written.Progress, 16384u);                 // the failed block is not counted
-
     files.WriteFailsAfter = 1;
-    EXPECT_EQ(Convert(source, ConversionDirection::ByteToUnicode, ShiftedMaps(), files).Outcome,
+    EXPECT_EQ(Convert(std::string(40000, 'a'), ConversionDirection::ByteToUnicode, ShiftedMaps(), files).Outcome,
               StreamOutcome::WriteFailed);  // the mark itself
-
-    files.WriteFailsAfter.reset();
-    files.ReadFailsAfter = 20000;
-    const auto read = Convert(source, ConversionDirection::ByteToByte, ShiftedMaps(), files);
-    EXPECT_EQ(read.Outcome, StreamOutcome::ReadFailed);
-    EXPECT_EQ(read.Output.size(), 16384u);
 }
 
 TEST(ConvertStream, WriteToAFullDeviceFails) {
