@@ -3,6 +3,7 @@
 #ifdef VKT_X86_KERNELS
 #include <immintrin.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 
@@ -105,13 +106,21 @@ VKT_KERNEL_TARGET void TranslateFromUnits(const ReverseLookup& lookup, const std
     ScalarKernelSet().TranslateFromUnits(lookup, input + 2 * k, count - k, output + k);
 }
 
+// A table with one flagged byte is read by a comparison.
 VKT_KERNEL_TARGET FlagCount CountFlagged(const ByteLookup& flags, const std::uint8_t* input, std::size_t count) {
     const Table table = LoadTable(flags.Table);
+    const Vec sole = _mm512_set1_epi8(static_cast<char>(flags.Sole.value_or(0)));
     FlagCount found;
     for (std::size_t k = 0; k < count; k += kWidth) {
         const __mmask64 valid = FirstBytes(count - k);
-        const Vec looked = Lookup(_mm512_maskz_loadu_epi8(valid, input + k), table);
-        const std::uint64_t bits = _mm512_mask_test_epi8_mask(valid, looked, looked);
+        const Vec bytes = _mm512_maskz_loadu_epi8(valid, input + k);
+        std::uint64_t bits = 0;
+        if (flags.Sole) {
+            bits = _mm512_mask_cmpeq_epi8_mask(valid, bytes, sole);
+        } else {
+            const Vec looked = Lookup(bytes, table);
+            bits = _mm512_mask_test_epi8_mask(valid, looked, looked);
+        }
         if (bits == 0) continue;
         if (found.Count == 0) found.First = k + static_cast<std::size_t>(std::countr_zero(bits));
         found.Count += static_cast<std::size_t>(std::popcount(bits));
@@ -119,19 +128,29 @@ VKT_KERNEL_TARGET FlagCount CountFlagged(const ByteLookup& flags, const std::uin
     return found;
 }
 
-// Line ends a vector at a time, each vector beside the one a byte further on (for the LF after
-// a CR); the bytes past the text are neither read nor counted.
+// The line ends of a vector of codes (bytes or units): each is looked at beside the vector a
+// code further on (for the LF after a CR) only when it has any.
+VKT_KERNEL_TARGET inline void AddLineEnds(LineEnds& found, std::size_t at, std::uint64_t lfs, std::uint64_t crs,
+                                          std::uint64_t lfsAfter) {
+    found.Count += static_cast<std::size_t>(std::popcount(lfs) + std::popcount(crs & ~lfsAfter));
+    found.After = at + static_cast<std::size_t>(std::bit_width(lfs | crs));
+}
+
+// The bytes past the text are neither read nor counted.
 VKT_KERNEL_TARGET LineEnds CountLineEnds(const std::uint8_t* input, std::size_t count) {
     const Vec lf = _mm512_set1_epi8('\n'), cr = _mm512_set1_epi8('\r');
     LineEnds found;
-    for (std::size_t k = 0; k < count; k += kWidth) {
+    std::size_t k = 0;
+    for (; k + kWidth < count; k += kWidth) {
+        const Vec bytes = Load(input + k);
+        const __mmask64 lfs = _mm512_cmpeq_epi8_mask(bytes, lf), crs = _mm512_cmpeq_epi8_mask(bytes, cr);
+        if ((lfs | crs) != 0) AddLineEnds(found, k, lfs, crs, _mm512_cmpeq_epi8_mask(Load(input + k + 1), lf));
+    }
+    if (k < count) {
         const Vec bytes = _mm512_maskz_loadu_epi8(FirstBytes(count - k), input + k);
         const __mmask64 lfs = _mm512_cmpeq_epi8_mask(bytes, lf), crs = _mm512_cmpeq_epi8_mask(bytes, cr);
-        if ((lfs | crs) == 0) continue;
         const Vec after = _mm512_maskz_loadu_epi8(FirstBytes(count - k - 1), input + k + 1);
-        const __mmask64 lfsAfter = _mm512_cmpeq_epi8_mask(after, lf);
-        found.Count += static_cast<std::size_t>(std::popcount(lfs) + std::popcount(crs & ~lfsAfter));
-        found.After = k + static_cast<std::size_t>(std::bit_width(lfs | crs));
+        if ((lfs | crs) != 0) AddLineEnds(found, k, lfs, crs, _mm512_cmpeq_epi8_mask(after, lf));
     }
     return found;
 }
@@ -140,18 +159,19 @@ VKT_KERNEL_TARGET LineEnds CountUnitLineEnds(const std::uint8_t* input, std::siz
     constexpr std::size_t kUnits = kWidth / 2;
     const Vec lf = _mm512_set1_epi16(highByteFirst ? 0x0A00 : 0x000A);
     const Vec cr = _mm512_set1_epi16(highByteFirst ? 0x0D00 : 0x000D);
-    const auto units = [count](std::size_t from) {
-        return static_cast<__mmask32>(FirstBytes(count > from ? count - from : 0));
-    };
     LineEnds found;
-    for (std::size_t k = 0; k < count; k += kUnits) {
-        const Vec here = _mm512_maskz_loadu_epi16(units(k), input + 2 * k);
-        const __mmask32 lfs = _mm512_cmpeq_epi16_mask(here, lf), crs = _mm512_cmpeq_epi16_mask(here, cr);
-        if ((lfs | crs) == 0) continue;
-        const Vec after = _mm512_maskz_loadu_epi16(units(k + 1), input + 2 * k + 2);
-        const __mmask32 lfsAfter = _mm512_cmpeq_epi16_mask(after, lf);
-        found.Count += static_cast<std::size_t>(std::popcount(lfs) + std::popcount(static_cast<__mmask32>(crs & ~lfsAfter)));
-        found.After = k + static_cast<std::size_t>(std::bit_width(static_cast<std::uint32_t>(lfs | crs)));
+    std::size_t k = 0;
+    for (; k + kUnits < count; k += kUnits) {
+        const Vec units = Load(input + 2 * k);
+        const __mmask32 lfs = _mm512_cmpeq_epi16_mask(units, lf), crs = _mm512_cmpeq_epi16_mask(units, cr);
+        if ((lfs | crs) != 0) AddLineEnds(found, k, lfs, crs, _mm512_cmpeq_epi16_mask(Load(input + 2 * k + 2), lf));
+    }
+    if (k < count) {
+        const auto here = static_cast<__mmask32>(FirstBytes(count - k)), next = static_cast<__mmask32>(FirstBytes(count - k - 1));
+        const Vec units = _mm512_maskz_loadu_epi16(here, input + 2 * k);
+        const __mmask32 lfs = _mm512_cmpeq_epi16_mask(units, lf), crs = _mm512_cmpeq_epi16_mask(units, cr);
+        const Vec after = _mm512_maskz_loadu_epi16(next, input + 2 * k + 2);
+        if ((lfs | crs) != 0) AddLineEnds(found, k, lfs, crs, _mm512_cmpeq_epi16_mask(after, lf));
     }
     return found;
 }

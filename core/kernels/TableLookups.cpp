@@ -68,6 +68,9 @@ ByteLookup MakeByteLookup(const ByteTable& table) {
     lookup.Table = table;
     lookup.Lower = MakeHalf(table, 0);
     lookup.Upper = MakeHalf(table, 128);
+    if (std::count_if(table.begin(), table.end(), [](std::uint8_t entry) { return entry != 0; }) == 1) {
+        lookup.Sole = static_cast<std::uint8_t>(std::find_if(table.begin(), table.end(), [](std::uint8_t entry) { return entry != 0; }) - table.begin());
+    }
     return lookup;
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace vkt::kernels {
 
@@ -28,6 +29,9 @@ struct ByteLookup {
 
     ByteTable Table{};
     Half Lower, Upper;
+    // The only input whose entry is not 0, when exactly one is: a flag table that a comparison
+    // reads faster than the lookup.
+    std::optional<std::uint8_t> Sole;
 };
 
 ByteLookup MakeByteLookup(const ByteTable& table);

@@ -171,13 +171,18 @@ TEST_P(KernelSetsTest, TranslateFromUnitsAsTheReferenceInBothByteOrders) {
 }
 
 // Flag tables: none, a few codes (one of them 0, which the widest kernel's tail must not
-// count for the bytes past the text), every code.
+// count for the bytes past the text), every code, and one code alone (0 too), which the sets
+// compare with instead of looking it up.
 TEST_P(KernelSetsTest, CountFlaggedAsTheReference) {
-    ByteTable none{}, few{}, all{};
+    ByteTable none{}, few{}, all{}, one{}, zero{};
     for (const unsigned code : {0u, 0x41u, 0x98u, 0xFFu}) few[code] = 1;
     all.fill(0xFF);
+    one[0x98] = 1;
+    zero[0] = 0x20;
+    ASSERT_EQ(MakeByteLookup(zero).Sole, std::uint8_t{0});
+    ASSERT_FALSE(MakeByteLookup(few).Sole.has_value());
     const Bytes text = ByteText();
-    for (const ByteTable* flags : {&none, &few, &all}) {
+    for (const ByteTable* flags : {&none, &few, &all, &one, &zero}) {
         const ByteLookup lookup = MakeByteLookup(*flags);
         for (const std::size_t start : kStarts) {
             for (std::size_t length = 0; length <= kMaxLength; ++length) {
