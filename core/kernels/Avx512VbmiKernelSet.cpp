@@ -1,4 +1,5 @@
 #include "kernels/LevelKernelSets.h"
+#include "text/Unicode.h"
 
 #ifdef VKT_X86_KERNELS
 #include <immintrin.h>
@@ -84,26 +85,28 @@ VKT_KERNEL_TARGET void TranslateFromUnits(const ReverseLookup& lookup, const std
     }
     const Vec lowIndexes = Indexes(lookup.HighByteFirst ? 1 : 0, 2, false);
     const Vec highIndexes = Indexes(lookup.HighByteFirst ? 0 : 1, 2, false);
-    std::size_t k = 0;
-    for (; k + kWidth <= count; k += kWidth) {
-        const Vec first = Load(input + 2 * k), second = Load(input + 2 * k + kWidth);
+    for (std::size_t k = 0; k < count; k += kWidth) {
+        // The units from count on are neither read nor written.
+        const std::size_t units = std::min(kWidth, count - k);
+        const __mmask64 lanes = FirstBytes(units);
+        const Vec first = _mm512_maskz_loadu_epi8(FirstBytes(2 * units), input + 2 * k);
+        const Vec second = _mm512_maskz_loadu_epi8(FirstBytes(units > kWidth / 2 ? 2 * units - kWidth : 0), input + 2 * k + kWidth);
         const Vec lows = _mm512_permutex2var_epi8(first, lowIndexes, second);
         const Vec highs = _mm512_permutex2var_epi8(first, highIndexes, second);
         Vec result = _mm512_setzero_si512();
-        __mmask64 covered = 0;
+        __mmask64 covered = ~lanes;
         for (std::size_t p = 0; p < lookup.PageCount; ++p) {
-            const __mmask64 onPage = _mm512_cmpeq_epi8_mask(highs, numbers[p]);
+            const __mmask64 onPage = _mm512_mask_cmpeq_epi8_mask(lanes, highs, numbers[p]);
             if (onPage == 0) continue;
             result = _mm512_mask_mov_epi8(result, onPage, Lookup(lows, pages[p]));
             covered |= onPage;
         }
         if (covered == ~__mmask64{0}) {
-            _mm512_storeu_si512(output + k, result);
+            _mm512_mask_storeu_epi8(output + k, lanes, result);
         } else {
-            ScalarKernelSet().TranslateFromUnits(lookup, input + 2 * k, kWidth, output + k);
+            ScalarKernelSet().TranslateFromUnits(lookup, input + 2 * k, units, output + k);
         }
     }
-    ScalarKernelSet().TranslateFromUnits(lookup, input + 2 * k, count - k, output + k);
 }
 
 // A table with one flagged byte is read by a comparison.
@@ -217,19 +220,22 @@ VKT_KERNEL_TARGET Progress BytesToUtf8(const Utf8Lookup& lookup, const std::uint
 }
 
 // A vector is taken when it holds only ASCII, leads C2-DF and trails, each trail right after a
-// lead; a lead in its last byte is left to the next vector.
+// lead; a lead in its last byte takes the first byte of the next vector, which the next step
+// then skips. Whole vectors are taken, so that where the next one begins never waits for the
+// checks of this one.
 VKT_KERNEL_TARGET Progress Utf8ToUnits(const std::uint8_t* input, std::size_t count, std::uint8_t* output) {
     const Vec spreads[2] = {Indexes(0, 0, true), Indexes(32, 0, true)};
     std::size_t k = 0, o = 0;
-    while (k + kWidth <= count) {
+    __mmask64 carried = 0;  // bit 0: the first byte is the trail of the last vector's last lead
+    for (; k + kWidth < count; k += kWidth) {
         const Vec bytes = Load(input + k);
         const __mmask64 ascii = ~_mm512_movepi8_mask(bytes);
         const __mmask64 trails = _mm512_cmpeq_epi8_mask(_mm512_and_si512(bytes, Splat8(0xC0)), Splat8(0x80));
         const __mmask64 leads = _mm512_cmplt_epu8_mask(_mm512_sub_epi8(bytes, Splat8(0xC2)), Splat8(0x1E));
-        if ((ascii | trails | leads) != ~__mmask64{0} || trails != (leads << 1)) break;
-        const std::size_t taken = (leads >> 63) != 0 ? kWidth - 1 : kWidth;
-        const __mmask64 starts = ~trails & FirstBytes(taken);
-        const Vec nexts = _mm512_maskz_loadu_epi8(FirstBytes(count - k - 1), input + k + 1);
+        if ((ascii | trails | leads) != ~__mmask64{0} || trails != ((leads << 1) | carried)) break;
+        if ((leads >> 63) != 0 && !text::IsUtf8Continuation(input[k + kWidth])) break;
+        const __mmask64 starts = ~trails;
+        const Vec nexts = Load(input + k + 1);
         for (unsigned half = 0; half < 2; ++half) {
             const Vec units = Widened(bytes, spreads[half]), following = Widened(nexts, spreads[half]);
             const Vec pairs = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(units, Splat16(0x1F)), 6),
@@ -240,9 +246,9 @@ VKT_KERNEL_TARGET Progress Utf8ToUnits(const std::uint8_t* input, std::size_t co
             _mm512_storeu_si512(output + o, _mm512_maskz_compress_epi16(startLanes, characters));
             o += 2 * static_cast<std::size_t>(std::popcount(startLanes));
         }
-        k += taken;
+        carried = leads >> 63;
     }
-    return {k, o};
+    return {k + static_cast<std::size_t>(carried), o};
 }
 
 VKT_KERNEL_TARGET Progress UnitsToUtf8(const std::uint8_t* input, std::size_t count, bool highByteFirst,

@@ -142,7 +142,7 @@ KernelResult Utf8ToBytes(const KernelSet& set, const Utf8ByteLookups& lookups, c
                          std::size_t length, bool atEnd, std::uint8_t* out, const UnitIndex& index,
                          std::uint8_t defaultChar) {
     constexpr std::size_t kPiece = 4096;
-    constexpr std::size_t kWidest = 64;  // a set stops this close to a piece's end at most
+    constexpr std::size_t kWidest = 65;  // a set stops this close to a piece's end at most
     std::array<std::uint8_t, 2 * kPiece> units;
     const auto vector = [&](std::size_t read, std::size_t written) {
         KernelResult done;
