@@ -18,22 +18,42 @@ using Vec = __m512i;
 constexpr std::size_t kWidth = 64;
 
 // A 256-entry table in four registers: two 128-byte permutes, one per half, chosen by bit 7.
+// A half that gives each input itself, or one value for all, needs no permute.
 struct Table {
-    Vec Quarters[4];  // a plain array: std::array drops the vector type's attributes
+    Vec Quarters[4];  // plain arrays: std::array drops the vector type's attributes
+    Vec Values[2];
+    ByteLookup::Form Shapes[2];
 };
 
 VKT_KERNEL_TARGET inline Vec Load(const std::uint8_t* at) { return _mm512_loadu_si512(at); }
 
-VKT_KERNEL_TARGET Table LoadTable(const ByteTable& bytes) {
+VKT_KERNEL_TARGET Table LoadTable(const ByteLookup& lookup) {
     Table table;
-    for (std::size_t q = 0; q < 4; ++q) table.Quarters[q] = Load(bytes.data() + 64 * q);
+    for (std::size_t q = 0; q < 4; ++q) table.Quarters[q] = Load(lookup.Table.data() + 64 * q);
+    const ByteLookup::Half* halves[2] = {&lookup.Lower, &lookup.Upper};
+    for (std::size_t h = 0; h < 2; ++h) {
+        table.Shapes[h] = halves[h]->Shape;
+        table.Values[h] = _mm512_set1_epi8(static_cast<char>(halves[h]->Value));
+    }
     return table;
 }
 
-VKT_KERNEL_TARGET inline Vec Lookup(Vec input, const Table& table) {
-    const Vec lower = _mm512_permutex2var_epi8(table.Quarters[0], input, table.Quarters[1]);
-    const Vec upper = _mm512_permutex2var_epi8(table.Quarters[2], input, table.Quarters[3]);
-    return _mm512_mask_blend_epi8(_mm512_movepi8_mask(input), lower, upper);
+VKT_KERNEL_TARGET inline Vec LookupHalf(Vec input, const Table& table, std::size_t half) {
+    switch (table.Shapes[half]) {
+    case ByteLookup::Form::Identity: return input;
+    case ByteLookup::Form::Constant: return table.Values[half];
+    case ByteLookup::Form::Steps: break;
+    }
+    return _mm512_permutex2var_epi8(table.Quarters[2 * half], input, table.Quarters[2 * half + 1]);
+}
+
+// The table's entries for the lanes that wanted marks (the others' results are any): where
+// they all lie in one half, only that half is looked up.
+VKT_KERNEL_TARGET inline Vec Lookup(Vec input, const Table& table, __mmask64 wanted = ~__mmask64{0}) {
+    const __mmask64 upper = _mm512_movepi8_mask(input);
+    if ((upper & wanted) == 0) return LookupHalf(input, table, 0);
+    if ((~upper & wanted) == 0) return LookupHalf(input, table, 1);
+    return _mm512_mask_blend_epi8(upper, LookupHalf(input, table, 0), LookupHalf(input, table, 1));
 }
 
 // Indexes into a pair of registers (0-63 the first, 64-127 the second).
@@ -52,7 +72,7 @@ VKT_KERNEL_TARGET inline __mmask64 FirstBytes(std::size_t count) {
 
 VKT_KERNEL_TARGET void TranslateBytes(const ByteLookup& lookup, const std::uint8_t* input, std::size_t count,
                                       std::uint8_t* output) {
-    const Table table = LoadTable(lookup.Table);
+    const Table table = LoadTable(lookup);
     std::size_t k = 0;
     for (; k + kWidth <= count; k += kWidth) _mm512_storeu_si512(output + k, Lookup(Load(input + k), table));
     const __mmask64 rest = FirstBytes(count - k);
@@ -61,7 +81,7 @@ VKT_KERNEL_TARGET void TranslateBytes(const ByteLookup& lookup, const std::uint8
 
 VKT_KERNEL_TARGET void TranslateToUnits(const UnitLookup& lookup, const std::uint8_t* input, std::size_t count,
                                         std::uint8_t* output) {
-    const Table low = LoadTable(lookup.LowBytes.Table), high = LoadTable(lookup.HighBytes.Table);
+    const Table low = LoadTable(lookup.LowBytes), high = LoadTable(lookup.HighBytes);
     const Vec firstHalf = Indexes(0, 0, true), secondHalf = Indexes(32, 0, true);
     for (std::size_t k = 0; k < count; k += kWidth) {
         const std::size_t length = count - k < kWidth ? count - k : kWidth;
@@ -80,7 +100,7 @@ VKT_KERNEL_TARGET void TranslateFromUnits(const ReverseLookup& lookup, const std
     std::array<Table, ReverseLookup::kMaxPages> pages;
     Vec numbers[ReverseLookup::kMaxPages];
     for (std::size_t p = 0; p < lookup.PageCount; ++p) {
-        pages[p] = LoadTable(lookup.Pages[p].Bytes.Table);
+        pages[p] = LoadTable(lookup.Pages[p].Bytes);
         numbers[p] = _mm512_set1_epi8(static_cast<char>(lookup.Pages[p].Number));
     }
     const Vec lowIndexes = Indexes(lookup.HighByteFirst ? 1 : 0, 2, false);
@@ -98,7 +118,7 @@ VKT_KERNEL_TARGET void TranslateFromUnits(const ReverseLookup& lookup, const std
         for (std::size_t p = 0; p < lookup.PageCount; ++p) {
             const __mmask64 onPage = _mm512_mask_cmpeq_epi8_mask(lanes, highs, numbers[p]);
             if (onPage == 0) continue;
-            result = _mm512_mask_mov_epi8(result, onPage, Lookup(lows, pages[p]));
+            result = _mm512_mask_mov_epi8(result, onPage, Lookup(lows, pages[p], onPage));
             covered |= onPage;
         }
         if (covered == ~__mmask64{0}) {
@@ -111,7 +131,7 @@ VKT_KERNEL_TARGET void TranslateFromUnits(const ReverseLookup& lookup, const std
 
 // A table with one flagged byte is read by a comparison.
 VKT_KERNEL_TARGET FlagCount CountFlagged(const ByteLookup& flags, const std::uint8_t* input, std::size_t count) {
-    const Table table = LoadTable(flags.Table);
+    const Table table = LoadTable(flags);
     const Vec sole = _mm512_set1_epi8(static_cast<char>(flags.Sole.value_or(0)));
     FlagCount found;
     for (std::size_t k = 0; k < count; k += kWidth) {
@@ -200,7 +220,7 @@ VKT_KERNEL_TARGET inline std::size_t StorePacked(std::uint8_t* output, __mmask64
 
 VKT_KERNEL_TARGET Progress BytesToUtf8(const Utf8Lookup& lookup, const std::uint8_t* input, std::size_t count,
                                        std::uint8_t* output) {
-    const Table leads = LoadTable(lookup.Leads.Table), trails = LoadTable(lookup.Trails.Table);
+    const Table leads = LoadTable(lookup.Leads), trails = LoadTable(lookup.Trails);
     const Vec firstHalf = Indexes(0, 0, true), secondHalf = Indexes(32, 0, true);
     const Vec all = Splat8(0xFF);
     std::size_t k = 0, o = 0;

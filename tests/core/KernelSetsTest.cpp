@@ -56,19 +56,24 @@ struct NamedUnitTable {
 };
 
 // Unit tables as code tables give them: Latin-1, a Cyrillic one with punctuation from a third
-// page and characters listed twice, units scattered over many pages, and one unit everywhere.
+// page and characters listed twice, the same with ASCII kept as it is (a page whose lower half
+// needs no lookup), units scattered over many pages, and one unit everywhere.
 std::vector<NamedUnitTable> UnitTables() {
     Numbers numbers;
-    NamedUnitTable latin{"latin", {}, {}}, cyrillic{"cyrillic", {}, {}}, scattered{"scattered", {}, {}},
-        single{"single unit", {}, {}};
+    NamedUnitTable latin{"latin", {}, {}}, cyrillic{"cyrillic", {}, {}}, keptAscii{"cyrillic, ASCII kept", {}, {}},
+        scattered{"scattered", {}, {}}, single{"single unit", {}, {}};
     for (unsigned b = 0; b < 256; ++b) {
         latin.Units[b] = static_cast<std::uint16_t>(b);
         cyrillic.Units[b] = static_cast<std::uint16_t>(b < 128 ? b : b < 192 ? 0x2000 + b % 48 : 0x0410 + b % 40);
         scattered.Units[b] = numbers.Unit();
         single.Units[b] = 0x0401;
         for (auto* table : {&latin, &cyrillic, &scattered, &single}) table->Bytes[b] = numbers.Byte();
+        keptAscii.Units[b] = cyrillic.Units[b];
+        keptAscii.Bytes[b] = b < 128 ? static_cast<std::uint8_t>(b) : cyrillic.Bytes[b];
     }
-    return {latin, cyrillic, scattered, single};
+    keptAscii.Units[0x80] = 0;  // so that the unit 0 too becomes byte 0
+    keptAscii.Bytes[0x80] = 0;
+    return {latin, cyrillic, keptAscii, scattered, single};
 }
 
 // Every length from 0 to a few vectors of the widest kernel, from unaligned starts.
@@ -164,6 +169,9 @@ TEST_P(KernelSetsTest, TranslateFromUnitsAsTheReferenceInBothByteOrders) {
         for (const auto& [name, units, bytes] : UnitTables()) {
             SCOPED_TRACE(name + (highByteFirst ? ", big-endian" : ", little-endian"));
             const ReverseLookup lookup = MakeReverseLookup(units, bytes, '#', highByteFirst);
+            if (units[0x80] == 0) {
+                ASSERT_EQ(lookup.Pages[0].Bytes.Lower.Shape, ByteLookup::Form::Identity);
+            }
             const auto step = TableStep(&KernelSet::TranslateFromUnits, lookup);
             for (const Bytes& text : UnitTexts(units, highByteFirst)) ExpectSameAsReference(text, 2, 1, step, *GetParam());
         }
