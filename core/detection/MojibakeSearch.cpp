@@ -8,6 +8,8 @@
 #include "charsets/CharSet.h"
 #include "detection/Detection.h"
 #include "detection/ExpectedSets.h"
+#include "detection/LetterFrequencies.h"
+#include "detection/TextCharacters.h"
 #include "text/Unicode.h"
 
 namespace vkt {
@@ -24,9 +26,16 @@ constexpr double kGainPerChangedChar = 1.5;
 // by chance more often. Text that went wrong twice has nearly always been through UTF-8 once;
 // two steps between 8-bit pages alone must gain this much more.
 constexpr double kGainPerMoreStep = 4;
-// Readings whose scores differ less than this are told apart by their pages (see
-// PutMostExpectedFirst).
+// Readings whose ranks differ less than this are told apart by their pages (see Likeliest).
 constexpr double kNearlyAlike = 2;
+// A repair whose every change turns an odd character into a letter of the text's language
+// needs less (see EvidenceOfChanges): each such character is evidence of its own, even one
+// alone. A character out of place is stronger evidence than a letter foreign to the language,
+// which loan words and names have too.
+constexpr double kLeastGainOutOfPlace = 3;
+constexpr double kLeastGainForeignLetters = 4;
+// What a page of a step that the text's language is not written in costs the step's rank.
+constexpr double kUnexpectedPage = 5;
 // In a text this short, one changed character alone cannot tell a mis-reading from a rare
 // letter ("AЖ" is no "AĆ" read as Windows-1251): a repair there changes two at least.
 constexpr std::size_t kShortText = 20;
@@ -116,11 +125,120 @@ std::size_t ChangedChars(std::u32string_view text, std::u32string_view repaired)
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char32_t c) { return c >= 0x80; }));
 }
 
+bool IsLetter(const CharInfo& c) { return c.Kind == CharKind::Letter; }
+
+bool HasLetter(std::span<const LetterShare> letters, char32_t lower) {
+    return std::any_of(letters.begin(), letters.end(), [&](const LetterShare& s) { return s.Letter == lower; });
+}
+
+// What a character that a repair changes was, seen in the text given.
+enum class Oddness {
+    None,
+    // A letter of the script of the text's language that the language does not have
+    // ("venerdô" in Italian).
+    ForeignLetter,
+    // A character that natural text seldom has where it stands: a control or an undefined
+    // code; a symbol, sign, unit or fraction touching a letter; punctuation beyond ASCII between
+    // two letters; a letter of another script than its neighbour, or a capital after a small
+    // letter ("venerd∞", "Twee\u0089ntwintig", "BienenstÜcke").
+    OutOfPlace,
+};
+
+Script ScriptOf(std::span<const LetterShare> letters) {
+    return letters.empty() ? Script::None : ClassifyCharacter(letters.front().Letter).Writing;
+}
+
+Oddness OddnessAt(std::u32string_view text, std::size_t at, std::span<const LetterShare> letters) {
+    const CharInfo c = ClassifyCharacter(text[at]);
+    const CharInfo before = at > 0 ? ClassifyCharacter(text[at - 1]) : CharInfo{};
+    const CharInfo after = at + 1 < text.size() ? ClassifyCharacter(text[at + 1]) : CharInfo{};
+    const bool letterBefore = IsLetter(before);
+    const bool letterAfter = IsLetter(after);
+    const auto outOfPlaceIf = [](bool odd) { return odd ? Oddness::OutOfPlace : Oddness::None; };
+    switch (c.Kind) {
+        case CharKind::Control:
+        case CharKind::Undefined: return Oddness::OutOfPlace;
+        case CharKind::Symbol:
+        case CharKind::Sign:
+        case CharKind::Fraction: return outOfPlaceIf(letterBefore || letterAfter);
+        case CharKind::Unit: return outOfPlaceIf(letterBefore);
+        case CharKind::Punctuation:
+        case CharKind::Dash:
+        case CharKind::Opening:
+        case CharKind::Closing: return outOfPlaceIf(text[at] >= 0x80 && letterBefore && letterAfter);
+        case CharKind::Letter:
+            if ((letterBefore && before.Writing != c.Writing) || (letterAfter && after.Writing != c.Writing) ||
+                (letterBefore && c.Capital && !before.Capital)) {
+                return Oddness::OutOfPlace;
+            }
+            // A letter of another script standing alone is a sign of a formula ("α + β"), not foreign.
+            return HasLetter(letters, c.Lower) || c.Writing != ScriptOf(letters) ? Oddness::None : Oddness::ForeignLetter;
+        default: return Oddness::None;
+    }
+}
+
+// The character at `at` is a letter of the language, of its neighbours' script, and no
+// capital after a small letter.
+bool FitsAsLetter(std::u32string_view text, std::size_t at, std::span<const LetterShare> letters) {
+    const CharInfo c = ClassifyCharacter(text[at]);
+    if (!IsLetter(c) || !HasLetter(letters, c.Lower)) return false;
+    const CharInfo before = at > 0 ? ClassifyCharacter(text[at - 1]) : CharInfo{};
+    const CharInfo after = at + 1 < text.size() ? ClassifyCharacter(text[at + 1]) : CharInfo{};
+    if (IsLetter(before) && (before.Writing != c.Writing || (c.Capital && !before.Capital))) return false;
+    return !IsLetter(after) || after.Writing == c.Writing;
+}
+
+std::span<const LetterShare> LettersOf(std::string_view language) {
+    for (const auto& table : LetterFrequencyTables()) {
+        if (table.Name == language) return table.Letters;
+    }
+    return {};
+}
+
+// The least oddness of the characters a repair changes, when every one of them becomes a
+// letter of the repaired text's language; None otherwise. A foreign letter is odd only where
+// the text given and its repair are of one language: a text that the model cannot tell the
+// language of (a few words among commands) has no letters foreign to it.
+Oddness EvidenceOfChanges(std::u32string_view text, std::string_view textLanguage, std::u32string_view repaired,
+                          std::string_view language) {
+    if (text.size() != repaired.size()) return Oddness::None;
+    const auto letters = LettersOf(language);
+    if (letters.empty()) return Oddness::None;
+    Oddness least = Oddness::OutOfPlace;
+    bool changed = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == repaired[i]) continue;
+        Oddness odd = OddnessAt(text, i, letters);
+        if (odd == Oddness::ForeignLetter && textLanguage != language) odd = Oddness::None;
+        if (odd == Oddness::None || !FitsAsLetter(repaired, i, letters)) return Oddness::None;
+        least = std::min(least, odd);
+        changed = true;
+    }
+    return changed ? least : Oddness::None;
+}
+
+double LeastGainFor(Oddness evidence) {
+    switch (evidence) {
+        case Oddness::OutOfPlace: return kLeastGainOutOfPlace;
+        case Oddness::ForeignLetter: return kLeastGainForeignLetters;
+        default: return kLeastGain;
+    }
+}
+
+// A text with the model's score and the language whose letters fit it best.
+struct Scored {
+    std::u32string_view Text;
+    double Score = 0;
+    std::string_view Language;
+};
+
 struct Candidate {
     Misreading Step;
     std::u32string Text;
     double Score = 0;
     std::string_view Language;  // whose letters fit Text best
+    double Rank = 0;            // Score, less what the step's pages make it unlikely (see Unlikeliness)
+    Scored AsScored() const { return {Text, Score, Language}; }
 };
 
 bool NamesWindowsPage(const std::string& name) {
@@ -183,25 +301,38 @@ struct MojibakeSearch::Sets {
                 found.push_back({{written, read}, std::move(*original), score, language});
             }
         }
+        for (auto& candidate : found) candidate.Rank = candidate.Score - Unlikeliness(candidate.Step, candidate.Language);
         std::stable_sort(found.begin(), found.end(),
-                         [](const Candidate& a, const Candidate& b) { return a.Score > b.Score; });
+                         [](const Candidate& a, const Candidate& b) { return a.Rank > b.Rank; });
         PutMostExpectedFirst(found);
         return found;
     }
 
-    // Readings that score nearly alike differ in a letter or two that the model cannot tell
+    // Readings that rank nearly alike differ in a letter or two that the model cannot tell
     // apart ("Bienenstöcke" and "Bienenstücke"); the one whose pages the language is written in
-    // is the likelier mis-reading (cp1252 read as cp437, not Mac Roman read as KOI8-R).
-    void PutMostExpectedFirst(std::vector<Candidate>& found) const {
-        if (found.empty()) return;
-        auto most = found.begin();
-        for (auto c = found.begin() + 1; c != found.end() && c->Score >= found.front().Score - kNearlyAlike; ++c) {
-            if (MoreExpected(c->Step, most->Step, c->Language) &&
-                MoreExpected(c->Step, most->Step, most->Language)) {
-                most = c;
+    // is the likelier mis-reading (cp1252 read as cp437, not Mac Roman read as KOI8-R). Of the
+    // candidates (in the order of their rank) that `accept` takes, the likeliest; null for none.
+    template <typename Accept>
+    const Candidate* Likeliest(const std::vector<Candidate>& found, Accept accept) const {
+        const Candidate* first = nullptr;
+        const Candidate* most = nullptr;
+        for (const auto& c : found) {
+            if (first != nullptr && c.Rank < first->Rank - kNearlyAlike) break;
+            if (!accept(c)) continue;
+            if (first == nullptr) {
+                first = most = &c;
+            } else if (MoreExpected(c.Step, most->Step, c.Language) && MoreExpected(c.Step, most->Step, most->Language)) {
+                most = &c;
             }
         }
-        std::rotate(found.begin(), most, most + 1);
+        return most;
+    }
+
+    void PutMostExpectedFirst(std::vector<Candidate>& found) const {
+        const Candidate* most = Likeliest(found, [](const Candidate&) { return true; });
+        if (most == nullptr) return;
+        const auto at = found.begin() + (most - found.data());
+        std::rotate(found.begin(), at, at + 1);
     }
 
     // Of two steps that undo a mis-reading alike, the one whose pages the text's language is
@@ -211,6 +342,16 @@ struct MojibakeSearch::Sets {
             return std::pair{ExpectedPlace(language, List[s.Written].Key), ExpectedPlace(language, List[s.Read].Key)};
         };
         return places(step) < places(than);
+    }
+
+    // Text is mis-read between the pages its language is written in far more often than between
+    // others: each page of the step that the language does not expect (UTF-8 is expected of
+    // every language) costs kUnexpectedPage.
+    double Unlikeliness(Misreading step, std::string_view language) const {
+        const auto unexpected = [&](std::size_t set) {
+            return !List[set].Utf8 && ExpectedPlace(language, List[set].Key) == kNotExpected ? kUnexpectedPage : 0.0;
+        };
+        return unexpected(step.Written) + unexpected(step.Read);
     }
 
     bool InvolvesUtf8(Misreading step) const { return List[step.Written].Utf8 || List[step.Read].Utf8; }
@@ -223,12 +364,14 @@ struct MojibakeSearch::Sets {
     }
 
     // moreSteps: how many rare mis-readings (see kGainPerMoreStep) the repair undoes beyond the first.
-    static bool ClearlyBetter(std::u32string_view text, double textScore, std::u32string_view repaired,
-                              double repairedScore, std::size_t moreSteps = 0) {
-        const double gain = repairedScore - textScore;
-        const std::size_t changed = ChangedChars(text, repaired);
-        if (changed < 2 && text.size() < kShortText) return false;
-        return gain >= kLeastGain + kGainPerMoreStep * static_cast<double>(moreSteps) &&
+    static bool ClearlyBetter(const Scored& text, const Scored& repaired, std::size_t moreSteps = 0) {
+        const double gain = repaired.Score - text.Score;
+        const std::size_t changed = ChangedChars(text.Text, repaired.Text);
+        if (changed < 2 && text.Text.size() < kShortText) return false;
+        const double least =
+            moreSteps == 0 ? LeastGainFor(EvidenceOfChanges(text.Text, text.Language, repaired.Text, repaired.Language))
+                           : kLeastGain;
+        return gain >= least + kGainPerMoreStep * static_cast<double>(moreSteps) &&
                gain >= kGainPerChangedChar * static_cast<double>(changed);
     }
 };
@@ -267,32 +410,38 @@ std::optional<std::u32string> MojibakeSearch::Undo(std::u32string_view text, con
 }
 
 bool MojibakeSearch::ClearlyBetter(std::u32string_view text, std::u32string_view repaired) const {
-    return Sets::ClearlyBetter(text, sets_->Model.ScoreText(text), repaired, sets_->Model.ScoreText(repaired));
+    const auto [textScore, textLanguage] = sets_->Model.ScoreTextAndLanguage(text);
+    const auto [repairedScore, language] = sets_->Model.ScoreTextAndLanguage(repaired);
+    return Sets::ClearlyBetter({text, textScore, textLanguage}, {repaired, repairedScore, language});
 }
 
 std::optional<MojibakeRepair> MojibakeSearch::Find(std::u32string_view text) const {
     if (IsAscii(text)) return std::nullopt;
-    const double textScore = sets_->Model.ScoreText(text);
+    const auto [textScore, textLanguage] = sets_->Model.ScoreTextAndLanguage(text);
+    const Scored given{text, textScore, textLanguage};
     const auto oneStep = sets_->OneStep(text);
     if (oneStep.empty()) return std::nullopt;
     std::optional<MojibakeRepair> best;
-    const Candidate& bestOne = oneStep.front();
-    if (Sets::ClearlyBetter(text, textScore, bestOne.Text, bestOne.Score)) {
-        best = MojibakeRepair{{bestOne.Step}, bestOne.Text, bestOne.Score - textScore};
-    }
+    // Of the single steps that do clearly better than the text, the likeliest.
+    const Candidate* bestOne = sets_->Likeliest(oneStep, [&](const Candidate& c) {
+        return c.Score - textScore >= kLeastGainOutOfPlace && Sets::ClearlyBetter(given, c.AsScored());
+    });
+    if (bestOne != nullptr) best = MojibakeRepair{{bestOne->Step}, bestOne->Text, bestOne->Score - textScore};
     // A second step must do clearly better than the best single one (or than the text).
-    const double floor = std::max(textScore, bestOne.Score);
-    const std::u32string_view floorText = bestOne.Score > textScore ? std::u32string_view(bestOne.Text) : text;
-    double bestTwo = -INFINITY;
+    const Candidate& highest = *std::max_element(oneStep.begin(), oneStep.end(),
+                                                 [](const Candidate& a, const Candidate& b) { return a.Score < b.Score; });
+    const Scored floor = highest.Score > textScore ? highest.AsScored() : given;
+    double bestTwo = -INFINITY;  // the rank of the best two-step repair
     for (std::size_t i = 0; i < oneStep.size(); ++i) {
         // UTF-8 read as a code page is the commonest first mis-reading: its undoing is always
         // tried as the middle text, however many pages read the text better in one step.
         if (i >= kIntermediates && !sets_->List[oneStep[i].Step.Written].Utf8) continue;
         for (auto& second : sets_->OneStep(oneStep[i].Text)) {
-            if (second.Text == text || second.Score <= bestTwo) continue;
+            const double rank = second.Rank - (oneStep[i].Score - oneStep[i].Rank);
+            if (second.Text == text || rank <= bestTwo) continue;
             const bool rareChain = !sets_->InvolvesUtf8(second.Step) && !sets_->InvolvesUtf8(oneStep[i].Step);
-            if (!Sets::ClearlyBetter(floorText, floor, second.Text, second.Score, rareChain ? 1 : 0)) continue;
-            bestTwo = second.Score;
+            if (!Sets::ClearlyBetter(floor, second.AsScored(), rareChain ? 1 : 0)) continue;
+            bestTwo = rank;
             best = MojibakeRepair{{second.Step, oneStep[i].Step}, std::move(second.Text), second.Score - textScore};
         }
     }

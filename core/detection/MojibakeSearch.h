@@ -2,8 +2,11 @@
 // mojibake of an original O when O, written in set X and read in set Y (X and Y installed
 // 8-bit sets or UTF-8), gives T; text that went wrong twice took two such steps. The search
 // undoes one step, then two, and takes a result only when the detection model scores it far
-// above T and the steps are exact: writing the result in X and reading it in Y gives T again
-// character for character, so a repair never loses one.
+// above T (or less far, when every character it changes was odd in T and is a letter of the
+// language now: "venerd∞" is "venerdì") and the steps are exact: writing the result in X and
+// reading it in Y gives T again character for character, so a repair never loses one. Of the
+// results that qualify, the likeliest: steps between the pages the language is written in
+// come before others.
 //
 // Windows code pages leave a few codes of 80-9F undefined, and Windows itself, browsers and
 // ICU read those as the C1 controls of the same value; that is how UTF-8 "И" (D0 98) read as

@@ -17,6 +17,13 @@ const std::string kCapitalI = "Иван и Ирина из Иркутска: И�
 const std::string kGerman = "Die Bäume am Fluss werden gelb, und über die Brücke gehen die Kinder zur Schule.\n";
 const std::string kUkrainian = "Учора ввечері ми довго гуляли старим парком біля річки. Тепер у саду стоять вулики.\n";
 const std::string kGreek = "Χθες το βράδυ περπατήσαμε πολύ στο παλιό πάρκο δίπλα στο ποτάμι.\n";
+// One letter beyond ASCII each: a mis-reading changes a single character.
+const std::string kItalian =
+    "Gentili clienti, siamo aperti dalle nove all'una e dalle quindici alle diciotto, tranne il venerdì, quando "
+    "chiudiamo alle sedici.\n";
+const std::string kDutch =
+    "Beste buren, de vergadering over de tuin is donderdag om acht uur in de hal. Tweeëntwintig mensen hebben zich "
+    "al aangemeld.\n";
 
 class RepairCommand : public ::testing::Test {
 protected:
@@ -68,6 +75,10 @@ TEST_F(RepairCommand, UndoesTheCommonChains) {
          "koi8-u text that had been read as cp1125 (1 step undone)"},
         {"German UTF-8 read as cp1252, into UNICODE", Misread(kGerman, {{"UTF-8", "cp1252"}}), "UTF-8", "UNICODE",
          In(kGerman, "UNICODE"), "UTF-8 text that had been read as cp1252 (1 step undone)"},
+        {"Italian cp1252 read as DOS 437, one letter a sign", Misread(kItalian, {{"cp1252", "cp437"}}), "UTF-8", "UTF-8",
+         kItalian, "cp1252 text that had been read as cp437 (1 step undone)"},
+        {"Dutch cp1252 named as DOS 437, one letter a Greek one", In(kDutch, "cp1252"), "cp437", "UTF-8", kDutch,
+         "cp1252 text that had been read as cp437 (1 step undone)"},
         {"Greek cp1253 read as Latin-1, from UNICODE", In(Misread(kGreek, {{"cp1253", "iso-8859-1"}}), "UNICODE"),
          "UNICODE", "iso-8859-7", In(kGreek, "iso-8859-7"), "cp1253 text that had been read as cp1252 (1 step undone)"},
     };
@@ -90,6 +101,7 @@ TEST_F(RepairCommand, ConvertsCleanTextOfEveryFamilyAsWithoutTheOption) {
         {"Dün akşam nehrin yanındaki eski parkta uzun uzun yürüdük. Yapraklar sarardı.\n", "cp1254"},
         {"Vakar vakare ilgai vaikščiojome senajame parke prie upės. Lapai jau pageltę.\n", "cp1257"},
         {kRussian, "UTF-8"},
+        {"Domani il negozio resterà chiuso per inventario, ci scusiamo con tutti i nostri clienti per il disagio.\n", "cp850"},
         {"AЖ\nB\n", "UNICODE"},  // a letter of another script beside a Latin one is no mis-reading by itself
     };
     for (const auto& [text, set] : texts) {
