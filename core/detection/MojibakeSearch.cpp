@@ -440,6 +440,9 @@ std::optional<MojibakeRepair> MojibakeSearch::Find(std::u32string_view text) con
             const double rank = second.Rank - (oneStep[i].Score - oneStep[i].Rank);
             if (second.Text == text || rank <= bestTwo) continue;
             const bool rareChain = !sets_->InvolvesUtf8(second.Step) && !sets_->InvolvesUtf8(oneStep[i].Step);
+            // Two mis-readings between 8-bit pages alone are rare enough to be believed only
+            // between the pages the languages are written in.
+            if (rareChain && rank < second.Score) continue;
             if (!Sets::ClearlyBetter(floor, second.AsScored(), rareChain ? 1 : 0)) continue;
             bestTwo = rank;
             best = MojibakeRepair{{second.Step, oneStep[i].Step}, std::move(second.Text), second.Score - textScore};
