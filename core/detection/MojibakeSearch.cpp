@@ -34,6 +34,9 @@ constexpr double kNearlyAlike = 2;
 // which loan words and names have too.
 constexpr double kLeastGainOutOfPlace = 3;
 constexpr double kLeastGainForeignLetters = 4;
+// How much lower a reading whose changes are all letters of the language may rank than the best
+// one that is not, and still be taken.
+constexpr double kLettersOverSigns = 8;
 // What a page of a step that the text's language is not written in costs the step's rank.
 constexpr double kUnexpectedPage = 5;
 // In a text this short, one changed character alone cannot tell a mis-reading from a rare
@@ -148,6 +151,35 @@ Script ScriptOf(std::span<const LetterShare> letters) {
     return letters.empty() ? Script::None : ClassifyCharacter(letters.front().Letter).Writing;
 }
 
+// The letter at `at` belongs to a word (a run of letters) that has a letter of another script.
+bool InMixedWord(std::u32string_view text, std::size_t at) {
+    const Script script = ClassifyCharacter(text[at]).Writing;
+    const auto differs = [&](std::size_t i) {
+        const CharInfo c = ClassifyCharacter(text[i]);
+        return IsLetter(c) && c.Writing != script;
+    };
+    for (std::size_t i = at; i > 0 && IsLetter(ClassifyCharacter(text[i - 1])); --i) {
+        if (differs(i - 1)) return true;
+    }
+    for (std::size_t i = at + 1; i < text.size() && IsLetter(ClassifyCharacter(text[i])); ++i) {
+        if (differs(i)) return true;
+    }
+    return false;
+}
+
+// A word of the script ends just before `end` (or begins at `begin`), one space away from a
+// letter standing alone.
+bool WordOfScriptEndsAt(std::u32string_view text, std::size_t end, Script script) {
+    if (end < 2 || text[end - 1] != U' ') return false;
+    const CharInfo c = ClassifyCharacter(text[end - 2]);
+    return IsLetter(c) && c.Writing == script;
+}
+bool WordOfScriptBeginsAt(std::u32string_view text, std::size_t begin, Script script) {
+    if (begin + 1 >= text.size() || text[begin] != U' ') return false;
+    const CharInfo c = ClassifyCharacter(text[begin + 1]);
+    return IsLetter(c) && c.Writing == script;
+}
+
 Oddness OddnessAt(std::u32string_view text, std::size_t at, std::span<const LetterShare> letters) {
     const CharInfo c = ClassifyCharacter(text[at]);
     const CharInfo before = at > 0 ? ClassifyCharacter(text[at - 1]) : CharInfo{};
@@ -167,12 +199,14 @@ Oddness OddnessAt(std::u32string_view text, std::size_t at, std::span<const Lett
         case CharKind::Opening:
         case CharKind::Closing: return outOfPlaceIf(text[at] >= 0x80 && letterBefore && letterAfter);
         case CharKind::Letter:
-            if ((letterBefore && before.Writing != c.Writing) || (letterAfter && after.Writing != c.Writing) ||
-                (letterBefore && c.Capital && !before.Capital)) {
-                return Oddness::OutOfPlace;
-            }
-            // A letter of another script standing alone is a sign of a formula ("α + β"), not foreign.
-            return HasLetter(letters, c.Lower) || c.Writing != ScriptOf(letters) ? Oddness::None : Oddness::ForeignLetter;
+            if (InMixedWord(text, at) || (letterBefore && c.Capital && !before.Capital)) return Oddness::OutOfPlace;
+            if (HasLetter(letters, c.Lower)) return Oddness::None;
+            if (c.Writing == ScriptOf(letters)) return Oddness::ForeignLetter;
+            // A letter of another script standing alone is a sign of a formula ("α + β"), unless
+            // it stands between two words of the language like one of its own ("frais α tous").
+            return WordOfScriptEndsAt(text, at, ScriptOf(letters)) && WordOfScriptBeginsAt(text, at + 1, ScriptOf(letters))
+                       ? Oddness::ForeignLetter
+                       : Oddness::None;
         default: return Oddness::None;
     }
 }
@@ -231,6 +265,19 @@ struct Scored {
     double Score = 0;
     std::string_view Language;
 };
+
+// Some character that the repair changes becomes no letter: a sign or a quote.
+bool LeavesSignsForLetters(std::u32string_view text, std::u32string_view repaired) {
+    if (text.size() != repaired.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != repaired[i] && !IsLetter(ClassifyCharacter(repaired[i]))) return true;
+    }
+    return false;
+}
+
+bool TurnsOddIntoLetters(const Scored& text, const Scored& repaired) {
+    return EvidenceOfChanges(text.Text, text.Language, repaired.Text, repaired.Language) != Oddness::None;
+}
 
 struct Candidate {
     Misreading Step;
@@ -423,9 +470,18 @@ std::optional<MojibakeRepair> MojibakeSearch::Find(std::u32string_view text) con
     if (oneStep.empty()) return std::nullopt;
     std::optional<MojibakeRepair> best;
     // Of the single steps that do clearly better than the text, the likeliest.
-    const Candidate* bestOne = sets_->Likeliest(oneStep, [&](const Candidate& c) {
+    const auto clearlyBetter = [&](const Candidate& c) {
         return c.Score - textScore >= kLeastGainOutOfPlace && Sets::ClearlyBetter(given, c.AsScored());
-    });
+    };
+    const Candidate* bestOne = sets_->Likeliest(oneStep, clearlyBetter);
+    // A reading that turns every odd character into a letter of the language is likelier than
+    // one the model scores a little higher that leaves signs where letters were ("»»n" for "één").
+    if (bestOne != nullptr && LeavesSignsForLetters(text, bestOne->Text)) {
+        const Candidate* letters = sets_->Likeliest(oneStep, [&](const Candidate& c) {
+            return clearlyBetter(c) && TurnsOddIntoLetters(given, c.AsScored());
+        });
+        if (letters != nullptr && letters->Rank >= bestOne->Rank - kLettersOverSigns) bestOne = letters;
+    }
     if (bestOne != nullptr) best = MojibakeRepair{{bestOne->Step}, bestOne->Text, bestOne->Score - textScore};
     // A second step must do clearly better than the best single one (or than the text).
     const Candidate& highest = *std::max_element(oneStep.begin(), oneStep.end(),

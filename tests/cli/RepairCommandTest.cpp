@@ -24,6 +24,12 @@ const std::string kItalian =
 const std::string kDutch =
     "Beste buren, de vergadering over de tuin is donderdag om acht uur in de hal. Tweeëntwintig mensen hebben zich "
     "al aangemeld.\n";
+// A word of two accented letters, which DOS 437 reads as Greek capitals ("ΘΘn"), and a lone accented
+// word that it reads as a lone Greek letter ("si Φ rovinata").
+const std::string kDutchWord =
+    "Van één tot twee en van drie tot zes uur, behalve op vrijdag. Dringende zaken kunt u ook telefonisch regelen.\n";
+const std::string kItalianWord =
+    "Il tetto della casa, che si è rovinata molto durante l'inverno, viene riparato in primavera dai nostri operai.\n";
 
 class RepairCommand : public ::testing::Test {
 protected:
@@ -79,6 +85,10 @@ TEST_F(RepairCommand, UndoesTheCommonChains) {
          kItalian, "cp1252 text that had been read as cp437 (1 step undone)"},
         {"Dutch cp1252 named as DOS 437, one letter a Greek one", In(kDutch, "cp1252"), "cp437", "UTF-8", kDutch,
          "cp1252 text that had been read as cp437 (1 step undone)"},
+        {"Dutch cp1252 read as DOS 437, a word of two Greek letters", Misread(kDutchWord, {{"cp1252", "cp437"}}), "UTF-8",
+         "UTF-8", kDutchWord, "cp1252 text that had been read as cp437 (1 step undone)"},
+        {"Italian cp1252 read as DOS 437, a Greek letter between words", Misread(kItalianWord, {{"cp1252", "cp437"}}),
+         "UTF-8", "UTF-8", kItalianWord, "cp1252 text that had been read as cp437 (1 step undone)"},
         {"Greek cp1253 read as Latin-1, from UNICODE", In(Misread(kGreek, {{"cp1253", "iso-8859-1"}}), "UNICODE"),
          "UNICODE", "iso-8859-7", In(kGreek, "iso-8859-7"), "cp1253 text that had been read as cp1252 (1 step undone)"},
     };
