@@ -375,6 +375,19 @@ struct MojibakeSearch::Sets {
         return most;
     }
 
+    // A reading that turns every odd character into a letter of the language is likelier than
+    // one the model scores a little higher that leaves signs where letters were ("»»n" for "één"):
+    // `chosen`, or where it leaves signs, the likeliest of the candidates that `accept` takes
+    // that gives letters instead, ranked at most kLettersOverSigns lower.
+    template <typename Accept>
+    const Candidate* PreferLetters(const Scored& text, const std::vector<Candidate>& found, const Candidate* chosen,
+                                   Accept accept) const {
+        if (chosen == nullptr || !LeavesSignsForLetters(text.Text, chosen->Text)) return chosen;
+        const Candidate* letters =
+            Likeliest(found, [&](const Candidate& c) { return accept(c) && TurnsOddIntoLetters(text, c.AsScored()); });
+        return letters != nullptr && letters->Rank >= chosen->Rank - kLettersOverSigns ? letters : chosen;
+    }
+
     void PutMostExpectedFirst(std::vector<Candidate>& found) const {
         const Candidate* most = Likeliest(found, [](const Candidate&) { return true; });
         if (most == nullptr) return;
@@ -473,15 +486,7 @@ std::optional<MojibakeRepair> MojibakeSearch::Find(std::u32string_view text) con
     const auto clearlyBetter = [&](const Candidate& c) {
         return c.Score - textScore >= kLeastGainOutOfPlace && Sets::ClearlyBetter(given, c.AsScored());
     };
-    const Candidate* bestOne = sets_->Likeliest(oneStep, clearlyBetter);
-    // A reading that turns every odd character into a letter of the language is likelier than
-    // one the model scores a little higher that leaves signs where letters were ("»»n" for "één").
-    if (bestOne != nullptr && LeavesSignsForLetters(text, bestOne->Text)) {
-        const Candidate* letters = sets_->Likeliest(oneStep, [&](const Candidate& c) {
-            return clearlyBetter(c) && TurnsOddIntoLetters(given, c.AsScored());
-        });
-        if (letters != nullptr && letters->Rank >= bestOne->Rank - kLettersOverSigns) bestOne = letters;
-    }
+    const Candidate* bestOne = sets_->PreferLetters(given, oneStep, sets_->Likeliest(oneStep, clearlyBetter), clearlyBetter);
     if (bestOne != nullptr) best = MojibakeRepair{{bestOne->Step}, bestOne->Text, bestOne->Score - textScore};
     // A second step must do clearly better than the best single one (or than the text).
     const Candidate& highest = *std::max_element(oneStep.begin(), oneStep.end(),
@@ -492,17 +497,27 @@ std::optional<MojibakeRepair> MojibakeSearch::Find(std::u32string_view text) con
         // UTF-8 read as a code page is the commonest first mis-reading: its undoing is always
         // tried as the middle text, however many pages read the text better in one step.
         if (i >= kIntermediates && !sets_->List[oneStep[i].Step.Written].Utf8) continue;
-        for (auto& second : sets_->OneStep(oneStep[i].Text)) {
-            const double rank = second.Rank - (oneStep[i].Score - oneStep[i].Rank);
-            if (second.Text == text || rank <= bestTwo) continue;
-            const bool rareChain = !sets_->InvolvesUtf8(second.Step) && !sets_->InvolvesUtf8(oneStep[i].Step);
+        const Candidate& middle = oneStep[i];
+        const double middleUnlikeliness = middle.Score - middle.Rank;
+        const auto seconds = sets_->OneStep(middle.Text);
+        const auto believable = [&](const Candidate& second) {
+            if (second.Text == text) return false;
+            const bool rareChain = !sets_->InvolvesUtf8(second.Step) && !sets_->InvolvesUtf8(middle.Step);
             // Two mis-readings between 8-bit pages alone are rare enough to be believed only
             // between the pages the languages are written in.
-            if (rareChain && rank < second.Score) continue;
-            if (!Sets::ClearlyBetter(floor, second.AsScored(), rareChain ? 1 : 0)) continue;
-            bestTwo = rank;
-            best = MojibakeRepair{{second.Step, oneStep[i].Step}, std::move(second.Text), second.Score - textScore};
+            if (rareChain && second.Rank - middleUnlikeliness < second.Score) return false;
+            return Sets::ClearlyBetter(floor, second.AsScored(), rareChain ? 1 : 0);
+        };
+        // A middle text competes with its highest believable second step; the repair taken
+        // from it is the likeliest of its readings.
+        const Candidate* highestSecond = nullptr;
+        for (const auto& second : seconds) {
+            if ((highestSecond == nullptr || second.Rank > highestSecond->Rank) && believable(second)) highestSecond = &second;
         }
+        if (highestSecond == nullptr || highestSecond->Rank - middleUnlikeliness <= bestTwo) continue;
+        bestTwo = highestSecond->Rank - middleUnlikeliness;
+        const Candidate* second = sets_->PreferLetters(middle.AsScored(), seconds, highestSecond, believable);
+        best = MojibakeRepair{{second->Step, middle.Step}, second->Text, second->Score - textScore};
     }
     return best;
 }
