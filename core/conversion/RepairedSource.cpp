@@ -118,12 +118,11 @@ public:
 
 private:
     bool Fill() {
-        std::string block(kReadBlock, '\0');
-        const auto read = source_->ReadSome(block.data(), block.size());
+        block_.resize(kReadBlock);
+        const auto read = source_->ReadSome(block_.data(), block_.size());
         if (!read) return false;
-        block.resize(*read);
         ended_ = *read == 0;
-        decoder_.Decode(block, ended_, pending_);
+        decoder_.Decode(std::string_view(block_).substr(0, *read), ended_, pending_);
         const std::size_t cut = ended_ ? pending_.size() : CutPlace();
         Repair(std::u32string_view(pending_).substr(0, cut));
         pending_.erase(0, cut);
@@ -143,7 +142,7 @@ private:
     void Repair(std::u32string_view text) {
         if (text.empty()) return;
         if (!plan_.ByLine) {
-            if (const auto whole = search_.Undo(text, plan_.Chains.front())) return Write(*whole);
+            if (const auto whole = search_.Undo(text, plan_.Chains.front(), undoing_)) return Write(*whole);
         }
         // By line; or a whole-text repair that is not exact on this stretch: its lines that are.
         for (std::size_t start = 0; start < text.size();) {
@@ -156,7 +155,7 @@ private:
     void RepairLine(std::u32string_view line) {
         if (HasBeyondAscii(line)) {
             for (const auto& chain : plan_.Chains) {
-                const auto repaired = search_.Undo(line, chain);
+                const auto repaired = search_.Undo(line, chain, undoing_);
                 if (!repaired) continue;
                 if (plan_.ByLine && !search_.ClearlyBetter(line, *repaired)) continue;
                 if (plan_.ByLine) ++count_.Lines;
@@ -195,7 +194,9 @@ private:
     const RepairPlan& plan_;
     bool asUtf16_ = false;
     RepairCount& count_;
+    std::string block_;
     std::u32string pending_;
+    MojibakeSearch::UndoBuffers undoing_;
     std::string out_;
     std::size_t at_ = 0;
     bool ended_ = false;

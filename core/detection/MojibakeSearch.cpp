@@ -72,44 +72,56 @@ SearchSet EightBitSearchSet(const DetectableSet& set) {
     return search;
 }
 
-// The text written in the set; nullopt when the set lacks one of its characters.
-std::optional<std::string> Write(std::u32string_view text, const SearchSet& set) {
-    std::string bytes;
+// The text written in the set, into `bytes`; false when the set lacks one of its characters.
+bool WriteInto(std::u32string_view text, const SearchSet& set, std::string& bytes) {
+    bytes.clear();
     bytes.reserve(text.size() * (set.Utf8 ? 2 : 1));
     std::uint8_t buffer[4];
     for (const char32_t c : text) {
         if (set.Utf8) {
-            if (c > 0x10FFFF || text::IsSurrogate(c)) return std::nullopt;
+            if (c > 0x10FFFF || text::IsSurrogate(c)) return false;
             bytes.append(reinterpret_cast<const char*>(buffer), text::PutUtf8(buffer, c));
             continue;
         }
         const std::uint16_t code = c < 0x10000 ? set.Encode[c] : kNoCode;
-        if (code == kNoCode) return std::nullopt;
+        if (code == kNoCode) return false;
         bytes.push_back(static_cast<char>(code));
     }
+    return true;
+}
+
+std::optional<std::string> Write(std::u32string_view text, const SearchSet& set) {
+    std::string bytes;
+    if (!WriteInto(text, set, bytes)) return std::nullopt;
     return bytes;
 }
 
-// The bytes read in the set; nullopt unless every code reads as a character that the set
-// writes back as the same code (well-formed UTF-8, for UTF-8).
-std::optional<std::u32string> ReadExactly(std::string_view bytes, const SearchSet& set) {
-    std::u32string text;
+// The bytes read in the set, into `text`; false unless every code reads as a character that
+// the set writes back as the same code (well-formed UTF-8, for UTF-8).
+bool ReadExactlyInto(std::string_view bytes, const SearchSet& set, std::u32string& text) {
+    text.clear();
     text.reserve(bytes.size());
     const auto* in = reinterpret_cast<const std::uint8_t*>(bytes.data());
     if (set.Utf8) {
         for (std::size_t at = 0; at < bytes.size();) {
             const auto step = text::ReadUtf8(in + at, bytes.size() - at, true);
-            if (!step.WellFormed) return std::nullopt;
+            if (!step.WellFormed) return false;
             text.push_back(step.Scalar);
             at += step.Length;
         }
-        return text;
+        return true;
     }
     for (const char byte : bytes) {
         const auto code = static_cast<std::uint8_t>(byte);
-        if (!set.RoundTrips[code]) return std::nullopt;
+        if (!set.RoundTrips[code]) return false;
         text.push_back(set.Decode[code]);
     }
+    return true;
+}
+
+std::optional<std::u32string> ReadExactly(std::string_view bytes, const SearchSet& set) {
+    std::u32string text;
+    if (!ReadExactlyInto(bytes, set, text)) return std::nullopt;
     return text;
 }
 
@@ -318,11 +330,6 @@ struct MojibakeSearch::Sets {
     std::vector<SearchSet> List;
     CharSetDetector Model{{}};
 
-    std::optional<std::u32string> UndoStep(std::u32string_view text, Misreading step) const {
-        const auto bytes = Write(text, List[step.Read]);
-        if (!bytes) return std::nullopt;
-        return ReadExactly(*bytes, List[step.Written]);
-    }
 
     // Every single step that undoes a mis-reading of the text exactly and changes it, one per
     // distinct result, the best scored first.
@@ -460,11 +467,22 @@ MojibakeSearch& MojibakeSearch::operator=(MojibakeSearch&&) noexcept = default;
 const std::string& MojibakeSearch::SetName(std::size_t set) const { return sets_->List[set].Name; }
 
 std::optional<std::u32string> MojibakeSearch::Undo(std::u32string_view text, const MisreadingChain& chain) const {
-    std::u32string result(text);
-    for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
-        auto undone = sets_->UndoStep(result, *step);
-        if (!undone) return std::nullopt;
-        result = std::move(*undone);
+    UndoBuffers buffers;
+    const auto undone = Undo(text, chain, buffers);
+    if (!undone) return std::nullopt;
+    return std::u32string(*undone);
+}
+
+std::optional<std::u32string_view> MojibakeSearch::Undo(std::u32string_view text, const MisreadingChain& chain,
+                                                        UndoBuffers& buffers) const {
+    std::u32string_view result = text;
+    std::size_t into = 0;
+    for (auto step = chain.rbegin(); step != chain.rend(); ++step, into ^= 1) {
+        if (!WriteInto(result, sets_->List[step->Read], buffers.Bytes) ||
+            !ReadExactlyInto(buffers.Bytes, sets_->List[step->Written], buffers.Texts[into])) {
+            return std::nullopt;
+        }
+        result = buffers.Texts[into];
     }
     return result;
 }

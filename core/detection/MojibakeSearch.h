@@ -85,6 +85,16 @@ public:
     // The text with the chain undone; nullopt when a step is not exact on it.
     std::optional<std::u32string> Undo(std::u32string_view text, const MisreadingChain& chain) const;
 
+    // What Undo works in. A file repaired block by block keeps them from one block to the
+    // next, so that no block takes fresh memory.
+    struct UndoBuffers {
+        std::u32string Texts[2];
+        std::string Bytes;
+    };
+    // As Undo; the text returned lies in `buffers`, until their next use.
+    std::optional<std::u32string_view> Undo(std::u32string_view text, const MisreadingChain& chain,
+                                            UndoBuffers& buffers) const;
+
     // The chain's undoing scores clearly above the text, as Find demands of a whole text.
     bool ClearlyBetter(std::u32string_view text, std::u32string_view repaired) const;
 
