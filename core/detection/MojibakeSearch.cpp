@@ -330,7 +330,6 @@ struct MojibakeSearch::Sets {
     std::vector<SearchSet> List;
     CharSetDetector Model{{}};
 
-
     // Every single step that undoes a mis-reading of the text exactly and changes it, one per
     // distinct result, the best scored first.
     std::vector<Candidate> OneStep(std::u32string_view text) const {

@@ -91,7 +91,8 @@ public:
         std::u32string Texts[2];
         std::string Bytes;
     };
-    // As Undo; the text returned lies in `buffers`, until their next use.
+    // As Undo; the text returned lies in `buffers` until their next use (or is `text`, for a
+    // chain of no steps).
     std::optional<std::u32string_view> Undo(std::u32string_view text, const MisreadingChain& chain,
                                             UndoBuffers& buffers) const;
 
