@@ -179,16 +179,12 @@ bool InMixedWord(std::u32string_view text, std::size_t at) {
     return false;
 }
 
-// A word of the script ends just before `end` (or begins at `begin`), one space away from a
-// letter standing alone.
-bool WordOfScriptEndsAt(std::u32string_view text, std::size_t end, Script script) {
-    if (end < 2 || text[end - 1] != U' ') return false;
-    const CharInfo c = ClassifyCharacter(text[end - 2]);
-    return IsLetter(c) && c.Writing == script;
-}
-bool WordOfScriptBeginsAt(std::u32string_view text, std::size_t begin, Script script) {
-    if (begin + 1 >= text.size() || text[begin] != U' ') return false;
-    const CharInfo c = ClassifyCharacter(text[begin + 1]);
+// One space away from `at`, on the side of `step` (-1 before, +1 after), a word of the script
+// ends or begins.
+bool WordOfScriptBeside(std::u32string_view text, std::size_t at, std::ptrdiff_t step, Script script) {
+    const std::size_t space = at + static_cast<std::size_t>(step), letter = space + static_cast<std::size_t>(step);
+    if (space >= text.size() || letter >= text.size() || text[space] != U' ') return false;
+    const CharInfo c = ClassifyCharacter(text[letter]);
     return IsLetter(c) && c.Writing == script;
 }
 
@@ -216,7 +212,7 @@ Oddness OddnessAt(std::u32string_view text, std::size_t at, std::span<const Lett
             if (c.Writing == ScriptOf(letters)) return Oddness::ForeignLetter;
             // A letter of another script standing alone is a sign of a formula ("α + β"), unless
             // it stands between two words of the language like one of its own ("frais α tous").
-            return WordOfScriptEndsAt(text, at, ScriptOf(letters)) && WordOfScriptBeginsAt(text, at + 1, ScriptOf(letters))
+            return WordOfScriptBeside(text, at, -1, ScriptOf(letters)) && WordOfScriptBeside(text, at, 1, ScriptOf(letters))
                        ? Oddness::ForeignLetter
                        : Oddness::None;
         default: return Oddness::None;
