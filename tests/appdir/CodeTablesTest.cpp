@@ -216,9 +216,11 @@ TEST(CodeTables, AliasesNameOneTableEach) {
     for (const auto& table : Tables()) owner[table.Name] = table.Name;
     for (const auto& table : Tables()) {
         const std::string text = test::ReadWholeFile(std::string(VKT_PROGRAM_DIR) + "/" + table.Name + ".tab").value();
-        std::istringstream listed(Between(text, "; aliases: ", "\r"));
         std::vector<std::string> aliases;
-        for (std::string alias; listed >> alias;) aliases.push_back(alias);
+        for (auto at = text.find("; aliases: "); at != std::string::npos; at = text.find("; aliases: ", at + 1)) {
+            std::istringstream listed(Between(text.substr(at), "; aliases: ", "\r"));
+            for (std::string alias; listed >> alias;) aliases.push_back(alias);
+        }
         ASSERT_FALSE(aliases.empty()) << table.Name;
         for (const auto& alias : aliases) {
             const auto [known, added] = owner.emplace(Folded(alias, ::tolower), table.Name);
@@ -228,6 +230,83 @@ TEST(CodeTables, AliasesNameOneTableEach) {
                   Convert(table.Name, "UNICODE", AllBytes()))
             << aliases.back();
     }
+}
+
+// glibc's iconv names: (alias, name of the module it stands for), from its gconv-modules files,
+// with the names of ASCII that glibc builds in.
+std::vector<std::pair<std::string, std::string>> IconvAliases() {
+    std::vector<std::pair<std::string, std::string>> aliases;
+    std::vector<std::filesystem::path> files;
+    for (const auto& lib : std::filesystem::directory_iterator("/usr/lib")) {
+        const auto folder = lib.path() / "gconv";
+        if (!std::filesystem::is_directory(folder)) continue;
+        files.push_back(folder / "gconv-modules");
+        if (std::filesystem::is_directory(folder / "gconv-modules.d")) {
+            for (const auto& conf : std::filesystem::directory_iterator(folder / "gconv-modules.d")) files.push_back(conf.path());
+        }
+    }
+    for (const auto& file : files) {
+        std::istringstream lines(test::ReadWholeFile(file.string()).value_or(""));
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line.substr(0, line.find('#')));
+            std::string kind, alias, target, more;
+            if (words >> kind >> alias >> target && !(words >> more) && kind == "alias") {
+                aliases.emplace_back(alias.substr(0, alias.find("//")), target.substr(0, target.find("//")));
+            }
+        }
+    }
+    for (const char* name : {"ISO-IR-6", "ANSI_X3.4-1986", "ISO_646.IRV:1991", "ASCII", "ISO646-US", "US-ASCII", "US",
+                             "IBM367", "CP367", "CSASCII", "OSF00010020"}) {
+        aliases.emplace_back(name, "ANSI_X3.4-1968");
+    }
+    return aliases;
+}
+
+// Every name iconv takes for the code page a shipped table was made from (the module's own
+// name and each alias of it) names a table made from that module, as --list shows.
+TEST(CodeTables, EveryIconvNameOfAShippedPageNamesItsTable) {
+    const auto aliases = IconvAliases();
+    ASSERT_GT(aliases.size(), 500u) << "glibc's gconv-modules files were not found";
+    const std::map<std::string, std::string> moduleOf(aliases.begin(), aliases.end());
+    const auto module = [&](const std::string& name) {
+        const std::string upper = Folded(name, ::toupper);
+        const auto found = moduleOf.find(upper);
+        return found == moduleOf.end() ? upper : found->second;
+    };
+    const auto listing = test::RunProcess({VKT_CONVERT_PATH, "--list"});
+    ASSERT_EQ(listing.ExitCode, 0) << listing.Err;
+    std::map<std::string, std::string> tableOf;  // every name and alias --list gives, in lower case
+    std::istringstream lines(listing.Out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream columns(line);
+        std::string name, aliasList;
+        std::getline(columns, name, '\t');
+        std::getline(columns, aliasList, '\t');
+        tableOf[Folded(name, ::tolower)] = name;
+        std::istringstream words(aliasList);
+        for (std::string alias; words >> alias;) tableOf[Folded(alias, ::tolower)] = name;
+    }
+    std::map<std::string, std::string> moduleOfTable;
+    for (const auto& table : Tables()) moduleOfTable[table.Name] = module(table.Iconv);
+    std::size_t walked = 0;
+    for (const auto& table : Tables()) {
+        const std::string made = module(table.Iconv);
+        std::vector<std::string> names = {made};
+        for (const auto& [alias, target] : aliases) {
+            if (target == made) names.push_back(alias);
+        }
+        for (const auto& name : names) {
+            const auto found = tableOf.find(Folded(name, ::tolower));
+            ASSERT_NE(found, tableOf.end()) << name << ", iconv's name for " << table.Iconv << ", is unknown";
+            EXPECT_EQ(moduleOfTable[found->second], made) << name << " names " << found->second;
+            ++walked;
+        }
+    }
+    EXPECT_GT(walked, 250u);
+    EXPECT_EQ(Convert("IBM866", "UNICODE", AllBytes()), Convert("cp866", "UNICODE", AllBytes()));
+    EXPECT_EQ(Convert("CSKOI8R", "UNICODE", AllBytes()), Convert("koi8-r", "UNICODE", AllBytes()));
+    EXPECT_EQ(Convert("l1", "UNICODE", AllBytes()), Convert("iso-8859-1", "UNICODE", AllBytes()));
+    EXPECT_EQ(Convert("MS-ANSI", "UNICODE", AllBytes()), Convert("cp1252", "UNICODE", AllBytes()));
 }
 
 // Code pages answer to their numbers, ASCII to its usual names; ASCII keeps codes 0 to 127
