@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "BackupChoice.h"
 #include "CharSetNames.h"
@@ -22,6 +24,7 @@
 #include "RepairSource.h"
 #include "StandardStreams.h"
 #include "TableCheckReport.h"
+#include "Terminal.h"
 #include "TerminalHost.h"
 
 namespace vkt {
@@ -30,14 +33,15 @@ namespace {
 constexpr const char* kDescription =
     "vkt-convert: converts text files between 8-bit code pages, UNICODE (UTF-16LE), UTF-16BE\n"
     "and UTF-8\n"
-    "  vkt-convert -f SET -t SET [options] SOURCE [DESTINATION]\n"
+    "  vkt-convert -f SET -t SET [options] [SOURCE [DESTINATION]]\n"
     "  vkt-convert -f SET -t SET [options] [-o FILE] SOURCE\n"
     "  vkt-convert -f SET -t SET (-b | -i | -d DIR) [options] SOURCE...\n"
     "  vkt-convert --detect [--tables DIR] FILE...\n"
     "  vkt-convert --list [--tables DIR]\n"
     "  vkt-convert --check [--tables DIR] TABLE...\n"
-    "SOURCE - reads standard input; DESTINATION - or -o - writes standard output, and so does\n"
-    "standard input given no DESTINATION.\n"
+    "SOURCE - reads standard input, and so does no SOURCE when standard input is not a\n"
+    "terminal; DESTINATION - or -o - writes standard output, and so does standard input given\n"
+    "no DESTINATION. -t SET//TRANSLIT is --translit, as for iconv.\n"
     "-f auto detects each SOURCE's set and names it on standard error.\n"
     "UNICODE is written behind the byte-order mark FF FE and read behind FF FE, FE FF or none\n"
     "(without a mark big-endian when its zero bytes say so). UTF-16BE is read behind FE FF or\n"
@@ -75,6 +79,11 @@ constexpr const char* kFooter =
     "  128+N  stopped by the signal N (SIGINT, SIGTERM, SIGHUP); the file at hand is as it was";
 
 constexpr const char* kCopyright = "Copyright (C) 2026 the vkt developers";
+
+// What a bare vkt-convert, or one at a terminal with nothing to read, prints.
+constexpr const char* kUsage =
+    "Usage: vkt-convert -f SET -t SET [OPTION]... [SOURCE [DESTINATION]]\n"
+    "Try 'vkt-convert --help' for more information.\n";
 
 void Complain(const std::string& text) { std::fputs(TerminalLines({}, text).c_str(), stderr); }
 
@@ -269,12 +278,76 @@ int Convert(const CommandOptions& options, const Catalogue& catalogue, FileSyste
     return ConvertEach(options, sets, files, options.Force ? nullptr : &guard, repairing);
 }
 
+
+bool IsTranslitSuffix(std::string_view suffix) {
+    constexpr std::string_view kTranslit = "TRANSLIT";
+    return suffix.size() == kTranslit.size() &&
+           std::equal(suffix.begin(), suffix.end(), kTranslit.begin(),
+                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+}
+
+// iconv's suffixes after a set's name ("cp866//TRANSLIT"): //TRANSLIT asks for --translit,
+// and an empty one ("cp866//") is nothing. The name keeps what comes before them; false for
+// any other suffix.
+bool TakeIconvSuffixes(std::string& name, CommandOptions& options) {
+    const auto start = name.find("//");
+    if (start == std::string::npos) return true;
+    std::string_view suffixes = std::string_view(name).substr(start + 2);
+    for (;;) {
+        const auto end = suffixes.find("//");
+        const std::string_view suffix = suffixes.substr(0, end);
+        if (IsTranslitSuffix(suffix)) options.Transliterate = true;
+        else if (!suffix.empty()) return false;
+        if (end == std::string_view::npos) break;
+        suffixes.remove_prefix(end + 2);
+    }
+    name.erase(start);
+    return true;
+}
+
+// No argument at all, or Windows' "/?" alone.
+bool AsksForUsage(int argc, [[maybe_unused]] char** argv) {
+    if (argc <= 1) return true;
+#ifdef _WIN32
+    if (argc == 2 && std::string_view(argv[1]) == "/?") return true;
+#endif
+    return false;
+}
+
+// What the parser let through that is no option of ours, and option values that are options.
+std::optional<std::string> ParseProblem(const std::vector<std::string>& leftOver, CommandOptions& options) {
+    // The parser leaves "--", which ends the options, among what it did not take.
+    for (const auto& argument : leftOver) {
+        if (argument != "--") return "unknown option " + argument + " (vkt-convert --help lists them)";
+    }
+    // iconv's -c takes no value: "-c -f cp1251" must not make "-f" the default character.
+    if (options.DefaultChar.size() > 1 && options.DefaultChar.front() == '-') {
+        return "-c takes the default character, and \"" + options.DefaultChar +
+               "\" is an option (vkt-convert -c ? ... writes ? for what cannot be converted)";
+    }
+    for (std::string* name : {&options.From, &options.To}) {
+        if (!TakeIconvSuffixes(*name, options)) return "unknown suffix in \"" + *name + "\" (//TRANSLIT is known)";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
+int RefuseUnmatchedPattern(const std::string& pattern) {
+    Complain(pattern + ": no file matches this name");
+    return kExitUsage;
+}
+
 int RunCommandLine(int argc, char** argv) {
+    if (AsksForUsage(argc, argv)) {
+        std::fputs(kUsage, stderr);
+        return kExitUsage;
+    }
     CLI::App app{kDescription, "vkt-convert"};
     // A name that begins with "/" is a name on Windows too: options begin with "-" everywhere.
     app.allow_windows_style_options(false);
+    // Unknown options are left over, so that the message can name them plainly.
+    app.allow_extras();
     CommandOptions options;
     DefineOptions(app, options);
     try {
@@ -284,6 +357,10 @@ int RunCommandLine(int argc, char** argv) {
         return kExitCompleted;
     } catch (const CLI::ParseError& error) {
         Complain(error.what());
+        return kExitUsage;
+    }
+    if (const auto problem = ParseProblem(app.remaining(), options)) {
+        Complain(*problem);
         return kExitUsage;
     }
     options.Backup = app.count("--backup") > 0;
@@ -313,6 +390,12 @@ int RunCommandLine(int argc, char** argv) {
         return kExitUsage;
     }
     if (!options.List && !options.Detect && !options.Check) {
+        if (options.Names.empty() && StandardInputIsTerminal()) {
+            std::fputs(kUsage, stderr);
+            return kExitUsage;
+        }
+        // No SOURCE: standard input to standard output, as a filter.
+        if (options.Names.empty()) options.Names.push_back("-");
         if (const auto problem = UsageProblem(options)) {
             Complain(*problem);
             return kExitUsage;

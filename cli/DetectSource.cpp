@@ -7,6 +7,7 @@
 #include "charsets/CharSet.h"
 #include "conversion/LineEnds.h"
 #include "detection/DetectableSet.h"
+#include "text/Unicode.h"
 
 namespace vkt {
 namespace {
@@ -48,11 +49,16 @@ std::string SampleLineEnds(FileSystem& files, const std::string& path, const Det
     const auto sample = ReadDetectionSample(files, path);
     if (!sample || detection.Ranked.empty()) return {};
     const TextForm form = FormOf(detection.Ranked.front().Name);
-    const bool bigEndian = form == TextForm::Utf16 && sample->starts_with("\xFE\xFF");
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(sample->data());
+    // UTF-16 without a mark is read big-endian when its zero bytes say so, as a conversion reads it.
+    const bool littleMark = sample->starts_with("\xFF\xFE");
+    const bool bigEndian = form == TextForm::Utf16 && !littleMark &&
+                           (sample->starts_with("\xFE\xFF") ||
+                            text::GuessUnitOrder(bytes, sample->size()) == text::UnitOrder::HighByteFirst);
     LineEndSurvey survey(form, bigEndian ? text::UnitOrder::HighByteFirst : text::UnitOrder::LowByteFirst);
-    const bool marked = bigEndian || sample->starts_with("\xFF\xFE");
+    const bool marked = littleMark || sample->starts_with("\xFE\xFF");
     const std::size_t skipped = form == TextForm::Utf16 && marked ? 2 : 0;
-    survey.Add(reinterpret_cast<const std::uint8_t*>(sample->data()) + skipped, sample->size() - skipped);
+    survey.Add(bytes + skipped, sample->size() - skipped);
     return std::string(LineEndName(survey.Kind()));
 }
 

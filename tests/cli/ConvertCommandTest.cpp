@@ -19,6 +19,8 @@ const std::string kAsUnicode = std::string("\xFF\xFE\x10\x04\x11\x04 \0o\0k\0?\0
 const std::string kAsUtf8 = "\xD0\x90\xD0\x91 ok?";
 const std::string kDefaultCharUsage = "vkt-convert: --default-char takes one printable ASCII character: a letter, digit, "
                                       "punctuation mark or space (codes 20 to 7E)\n";
+const std::string kUsage = "Usage: vkt-convert -f SET -t SET [OPTION]... [SOURCE [DESTINATION]]\n"
+                           "Try 'vkt-convert --help' for more information.\n";
 const std::string kStrictFF = "vkt-convert: letter.txt: 1 character could not be converted (first at line 1, column 6, code FF); not converted (--strict)\n";
 
 struct CommandCase {
@@ -212,8 +214,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "vkt-convert: -o names the one DESTINATION: with -b, -i or -d each SOURCE has its own\n", kSource},
         CommandCase{"DestinationGivenTwice", {"--tables", "{T}", "-f", "a", "-t", "b", "-o", "x", "letter.txt", "y"}, kSource, 2, "",
                     "vkt-convert: DESTINATION given twice: as a name and with -o\n", kSource},
-        CommandCase{"NoSource", {"--tables", "{T}", "-f", "a", "-t", "b"}, {}, 2, "",
-                    "vkt-convert: SOURCE is required (- for standard input)\n", {}},
+        // No SOURCE reads standard input (here empty) and writes standard output.
+        CommandCase{"NoSource", {"--tables", "{T}", "-f", "a", "-t", "b"}, {}, 0, "", "", {}},
+        CommandCase{"NoArguments", {}, kSource, 2, "", kUsage, kSource},
+        CommandCase{"IconvDashCTakesNoValue", {"--tables", "{T}", "-c", "-f", "a", "-t", "b", "letter.txt"}, kSource, 2,
+                    "", "vkt-convert: -c takes the default character, and \"-f\" is an option (vkt-convert -c ? ... writes ? "
+                    "for what cannot be converted)\n", kSource},
+        // --translit's line: the replaced codes are listed.
+        CommandCase{"IconvTranslitSuffix", {"--tables", "{T}", "-f", "a//", "-t", "b//translit", "letter.txt", "o"},
+                    kSource, 0, "", kFFReplaced.substr(0, kFFReplaced.size() - 1) + ": code FF \xC3\x97" "1\n",
+                    {{"letter.txt", kOriginal}, {"o", kInB}}},
+        CommandCase{"UnknownIconvSuffix", {"--tables", "{T}", "-f", "a", "-t", "b//IGNORE", "letter.txt", "o"}, kSource, 2,
+                    "", "vkt-convert: unknown suffix in \"b//IGNORE\" (//TRANSLIT is known)\n", kSource},
         CommandCase{"NamesIgnoreLetterCase", {"--tables", "{T}", "-f", "A", "-t", "B.TAB", "letter.txt", "o"}, kSource,
                     0, "", kFFReplaced, {{"letter.txt", kOriginal}, {"o", kInB}}},
         CommandCase{"TableAliases", {"--tables", "{T}", "-f", "a", "-t", "bEE", "letter.txt", "o"}, kSource, 0, "", kFFReplaced,
@@ -223,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"UnknownSet", {"--tables", "{T}", "-f", "a", "-t", "cp999", "letter.txt"}, kSource, 2, "",
                     "vkt-convert: unknown character set \"cp999\" (see --list)\n", kSource},
         CommandCase{"UnknownOption", {"--tables", "{T}", "--fast", "-f", "a", "-t", "b", "letter.txt"}, kSource, 2, "",
-                    "vkt-convert: The following argument was not expected: --fast\n", kSource},
+                    "vkt-convert: unknown option --fast (vkt-convert --help lists them)\n", kSource},
         CommandCase{"MissingSet", {"--tables", "{T}", "-f", "a", "letter.txt"}, kSource, 2, "",
                     "vkt-convert: both --from and --to are required\n", kSource},
         CommandCase{"MissingArgumentValue", {"--tables", "{T}", "-f", "a", "letter.txt", "-t"}, kSource, 2, "",
@@ -335,6 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PipeCommand,
     ::testing::Values(
         PipeCase{"ByteToByte", {"-f", "a", "-t", "b", "-"}, kOriginal, 0, kInB, kFFFromInput, kSource},
+        PipeCase{"NoSourceReadsStandardInput", {"-f", "a", "-t", "b"}, kOriginal, 0, kInB, kFFFromInput, kSource},
         PipeCase{"ByteToUnicode", {"-f", "a", "-t", "UNICODE", "-", "-"}, kOriginal, 0, kAsUnicode, kFFFromInput, kSource},
         PipeCase{"ByteToUtf8", {"-f", "a", "-t", "UTF-8", "-o", "-", "-"}, kOriginal, 0, kAsUtf8, kFFFromInput, kSource},
         PipeCase{"UnicodeWithMarkToByte", {"-f", "UNICODE", "-t", "b", "-"}, kAsUnicode, 0, kInB, "", kSource},
@@ -365,6 +378,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "not converted (--strict)\n",
                  kSource}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+#ifndef _WIN32  // the tests make no console on Windows
+// At a terminal, no SOURCE is a usage error: nobody means to type the text in.
+TEST(ConvertCommand, NoSourceAtATerminalShowsTheUsage) {
+    test::TempFolder tables;
+    tables.Write("a.tab", "0410 C0\r\n");
+    const auto result = test::RunProcess({VKT_CONVERT_PATH, "--tables", tables.Path(), "-f", "a", "-t", "a"}, {},
+                                         {.Input = std::nullopt, .OutputFile = {}, .TerminalInput = true});
+    EXPECT_EQ(result.ExitCode, 2);
+    EXPECT_EQ(result.Err, kUsage);
+}
+#endif
 
 #ifndef _WIN32  // Windows has no device that is always full
 TEST(ConvertCommand, FullStandardOutputIsNamedWithTheReason) {
@@ -450,7 +475,7 @@ TEST(ConvertCommand, UnwritableFolderAndUnreadableFileAreNamedWithTheReason) {
 TEST(ConvertCommand, HelpNamesEveryFormAndTheExitStatuses) {
     const auto result = test::RunProcess({VKT_CONVERT_PATH, "--help"});
     EXPECT_EQ(result.ExitCode, 0);
-    for (const char* text : {"vkt-convert -f SET -t SET [options] SOURCE [DESTINATION]\n",
+    for (const char* text : {"vkt-convert -f SET -t SET [options] [SOURCE [DESTINATION]]\n",
                              "vkt-convert -f SET -t SET [options] [-o FILE] SOURCE\n",
                              "with -b, -i or -d every name is a SOURCE, converted in turn\n",
                              "vkt-convert -f SET -t SET (-b | -i | -d DIR) [options] SOURCE...\n",
@@ -470,9 +495,10 @@ TEST(ConvertCommand, Version) {
 TEST(ConvertCommand, TablesDefaultToTheProgramFolder) {
     const auto result = test::RunProcess({VKT_CONVERT_PATH, "--list"});
     EXPECT_EQ(result.ExitCode, 0);
-    for (const char* line : {"cp1251\twindows-1251 cp-1251 1251\tCyrillic\tCyrillic (Windows-1251)\n",
-                             "cp1125\tibm1125 cp-1125 1125 ruscii\tCyrillic\tCyrillic (DOS 1125, Ukrainian)\n",
-                             "ascii\tus-ascii 646 iso646-us\tASCII\tASCII (US-ASCII)\n"}) {
+    for (const char* line : {"cp1251\twindows-1251 cp-1251 1251 ms-cyrl\tCyrillic\tCyrillic (Windows-1251)\n",
+                             "cp1125\tibm1125 cp-1125 1125 ruscii ibm848\tCyrillic\tCyrillic (DOS 1125, Ukrainian)\n",
+                             "ascii\tus-ascii 646 iso646-us ansi_x3.4-1968 ansi_x3.4-1986 cp367 csascii ibm367 iso-ir-6 iso_646.irv:1991 "
+                             "osf00010020 us\tASCII\tASCII (US-ASCII)\n"}) {
         EXPECT_NE(result.Out.find(line), std::string::npos) << line << result.Out;
     }
 }

@@ -70,6 +70,19 @@ TEST_F(DetectCommand, RanksEverySetWithAScoreTheBestFirst) {
     }
 }
 
+// UTF-16 text's line ends are named in either byte order, with or without a mark.
+TEST_F(DetectCommand, NamesTheLineEndsOfUtf16InEitherOrder) {
+    const std::string little("P\0o\0l\0e\0\n\0t\0e\0x\0t\0\n\0", 20);
+    std::string big = little;
+    for (std::size_t i = 0; i + 1 < big.size(); i += 2) std::swap(big[i], big[i + 1]);
+    for (const auto& [name, bytes] : {std::pair{"le", little}, std::pair{"be", big}, std::pair{"le-mark", "\xFF\xFE" + little},
+                                      std::pair{"be-mark", "\xFE\xFF" + big}}) {
+        data.Write(name, bytes);
+        const auto result = Run({"--detect", name});
+        EXPECT_TRUE(result.Out.starts_with(std::string(name) + ": text, line ends LF\n")) << result.Out;
+    }
+}
+
 TEST_F(DetectCommand, ReportsEachFileAndGoesOnAfterOneThatCannotBeRead) {
     data.Write("plain.txt", "Plain words.\r\n");
     const auto result = Run({"--detect", "missing.txt", "plain.txt"});

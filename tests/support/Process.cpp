@@ -1,6 +1,7 @@
 #include "Process.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <grp.h>
 #include <pthread.h>
 #include <signal.h>
@@ -25,7 +26,16 @@ struct Identity {
 struct ChildStreams {
     int In = -1, Out = -1, Err = -1;
     int InWriter = -1, OutReader = -1;  // the parent's ends of the pipes, when there are pipes
+    int TerminalNear = -1;              // the parent's end of the terminal, when input is one
 };
+
+// A new pseudo-terminal: the child reads its far end; the near end stays open, unused,
+// until the child has ended.
+void OpenTerminal(ChildStreams& child) {
+    child.TerminalNear = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (child.TerminalNear < 0 || ::grantpt(child.TerminalNear) != 0 || ::unlockpt(child.TerminalNear) != 0) return;
+    if (const char* far = ::ptsname(child.TerminalNear)) child.In = ::open(far, O_RDONLY | O_NOCTTY | O_CLOEXEC);
+}
 
 ChildStreams OpenStreams(const ProcessStreams& streams, const std::string& outPath, const std::string& errPath) {
     ChildStreams child;
@@ -33,6 +43,8 @@ ChildStreams OpenStreams(const ProcessStreams& streams, const std::string& outPa
         std::array<int, 2> in{}, out{};
         if (::pipe2(in.data(), O_CLOEXEC) == 0) child.In = in[0], child.InWriter = in[1];
         if (streams.OutputFile.empty() && ::pipe2(out.data(), O_CLOEXEC) == 0) child.OutReader = out[0], child.Out = out[1];
+    } else if (streams.TerminalInput) {
+        OpenTerminal(child);
     } else {
         child.In = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     }
@@ -98,6 +110,7 @@ ProcessResult Run(const std::vector<std::string>& argv, const std::string& worki
     if (writer.joinable()) writer.join();
     int status = 0;
     if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) result.ExitCode = WEXITSTATUS(status);
+    if (fds.TerminalNear >= 0) ::close(fds.TerminalNear);
     if (fds.OutReader < 0 && streams.OutputFile.empty()) result.Out = ReadWholeFile(outPath).value_or("");
     result.Err = ReadWholeFile(errPath).value_or("");
     return result;

@@ -20,6 +20,8 @@ struct ProcessStreams {
     std::optional<std::string> Input;
     // Given: standard output goes to this file (/dev/full), and Out stays empty.
     std::string OutputFile;
+    // Standard input is a terminal (a pseudo-terminal nobody types at); not on Windows.
+    bool TerminalInput = false;
 };
 
 // argv[0] is the program's path; the program runs in workingDirectory when it is given.
