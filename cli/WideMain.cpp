@@ -11,11 +11,32 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "Wildcards.h"
 #include "io/WideText.h"
 
+namespace {
+
+// The names of the files and folders that a pattern matches, without the pattern's folder.
+std::vector<std::string> MatchingNames(const std::string& pattern) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    HANDLE search = ::FindFirstFileExW(vkt::WideFromUtf8(pattern).c_str(), FindExInfoBasic, &found,
+                                       FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") names.push_back(vkt::Utf8FromWide(name));
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return names;
+}
+
+}  // namespace
+
 int wmain(int argc, wchar_t** argv) {
-    std::vector<std::string> arguments;
-    for (int i = 0; i < argc; ++i) arguments.push_back(vkt::Utf8FromWide(argv[i]));
+    std::vector<std::string> typed;
+    for (int i = 0; i < argc; ++i) typed.push_back(vkt::Utf8FromWide(argv[i]));
+    auto [arguments, unmatched] = vkt::ExpandWildcards(typed, MatchingNames);
     std::vector<char*> pointers;
     for (auto& argument : arguments) pointers.push_back(argument.data());
     pointers.push_back(nullptr);
@@ -26,7 +47,8 @@ int wmain(int argc, wchar_t** argv) {
     _setmode(_fileno(stderr), _O_BINARY);
     const UINT consoleCodePage = ::GetConsoleOutputCP();
     ::SetConsoleOutputCP(CP_UTF8);
-    const int status = vkt::RunCommandLine(argc, pointers.data());
+    const int status = unmatched ? vkt::RefuseUnmatchedPattern(*unmatched)
+                                 : vkt::RunCommandLine(static_cast<int>(arguments.size()), pointers.data());
     std::fflush(stdout);
     std::fflush(stderr);
     if (consoleCodePage != 0) ::SetConsoleOutputCP(consoleCodePage);
