@@ -68,10 +68,12 @@ void QtUserInteraction::ShowMessage(const std::string& text) {
 
 QuestionAnswer QtUserInteraction::Ask(const std::string& text, const std::string& caption, QuestionButtons buttons) {
     QMessageBox::StandardButtons shown = QMessageBox::Ok;
-    if (buttons == QuestionButtons::OkCancel) shown = QMessageBox::Ok | QMessageBox::Cancel;
+    const bool cautious = buttons == QuestionButtons::OkCancelCautious;
+    if (buttons == QuestionButtons::OkCancel || cautious) shown = QMessageBox::Ok | QMessageBox::Cancel;
     if (buttons == QuestionButtons::RetryCancel) shown = QMessageBox::Retry | QMessageBox::Cancel;
     QMessageBox box(QMessageBox::NoIcon, QString::fromLocal8Bit(caption), BoxText(text), shown, owner_);
     box.setTextFormat(Qt::PlainText);
+    if (cautious) box.setDefaultButton(QMessageBox::Cancel);
     const int pressed = box.exec();
     if (pressed == QMessageBox::Cancel) return QuestionAnswer::Cancel;
     return pressed == QMessageBox::Retry ? QuestionAnswer::Retry : QuestionAnswer::Ok;

@@ -317,8 +317,10 @@ bool MainWindowLogic::KeyDown(Key key, bool withShiftCtrlOrAlt, std::optional<Co
         else EndProgram();
         return false;
     case Key::F1:
+        // Handled: a key that went on to the window after the box Help may show (which takes
+        // the focus while it is open) would open Help a second time.
         Button4Click();
-        return false;
+        return true;
     case Key::F3:
         DetectSourceSet();
         return true;

@@ -49,7 +49,7 @@ public:
     void DoubleClicked(Control control);
     void MenuActionChosen(MenuAction action);  // an item of a context menu
     // A key pressed anywhere in the window, before the focused control sees it. focusedButton
-    // is the button that has the focus, if one has. True when the key is used up here (Enter);
+    // is the button that has the focus, if one has. True when the key is used up here (Enter, F1);
     // otherwise the focused control handles it too.
     bool KeyDown(Key key, bool withShiftCtrlOrAlt, std::optional<Control> focusedButton);
     // Whether one local file may be dropped now, and the drop itself on the control under it,

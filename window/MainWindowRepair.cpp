@@ -19,15 +19,6 @@ constexpr std::size_t kPreviewLines = 10;
 constexpr std::size_t kPreviewWidth = 100;
 constexpr std::size_t kPreviewBytes = 16 * 1024;
 
-// A set as the lists show it, without the table's file name: "Cyrillic (Windows-1251)".
-std::string ShownSetName(const std::string& entry) {
-    const auto fileName = entry.rfind(" <");
-    if (fileName == std::string::npos) return entry;
-    std::string name = entry.substr(0, fileName);
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return name.empty() ? EntryFileName(entry) : name;
-}
-
 // The first bytes a file opens with, up to `limit`.
 std::string ReadFirstBytes(FileSystem& files, const std::string& path, std::size_t limit) {
     std::string bytes;
@@ -63,9 +54,9 @@ std::string MainWindowLogic::RepairFinding(const RepairPlan& plan) {
         if (!chains.empty()) chains += "; ";
         for (std::size_t i = 0; i < chain.size(); ++i) {
             if (i > 0) chains += ", ";
-            chains += ShownSetName(search.SetName(chain[i].Written));
+            chains += EntryDescription(search.SetName(chain[i].Written));
             chains += " \u2192 ";
-            chains += ShownSetName(search.SetName(chain[i].Read));
+            chains += EntryDescription(search.SetName(chain[i].Read));
         }
     }
     return FillPlaceholders(RepairTexts_.Found, {chains});

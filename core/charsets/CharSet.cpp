@@ -84,4 +84,12 @@ std::string EntryFileName(std::string_view entry) {
     return std::string(entry.substr(p, entry.size() - p - 1));
 }
 
+std::string EntryDescription(std::string_view entry) {
+    const auto fileName = entry.rfind(" <");
+    if (fileName == std::string_view::npos) return std::string(entry);
+    std::string_view name = entry.substr(0, fileName);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+    return name.empty() ? EntryFileName(entry) : std::string(name);
+}
+
 }  // namespace vkt

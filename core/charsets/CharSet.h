@@ -70,4 +70,8 @@ TextForm DestinationForm(ConversionDirection direction);
 // text after the first "<" up to, but not including, the last character.
 std::string EntryFileName(std::string_view entry);
 
+// A set as a sentence names it: the entry without its padding and the table's file name
+// ("Cyrillic (Windows-1251)"); the file name where the entry has no description.
+std::string EntryDescription(std::string_view entry);
+
 }  // namespace vkt

@@ -16,7 +16,9 @@ public:
     virtual void AdvanceProgress(std::uint64_t step) = 0;
 };
 
-enum class QuestionButtons { Ok, OkCancel, RetryCancel };
+// OkCancelCautious asks about a change that may be unwanted: Cancel is the default button, so
+// that Enter changes nothing.
+enum class QuestionButtons { Ok, OkCancel, OkCancelCautious, RetryCancel };
 enum class QuestionAnswer { Ok, Cancel, Retry };
 
 // What a message is about: the file, and the system's reason where it gave one

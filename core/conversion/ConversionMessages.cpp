@@ -53,7 +53,7 @@ std::string FillPlaceholders(const std::string& text, const std::vector<std::str
 
 std::string ReplacedCharactersMessage(const std::string& text, const ReplacementReport& report) {
     return FillPlaceholders(text, {std::to_string(report.Count), std::to_string(report.Line),
-                                   std::to_string(report.Column), DescribeFirstReplaced(report)});
+                                   std::to_string(report.Column), DescribeReplacedShown({report.Kind, report.Value})});
 }
 
 }  // namespace vkt

@@ -24,7 +24,7 @@ std::string ReplacementFailureMessage(const MessageTexts& texts, const std::stri
 // such value); every other character stays.
 std::string FillPlaceholders(const std::string& text, const std::vector<std::string>& values);
 // What was replaced, in a text of the language: "%1" the count, "%2" the line and "%3" the
-// column of the first replaced character, "%4" what it was ("U+2014").
+// column of the first replaced character, "%4" what it was ("U+2014 —", "code FF").
 std::string ReplacedCharactersMessage(const std::string& text, const ReplacementReport& report);
 
 }  // namespace vkt

@@ -217,7 +217,7 @@ QuestionAnswer AskBeforeConvertingInPlace(ConversionMode mode, const ConversionR
     const auto finding = settings.Guard->Check(request.SourceName, request.SourceCharSet);
     if (!finding) return QuestionAnswer::Ok;
     return services.Host.AskQuestionAbout({request.SourceName, {}}, GuardQuestion(services.Texts.Guard, *finding),
-                                          services.Texts.Guard.Caption, QuestionButtons::OkCancel);
+                                          services.Texts.Guard.Caption, QuestionButtons::OkCancelCautious);
 }
 
 // The output of a completed stream waits in group, or, without one, is put in place at once.

@@ -6,8 +6,8 @@ namespace vkt {
 
 std::string GuardQuestion(const GuardTexts& texts, const GuardFinding& finding) {
     const std::string lineBreak = kMessageLineBreak;
-    return texts.ReadsAs + lineBreak + "\"" + finding.ReadsAs + "\"" + lineBreak + texts.NotAs + lineBreak + "\"" +
-           finding.Named + "\"." + lineBreak + texts.ConvertAnyway;
+    return texts.ReadsAs + lineBreak + "\"" + EntryDescription(finding.ReadsAs) + "\"" + lineBreak + texts.NotAs +
+           lineBreak + "\"" + EntryDescription(finding.Named) + "\"." + lineBreak + texts.ConvertAnyway;
 }
 
 SourceGuard::SourceGuard(FileSystem& files, DataFolders folders, std::vector<std::string> entries)

@@ -24,7 +24,7 @@ struct GuardFinding {
 };
 
 // The window's question: the set the source reads as, the set chosen, and whether to convert
-// anyway; the sets as the lists show them, each between double quotes on a line of its own.
+// anyway; the sets by their descriptions, each between double quotes on a line of its own.
 std::string GuardQuestion(const GuardTexts& texts, const GuardFinding& finding);
 
 class SourceGuard {

@@ -38,6 +38,16 @@ std::string DescribeReplaced(const ReplacedCharacter& replaced) {
     return {};
 }
 
+std::string DescribeReplacedShown(const ReplacedCharacter& replaced) {
+    std::string described = DescribeReplaced(replaced);
+    if (replaced.Kind == ReplacedKind::Unmapped && PrintsAsItself(replaced.Value)) {
+        std::uint8_t utf8[4];
+        described += ' ';
+        described.append(reinterpret_cast<const char*>(utf8), text::PutUtf8(utf8, replaced.Value));
+    }
+    return described;
+}
+
 std::string DescribeFirstReplaced(const ReplacementReport& report) { return DescribeReplaced({report.Kind, report.Value}); }
 
 std::string DescribeTally(const ReplacementReport& report, std::size_t most) {
@@ -47,12 +57,7 @@ std::string DescribeTally(const ReplacementReport& report, std::size_t most) {
     for (std::size_t i = 0; i < counted.size() && i < most; ++i) {
         const auto& [replaced, count] = counted[i];
         if (i > 0) described += ", ";
-        described += DescribeReplaced(replaced);
-        if (replaced.Kind == ReplacedKind::Unmapped && PrintsAsItself(replaced.Value)) {
-            std::uint8_t utf8[4];
-            described += ' ';
-            described.append(reinterpret_cast<const char*>(utf8), text::PutUtf8(utf8, replaced.Value));
-        }
+        described += DescribeReplacedShown(replaced);
         described += " \xC3\x97";  // the multiplication sign
         described += std::to_string(count);
     }

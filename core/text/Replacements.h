@@ -41,6 +41,8 @@ struct ReplacementReport {
 // What the first replaced character was: "U+2014", "code 98" or "ill-formed byte C3"
 // (a lone surrogate: "ill-formed U+D800").
 std::string DescribeFirstReplaced(const ReplacementReport& report);
+// The same, and the character itself where it prints as itself: "U+00FC ü", "code 98".
+std::string DescribeReplacedShown(const ReplacedCharacter& replaced);
 std::string DescribeReplaced(const ReplacedCharacter& replaced);
 
 // The tally, the most frequent first, at most `most` of them: "U+00AB « ×12, U+2014 — ×3"

@@ -244,12 +244,16 @@ TEST_F(RunConversionTest, TheCompletionBoxNamesTheReplacedCharacters) {
         std::string source;
         std::string line;
         std::string box;
+        std::string from = kCyr;
     } rows[] = {
         {kOriginal + "\r\n\xFF\xFF", "%1 lost, first at %2:%3 (%4)", "Converting complete.\n\r2 lost, first at 2:1 (code FF)"},
         {kOriginal + "\xFF", "", "Converting complete."},
         {kOriginal, "%1 lost, first at %2:%3 (%4)", "Converting complete."},
+        // A character that the destination lacks is shown beside its number.
+        {"\xC3\xBC ok", "%1 lost, first at %2:%3 (%4)", "Converting complete.\n\r1 lost, first at 1:1 (U+00FC \xC3\xBC)", "UTF-8"},
     };
     for (const auto& row : rows) {
+        request.SourceCharSet = Set(row.from);
         host = {};
         std::filesystem::remove(data.Path("b.txt"));
         data.Write("a.txt", row.source);

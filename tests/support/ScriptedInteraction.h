@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +21,10 @@ struct AskedQuestion {
 class ScriptedInteraction : public UserInteraction {
 public:
     void SetApplicationTitle(const std::string& title) override { ApplicationTitle = title; }
-    void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+    void ShowMessage(const std::string& text) override {
+        Messages.push_back(text);
+        if (WhileMessageShown) WhileMessageShown();
+    }
     QuestionAnswer Ask(const std::string& text, const std::string& caption, QuestionButtons buttons) override {
         Questions.push_back({text, caption, buttons});
         if (Answers.empty()) return QuestionAnswer::Ok;
@@ -47,6 +51,7 @@ public:
     std::optional<std::string> NextFileName;
     bool DocumentsOpen = true;  // whether a program could be started for a document
     std::vector<std::string> Messages;
+    std::function<void()> WhileMessageShown;  // what a real box does meanwhile, say take the focus
     std::vector<AskedQuestion> Questions;
     std::vector<std::string> DialogFolders;
     std::vector<std::string> OpenedDocuments;

@@ -500,6 +500,36 @@ private Q_SLOTS:
         QCOMPARE(seen, (QStringList{QStringLiteral("Error"), QStringLiteral("vkt 1.5.8")}));
     }
 
+    // F1 opens the help page once, also when the box saying that it could not be opened takes
+    // the focus while it is shown, as a real box does.
+    void f1OpensTheHelpPageOnce() {
+        WriteTables();
+        Window window(*programDir);
+        window.interaction.DocumentsOpen = false;
+        window.interaction.WhileMessageShown = [] {
+            if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+        };
+        window.Key(Qt::Key_F1);
+        QCOMPARE(window.interaction.OpenedDocuments.size(), std::size_t{1});
+        QCOMPARE(window.interaction.Messages.size(), std::size_t{1});
+    }
+
+    // Enter presses a box's default button: OK for the overwrite question, Cancel for the
+    // question about converting a source that reads as another set.
+    void enterPressesTheDefaultButtonOfEachQuestion() {
+        vkt::QtUserInteraction interaction;
+        const auto pressEnterInNextBox = [] {
+            QTimer::singleShot(0, [] {
+                if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Return);
+            });
+        };
+        pressEnterInNextBox();
+        QCOMPARE(interaction.Ask("Overvrite?", "Overwrite confirmation", QuestionButtons::OkCancel), QuestionAnswer::Ok);
+        pressEnterInNextBox();
+        QCOMPARE(interaction.Ask("Convert it anyway?", "Check of the source file", QuestionButtons::OkCancelCautious),
+                 QuestionAnswer::Cancel);
+    }
+
     // Each key is handled once, whichever control has the focus.
     void keysAreHandledOnceInEveryControl() {
         WriteTables();

@@ -122,7 +122,7 @@ TEST_F(MainWindowLogicTest, KeysDecideByPageAndFocus) {
     EXPECT_TRUE(logic->IsOptionsShown());
     EXPECT_EQ(view.Front, Page::Options);
     EXPECT_EQ(view.Caption(), "vkt 1.5.8 - Options");
-    EXPECT_FALSE(view.Press(Key::F1));
+    EXPECT_TRUE(view.Press(Key::F1));  // used up: the focused control never sees it
     EXPECT_EQ(interaction.OpenedDocuments, std::vector<std::string>{programDir.Path("vkt.html")});
     // Enter on the Options page is Ok, never Convert.
     view.Type(Control::Edit1, "*");
@@ -236,10 +236,10 @@ TEST_F(MainWindowLogicTest, ConvertingInPlaceAsksWhenTheSourceReadsAsAnotherSet)
         ASSERT_EQ(interaction.Questions.size(), c.Asked ? 1u : 0u);
         if (c.Asked) {
             EXPECT_EQ(interaction.Questions[0].Text, "The source file reads as text in\n\r\"UTF-8\"\n\rand not in the chosen "
-                                                     "character set\n\r\"" + sets[static_cast<std::size_t>(index("<cp866.tab>"))] +
-                                                     "\".\n\rConvert it anyway?");
+                                                     "character set\n\r\"Cyrillic (DOS 866)\".\n\rConvert it anyway?");
             EXPECT_EQ(interaction.Questions[0].Caption, "Check of the source file");
-            EXPECT_EQ(interaction.Questions[0].Buttons, QuestionButtons::OkCancel);
+            // A change that may be unwanted: Enter must not convert.
+            EXPECT_EQ(interaction.Questions[0].Buttons, QuestionButtons::OkCancelCautious);
         }
         const std::string output = c.Backup || std::string(c.Destination) == "letter.txt" ? "letter.txt" : c.Destination;
         EXPECT_EQ(data.Read(output) != letter, c.Converted);

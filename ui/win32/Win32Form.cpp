@@ -98,6 +98,13 @@ void Win32Form::SetText(Control control, const std::string& text) {
     ProgramSetsText = true;
     SetWindowTextW(item, wide.c_str());
     ProgramSetsText = false;
+    // A file name shows its end, the file's own name, however long its folder: the caret goes
+    // to the end, which an edit control keeps in view.
+    if (KindOf(control) == ControlKind::Field) {
+        const auto end = static_cast<WPARAM>(wide.size());
+        SendMessageW(item, EM_SETSEL, end, static_cast<LPARAM>(end));
+        SendMessageW(item, EM_SCROLLCARET, 0, 0);
+    }
 }
 
 void Win32Form::CaptionsSet() { FitCaptions(); }

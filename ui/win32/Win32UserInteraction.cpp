@@ -65,6 +65,7 @@ QuestionAnswer Win32UserInteraction::Ask(const std::string& text, const std::str
                                          QuestionButtons buttons) {
     UINT type = MB_OK;
     if (buttons == QuestionButtons::OkCancel) type = MB_OKCANCEL;
+    if (buttons == QuestionButtons::OkCancelCautious) type = MB_OKCANCEL | MB_DEFBUTTON2;
     if (buttons == QuestionButtons::RetryCancel) type = MB_RETRYCANCEL;
     const int pressed = MessageBoxW(Owner, BoxText(text).c_str(), WideFromUtf8(caption).c_str(), type);
     if (pressed == IDCANCEL) return QuestionAnswer::Cancel;
