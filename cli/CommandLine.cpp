@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "ConsoleText.h"
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
@@ -85,7 +87,7 @@ constexpr const char* kUsage =
     "Usage: vkt-convert -f SET -t SET [OPTION]... [SOURCE [DESTINATION]]\n"
     "Try 'vkt-convert --help' for more information.\n";
 
-void Complain(const std::string& text) { std::fputs(TerminalLines({}, text).c_str(), stderr); }
+void Complain(const std::string& text) { WriteText(stderr, TerminalLines({}, text)); }
 
 std::string WithSeparator(std::string folder) {
     if (folder.empty()) return "./";
@@ -185,7 +187,7 @@ std::optional<std::string> UsageProblem(const CommandOptions& options) {
 
 int PrintCharSets(const Catalogue& catalogue, FileSystem& files, const DataFolders& folders) {
     for (const auto& listing : ListCharSets(files, folders, catalogue)) {
-        std::printf("%s\n", ListingLine(listing).c_str());
+        WriteText(stdout, ListingLine(listing) + "\n");
     }
     return kExitCompleted;
 }
@@ -206,10 +208,10 @@ int DetectFiles(const CommandOptions& options, const Catalogue& catalogue, FileS
         if (const std::string ends = SampleLineEnds(files, name, *detection); !ends.empty()) {
             report.insert(report.find('\n'), ", line ends " + ends);
         }
-        std::printf("%s", report.c_str());
+        WriteText(stdout, report);
         if (detection->Kind != SampleKind::Text) continue;
         if (const auto found = FindSourceRepair(repair, files, name, detection->Ranked.front().Name)) {
-            std::printf("%s: %s\n", name.c_str(), RepairProposal(repair, found->Plan).c_str());
+            WriteText(stdout, name + ": " + RepairProposal(repair, found->Plan) + "\n");
         }
     }
     return status;
@@ -340,7 +342,7 @@ int RefuseUnmatchedPattern(const std::string& pattern) {
 
 int RunCommandLine(int argc, char** argv) {
     if (AsksForUsage(argc, argv)) {
-        std::fputs(kUsage, stderr);
+        WriteText(stderr, kUsage);
         return kExitUsage;
     }
     CLI::App app{kDescription, "vkt-convert"};
@@ -353,7 +355,7 @@ int RunCommandLine(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
-        std::printf("%s", app.help().c_str());
+        WriteText(stdout, app.help());
         return kExitCompleted;
     } catch (const CLI::ParseError& error) {
         Complain(error.what());
@@ -391,7 +393,7 @@ int RunCommandLine(int argc, char** argv) {
     }
     if (!options.List && !options.Detect && !options.Check) {
         if (options.Names.empty() && StandardInputIsTerminal()) {
-            std::fputs(kUsage, stderr);
+            WriteText(stderr, kUsage);
             return kExitUsage;
         }
         // No SOURCE: standard input to standard output, as a filter.

@@ -1,5 +1,7 @@
 #include "FallbackCheckReport.h"
 
+#include "ConsoleText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -38,11 +40,11 @@ int CheckFallbackFile(const std::string& name, FileSystem& files, const DataFold
     auto file = files.OpenForReading(name);
     if (!file && name == kFallbackFileName) file = files.OpenForReading(LocateDataFile(files, folders, name));
     if (!file) {
-        std::fputs(TerminalLines({name, {}}, "cannot read this fallback file").c_str(), stderr);
+        WriteText(stderr, TerminalLines({name, {}}, "cannot read this fallback file"));
         return kExitFailed;
     }
     const FallbackFileReading reading = ReadFallbackFile(*file);
-    std::fputs(FallbackReport(name, reading).c_str(), stdout);
+    WriteText(stdout, FallbackReport(name, reading));
     return reading.Faults.empty() ? kExitCompleted : kExitFailed;
 }
 

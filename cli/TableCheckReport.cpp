@@ -1,5 +1,7 @@
 #include "TableCheckReport.h"
 
+#include "ConsoleText.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -106,13 +108,13 @@ int CheckTables(const std::vector<std::string>& names, const Catalogue& catalogu
         const auto path = TablePath(name, catalogue, files);
         auto check = path ? CheckCodeTable(files, *path) : std::nullopt;
         if (!check) {
-            std::fputs(TerminalLines({name, {}}, "cannot read this code table").c_str(), stderr);
+            WriteText(stderr, TerminalLines({name, {}}, "cannot read this code table"));
             status = kExitFailed;
             continue;
         }
         check->PairsWith = PairingTables(files, catalogue, check->EntryLines, *path);
         check->Disagreements = PairingDisagreements(files, catalogue, *path, check->PairsWith);
-        std::fputs(TableCheckReport(name, *check).c_str(), stdout);
+        WriteText(stdout, TableCheckReport(name, *check));
         if (check->FaultCount() > 0) status = kExitFailed;
     }
     return status;

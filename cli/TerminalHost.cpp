@@ -1,5 +1,7 @@
 #include "TerminalHost.h"
 
+#include "ConsoleText.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -94,7 +96,7 @@ QuestionAnswer TerminalHost::AskQuestion(const std::string& text, const std::str
 
 void TerminalHost::ShowMessageAbout(const MessageSubject& subject, const std::string& text) {
     FinishBar();
-    std::fputs(TerminalLines(subject, text).c_str(), err_);
+    WriteText(err_, TerminalLines(subject, text));
     std::fflush(err_);
 }
 
