@@ -49,7 +49,7 @@ Key KeyOf(const QKeyEvent* key) {
 }  // namespace
 
 TForm1::TForm1(FileSystem& files, UserInteraction& interaction, const ProgramFolders& folders)
-    : Logic(*this, files, interaction, folders) {
+    : Logic(*this, files, interaction, Work, folders) {
     RegisterWindowResources();
     CreateControls();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -58,7 +58,9 @@ TForm1::TForm1(FileSystem& files, UserInteraction& interaction, const ProgramFol
     Logic.FormCreate();
 }
 
+// A look-up still running is waited for, and its result dropped, before the logic it is for goes.
 TForm1::~TForm1() {
+    Work.Stop();
     qApp->removeEventFilter(this);
     if (CursorBusy) QApplication::restoreOverrideCursor();
 }

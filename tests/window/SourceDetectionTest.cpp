@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "WindowLogicFixture.h"
@@ -25,7 +26,11 @@ protected:
     std::string Entry(const std::string& ending) const {
         return view.State(Control::ComboBox1).Items.at(static_cast<std::size_t>(EntryOf(ending)));
     }
-    std::string ToolTip() const { return view.State(Control::FilenameEdit1).ToolTip; }
+    // The source field's tooltip once the look-ups are done.
+    std::string ToolTip() {
+        work.RunAll();
+        return view.State(Control::FilenameEdit1).ToolTip;
+    }
 };
 
 TEST_F(SourceDetectionTest, F3SelectsTheSetThatReadsTheFileAndThePreviewFollows) {
@@ -67,6 +72,39 @@ TEST_F(SourceDetectionTest, ThePreviewReadsTheFileInTheSelectedSet) {
     EXPECT_EQ(ToolTip(), "");
     view.Type(Control::FilenameEdit1, "");
     EXPECT_EQ(ToolTip(), "");
+}
+
+// Typing never waits for the look-up: it runs off the window's thread, one at a time, and a
+// result for a name or set changed meanwhile is dropped for a look-up of the source as it is.
+TEST_F(SourceDetectionTest, AResultForASourceChangedMeanwhileIsDropped) {
+    data.Write("plain.txt", "Plain words.");
+    const struct {
+        const char* change;
+        std::function<void(test::FakeView&)> meanwhile;
+        std::string preview;
+    } rows[] = {
+        {"the name", [&](test::FakeView& v) { v.Type(Control::FilenameEdit1, data.Path("plain.txt")); }, "Plain words."},
+        {"the set", [&](test::FakeView& v) { v.Choose(Control::ComboBox1, EntryOf("<koi8-r.tab>")); }, kGreeting},
+    };
+    Start();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.change);
+        view.Choose(Control::ComboBox1, EntryOf("<cp1251.tab>"));
+        view.Type(Control::FilenameEdit1, data.Path("greeting.txt"));
+        work.RunAll();
+        view.Type(Control::FilenameEdit1, data.Path("missing.txt"));
+        view.Type(Control::FilenameEdit1, data.Path("greeting.txt"));
+        EXPECT_EQ(view.State(Control::FilenameEdit1).ToolTip, "");  // not the old file's, not yet the new one's
+        ASSERT_EQ(work.Waiting(), 1u);
+        row.meanwhile(view);
+        EXPECT_EQ(work.Waiting(), 1u);  // one look-up at a time
+        work.RunNext();  // done, but for the source as it was
+        EXPECT_EQ(view.State(Control::FilenameEdit1).ToolTip, "");
+        ASSERT_EQ(work.Waiting(), 1u);
+        work.RunNext();
+        EXPECT_EQ(view.State(Control::FilenameEdit1).ToolTip, row.preview);
+        EXPECT_EQ(work.Waiting(), 0u);
+    }
 }
 
 TEST_F(SourceDetectionTest, ASetThatReadsTheFileAsTheBestDoesStays) {

@@ -16,6 +16,7 @@
 #include "io/FileSystem.h"
 #include "MainWindowLogic.h"
 #include "MainWindowView.h"
+#include "Win32BackgroundWork.h"
 #include "UserInteraction.h"
 
 namespace vkt {
@@ -89,6 +90,7 @@ private:
     static std::wstring ListEntry(HWND list, LRESULT index);  // empty for an index outside the list
     std::optional<Control> ControlOf(HWND child) const;
 
+    Win32BackgroundWork Work;  // before Logic, which hands it the source's look-ups
     MainWindowLogic Logic;
     HWND Window = nullptr;
     std::array<HWND, kControlCount> Controls{};
