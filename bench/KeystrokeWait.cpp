@@ -1,15 +1,17 @@
 // Measures how long the Qt window keeps the user waiting while a source name is typed: the
 // window opens on the program folder, the source set is chosen, and the file's name is typed
 // key by key into the source field. Prints the longest time one key took to be handled, the
-// longest time the window then spent on one round of its events (the preview arriving), and
-// the time from the last key until the preview was shown.
+// longest time the window then did not handle its events until the preview was shown, and the
+// time from the last key until the preview was shown.
 //
 // Usage: QT_QPA_PLATFORM=offscreen vkt-keystroke-bench PROGRAM_DIR/ FILE [TABLE]   (default table: cp1251.tab)
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -70,15 +72,22 @@ int main(int argc, char** argv) {
         longestKey = std::max(longestKey, Milliseconds(key));
         sinceLastKey.start();
     }
-    double longestRound = 0;
-    while (source->toolTip().isEmpty() && sinceLastKey.elapsed() < 60000) {
-        QElapsedTimer round;
-        round.start();
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        longestRound = std::max(longestRound, Milliseconds(round));
-    }
+    // A timer every 10 ms: the longest gap between two of its ticks is the longest time the
+    // window did not handle its events.
+    double longestGap = 0;
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    QEventLoop loop;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, Milliseconds(sinceTick));
+        sinceTick.start();
+        if (!source->toolTip().isEmpty() || sinceLastKey.elapsed() > 60000) loop.quit();
+    });
+    probe.start(10);
+    loop.exec();
     const double previewShown = Milliseconds(sinceLastKey);
-    std::printf("longest key: %.1f ms; longest round of events after it: %.1f ms; preview shown after %.1f ms%s\n",
-                longestKey, longestRound, previewShown, source->toolTip().isEmpty() ? " (no preview)" : "");
+    std::printf("longest key: %.1f ms; longest gap between 10 ms ticks after it: %.1f ms; preview shown after %.1f ms%s\n",
+                longestKey, longestGap, previewShown, source->toolTip().isEmpty() ? " (no preview)" : "");
     return 0;
 }
