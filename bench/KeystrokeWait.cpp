@@ -2,7 +2,7 @@
 // window opens on the program folder, the source set is chosen, and the file's name is typed
 // key by key into the source field. Prints the longest time one key took to be handled, the
 // longest time the window then did not handle its events until the preview was shown, and the
-// time from the last key until the preview was shown.
+// time from the last key until the preview was shown; then the time F3 (detection) takes.
 //
 // Usage: QT_QPA_PLATFORM=offscreen vkt-keystroke-bench PROGRAM_DIR/ FILE [TABLE]   (default table: cp1251.tab)
 #include <QApplication>
@@ -87,7 +87,12 @@ int main(int argc, char** argv) {
     probe.start(10);
     loop.exec();
     const double previewShown = Milliseconds(sinceLastKey);
-    std::printf("longest key: %.1f ms; longest gap between 10 ms ticks after it: %.1f ms; preview shown after %.1f ms%s\n",
-                longestKey, longestGap, previewShown, source->toolTip().isEmpty() ? " (no preview)" : "");
+    QElapsedTimer detection;
+    detection.start();
+    QTest::keyClick(source, Qt::Key_F3);
+    const double detected = Milliseconds(detection);
+    std::printf("longest key: %.1f ms; longest gap between 10 ms ticks after it: %.1f ms; preview shown after %.1f ms%s; "
+                "F3: %.1f ms\n",
+                longestKey, longestGap, previewShown, source->toolTip().isEmpty() ? " (no preview)" : "", detected);
     return 0;
 }
