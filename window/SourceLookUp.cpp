@@ -35,6 +35,25 @@ std::string ReadFirstBytes(FileSystem& files, const std::string& path, std::size
     return bytes;
 }
 
+// A tooltip draws a tab as a box: the preview shows the spaces up to the next tab stop instead.
+std::string ExpandTabs(const std::string& lines) {
+    constexpr std::size_t kTabWidth = 8;
+    std::string shown;
+    std::size_t column = 0;
+    for (const char c : lines) {
+        if (c == '\t') {
+            const std::size_t spaces = kTabWidth - column % kTabWidth;
+            shown.append(spaces, ' ');
+            column += spaces;
+            continue;
+        }
+        shown += c;
+        if (c == '\n') column = 0;
+        else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++column;  // not inside a character
+    }
+    return shown;
+}
+
 // "Mis-read text (written in → read as): UTF-8 → Cyrillic (Windows-1251)"; a chain of two
 // steps names both, the chains of a repair by line are set apart by semicolons.
 std::string RepairFinding(const RepairTexts& texts, const MojibakeSearch& search, const RepairPlan& plan) {
@@ -79,11 +98,13 @@ SourceLookUp LookUpSource(FileSystem& files, const SourceLookUpInput& input) {
     if (!sample) return result;
     const auto set = LoadDetectableSet(files, ResolveCharSet(files, input.Folders, input.Source.SetEntry));
     if (!set) return result;
-    result.Preview = PreviewSample(*sample, *set, kPreviewLines, kPreviewWidth);
+    result.Preview = ExpandTabs(PreviewSample(*sample, *set, kPreviewLines, kPreviewWidth));
     if (input.Sets.NoCodeTables()) return result;
     if (!result.Repairs) result.Repairs = std::make_shared<const RepairCatalogue>(files, input.Folders, input.Sets);
     result.Repair = FindRepair(files, input, result.Repairs);
-    if (result.Repair) result.Preview = result.Repair->Finding + "\n" + RepairedPreview(files, path, *result.Repair);
+    if (result.Repair) {
+        result.Preview = result.Repair->Finding + "\n" + ExpandTabs(RepairedPreview(files, path, *result.Repair));
+    }
     return result;
 }
 

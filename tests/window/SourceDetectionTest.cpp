@@ -53,6 +53,7 @@ TEST_F(SourceDetectionTest, ThePreviewReadsTheFileInTheSelectedSet) {
     data.Write("utf16.txt", std::string("\xFF\xFE\x16\x04\x43\x04\x3A\x04\x20\x00\x38\x04\x20\x00\x51\x04\x36\x04\x0A\x00\x42\x00", 22));
     data.Write("utf8.txt", "a \xE2\x80\x94 b\r\nline two");
     data.Write("markup.txt", "<b>bold</b>\tcell\x01");
+    data.Write("tabs.txt", "\u0436\tb\n\tc");
     const struct {
         const char* file;
         const char* set;
@@ -60,7 +61,8 @@ TEST_F(SourceDetectionTest, ThePreviewReadsTheFileInTheSelectedSet) {
     } rows[] = {
         {"utf16.txt", "UNICODE", "Жук и ёж\nB"},
         {"utf8.txt", "<cp866.tab>", kFound + "UTF-8 \u2192 Cyrillic (DOS 866)\na \u2014 b\nline two"},  // repairable
-        {"markup.txt", "<cp1251.tab>", "<b>bold</b>\tcell\xEF\xBF\xBD"},
+        {"markup.txt", "<cp1251.tab>", "<b>bold</b>     cell\xEF\xBF\xBD"},  // a tab: spaces to the next stop of 8
+        {"tabs.txt", "UTF-8", "\u0436       b\n        c"},
     };
     Start();
     for (const auto& row : rows) {
