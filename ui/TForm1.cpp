@@ -132,7 +132,12 @@ bool TForm1::IsEnabled(Control control) const { return Widget(control)->isEnable
 
 void TForm1::SetEnabled(Control control, bool enabled) { Widget(control)->setEnabled(enabled); }
 
-void TForm1::SetFocus(Control control) { Widget(control)->setFocus(); }
+// The focus the program moves shows its frame, as after Tab, also when a click led to it: the
+// user sees which button Enter presses.
+void TForm1::SetFocus(Control control) {
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    Widget(control)->setFocus();
+}
 
 // The covered page is hidden, so that it cannot be reached by Tab, access keys or Enter.
 void TForm1::ShowPage(Page page) {
