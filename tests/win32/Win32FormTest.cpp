@@ -278,6 +278,38 @@ TEST_F(Win32FormTest, TheWindowClosesWhileALookUpRuns) {
     EXPECT_FALSE(form);
 }
 
+// The controls stand at the layout's places scaled by the window's DPI, in a font scaled alike;
+// moved to a monitor of another DPI, the window is laid out anew for it.
+TEST_F(Win32FormTest, ThePlacesAndTheFontFollowTheWindowsDpi) {
+    const auto expectLaidOutFor = [&](UINT dpi) {
+        SCOPED_TRACE(dpi);
+        const auto scaled = [dpi](int pixels) { return MulDiv(pixels, static_cast<int>(dpi), 96); };
+        EXPECT_EQ(form->WindowDpi(), dpi);
+        for (const ControlLayout& row : kFormLayout) {
+            if (row.Kind == ControlKind::Panel) continue;
+            RECT place{};
+            GetWindowRect(Item(row.Id), &place);
+            MapWindowPoints(nullptr, form->Handle(), reinterpret_cast<POINT*>(&place), 2);
+            EXPECT_EQ(place.left, scaled(row.At.Left)) << ControlName(row.Id);
+            EXPECT_EQ(place.top, scaled(row.At.Top)) << ControlName(row.Id);
+        }
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Item(Control::Button1), WM_GETFONT, 0, 0)), sizeof font, &font);
+        EXPECT_EQ(font.lfHeight, -scaled(kFontPixels));
+        RECT client{};
+        GetClientRect(form->Handle(), &client);
+        EXPECT_EQ(client.right, scaled(kClientWidth));
+        EXPECT_EQ(client.bottom, scaled(kClientHeight));
+    };
+    expectLaidOutFor(form->WindowDpi());  // the system's, as the program starts
+    for (const UINT dpi : {144u, 96u}) {
+        RECT frame{};
+        GetWindowRect(form->Handle(), &frame);
+        SendMessageW(form->Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&frame));
+        expectLaidOutFor(dpi);
+    }
+}
+
 // A screen reader names a field or a list by the label right before it among the window's
 // children.
 TEST_F(Win32FormTest, EachFieldAndListComesRightAfterItsLabel) {

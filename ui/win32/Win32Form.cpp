@@ -48,6 +48,7 @@ Win32Form::~Win32Form() {
     if (Font) DeleteObject(Font);
     if (LinkFont) DeleteObject(LinkFont);
     if (PreviewFont) DeleteObject(PreviewFont);
+    for (HFONT font : RetiredFonts) DeleteObject(font);
 }
 
 std::wstring Win32Form::WindowText(HWND window) {
@@ -327,6 +328,9 @@ LRESULT Win32Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         Work.SetWindow(nullptr);
         Window = nullptr;
         break;
+    case WM_DPICHANGED:
+        DpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
     case kWorkDoneMessage:
         Work.RunFinished();
         return 0;
