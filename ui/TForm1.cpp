@@ -49,7 +49,7 @@ Key KeyOf(const QKeyEvent* key) {
 }  // namespace
 
 TForm1::TForm1(FileSystem& files, UserInteraction& interaction, const ProgramFolders& folders)
-    : Logic(*this, files, interaction, folders) {
+    : Logic(*this, files, interaction, Work, folders) {
     RegisterWindowResources();
     CreateControls();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -58,7 +58,9 @@ TForm1::TForm1(FileSystem& files, UserInteraction& interaction, const ProgramFol
     Logic.FormCreate();
 }
 
+// A look-up still running is waited for, and its result dropped, before the logic it is for goes.
 TForm1::~TForm1() {
+    Work.Stop();
     qApp->removeEventFilter(this);
     if (CursorBusy) QApplication::restoreOverrideCursor();
 }
@@ -130,7 +132,12 @@ bool TForm1::IsEnabled(Control control) const { return Widget(control)->isEnable
 
 void TForm1::SetEnabled(Control control, bool enabled) { Widget(control)->setEnabled(enabled); }
 
-void TForm1::SetFocus(Control control) { Widget(control)->setFocus(); }
+// The focus the program moves shows its frame, as after Tab, also when a click led to it: the
+// user sees which button Enter presses.
+void TForm1::SetFocus(Control control) {
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    Widget(control)->setFocus();
+}
 
 // The covered page is hidden, so that it cannot be reached by Tab, access keys or Enter.
 void TForm1::ShowPage(Page page) {

@@ -18,6 +18,7 @@
 #include "io/FileSystem.h"
 #include "MainWindowLogic.h"
 #include "MainWindowView.h"
+#include "QtBackgroundWork.h"
 #include "UserInteraction.h"
 
 namespace vkt {
@@ -82,6 +83,7 @@ private:
     QCheckBox* Box(Control box) const;
     std::optional<Control> ControlOf(const QObject* widget) const;
 
+    QtBackgroundWork Work;  // before Logic, which hands it the source's look-ups
     MainWindowLogic Logic;
     std::array<QWidget*, kControlCount> Controls{};
     DefaultCharValidator* Edit1Limit = nullptr;

@@ -7,13 +7,10 @@
 #include "charsets/CharSet.h"
 #include "conversion/ConversionRequest.h"
 #include "detection/Detection.h"
-#include "detection/SamplePreview.h"
 #include "MainWindowLogic.h"
 
 namespace vkt {
 namespace {
-constexpr std::size_t kPreviewLines = 10;
-constexpr std::size_t kPreviewWidth = 100;
 constexpr const char* kDetectKey = "F3";
 constexpr const char* kRepairKey = "F5";
 }  // namespace
@@ -46,20 +43,50 @@ void MainWindowLogic::DetectSourceSet() {
     Chosen(Control::ComboBox1);
 }
 
+SourceKey MainWindowLogic::CurrentSource() const { return {SourcePath(), View.Text(Control::ComboBox1)}; }
+
+SourceLookUpInput MainWindowLogic::LookUpInput() const {
+    return {CurrentSource(), Folders_.Data, Catalogue_, RepairTexts_, Repairs_};
+}
+
 // Run after every change of the source name and of the source set, and after a conversion,
-// which may have rewritten the file. Text that a repair applies to is shown repaired, under
-// the line that says what was found.
+// which may have rewritten the file. The look-up runs off the window's thread, one at a time:
+// a change while one runs has the latest source looked up once it is done. The tooltip of
+// another source is taken away at once.
 void MainWindowLogic::RefreshPreview() {
-    std::string preview;
-    const std::string path = SourcePath();
-    const auto sample = path.empty() ? std::nullopt : ReadDetectionSample(Files, path);
-    const auto set = sample ? LoadDetectableSet(Files, ResolveCharSet(Files, Folders_.Data, View.Text(Control::ComboBox1)))
-                            : std::nullopt;
-    if (set) preview = PreviewSample(*sample, *set, kPreviewLines, kPreviewWidth);
-    if (const auto repair = set ? FindRepair(path) : std::nullopt) {
-        preview = RepairFinding(repair->Plan) + "\n" + RepairedPreview(path, *repair);
+    if (Ending) return;
+    if (Shown && Shown->Source != CurrentSource()) {
+        Shown.reset();
+        View.SetToolTip(Control::FilenameEdit1, {});
     }
-    View.SetToolTip(Control::FilenameEdit1, preview);
+    if (LookUpRunning) {
+        LookUpWanted = true;
+        return;
+    }
+    LookUpRunning = true;
+    LookUpWanted = false;
+    Work.Start([this, input = LookUpInput()](FileSystem& files) -> BackgroundWork::Finish {
+        return [this, source = input.Source, result = LookUpSource(files, input)] { LookUpDone(source, result); };
+    });
+}
+
+// A result is shown only while the name and the set are still those it was made for and the
+// file has not been converted since; otherwise the source as it is now is looked up.
+void MainWindowLogic::LookUpDone(const SourceKey& source, const SourceLookUp& result) {
+    LookUpRunning = false;
+    if (result.Repairs) Repairs_ = result.Repairs;
+    if (LookUpWanted || source != CurrentSource()) return RefreshPreview();
+    Shown = ShownLookUp{source, result};
+    View.SetToolTip(Control::FilenameEdit1, result.Preview);
+}
+
+// What the tooltip shows, when it is for the source as it is now and no look-up is on its way;
+// otherwise the look-up runs here, on the window's thread, as the user asked for its result.
+SourceLookUp MainWindowLogic::LookUpNow() {
+    if (Shown && !LookUpRunning && Shown->Source == CurrentSource()) return Shown->Result;
+    SourceLookUp result = LookUpSource(Files, LookUpInput());
+    if (result.Repairs) Repairs_ = result.Repairs;
+    return result;
 }
 
 void MainWindowLogic::MenuActionChosen(MenuAction action) {

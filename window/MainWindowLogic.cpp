@@ -15,8 +15,9 @@
 namespace vkt {
 
 MainWindowLogic::MainWindowLogic(MainWindowView& view, FileSystem& files, UserInteraction& interaction,
-                                 ProgramFolders folders)
-    : View(view), Files(files), Interaction(interaction), Host(view, interaction), Folders_(std::move(folders)) {}
+                                 BackgroundWork& work, ProgramFolders folders)
+    : View(view), Files(files), Interaction(interaction), Work(work), Host(view, interaction),
+      Folders_(std::move(folders)) {}
 
 void MainWindowLogic::FormCreate() {
     ShowStartState();
@@ -176,6 +177,9 @@ void MainWindowLogic::ShowTexts() {
     SetCaptions();
     View.CaptionsSet();
     ShowMenuItems();
+    // The preview's finding is said in the interface's language.
+    Shown.reset();
+    RefreshPreview();
 }
 
 void MainWindowLogic::ApplySelectedLanguage() {
@@ -250,7 +254,7 @@ void MainWindowLogic::Button1Click() {
     SourceGuard guard(Files, Folders_.Data, Catalogue_.CharSets);
     settings.Guard = &guard;
     settings.ReplacedCharactersLine = ReportTexts_.ReplacedCharacters;
-    const auto repair = RepairApplies(request.SourceName) ? FindRepair(request.SourceName) : std::nullopt;
+    const auto repair = RepairApplies(request.SourceName) ? LookUpNow().Repair : std::nullopt;
     RepairArmed.reset();
     const RunResult result = repair ? ConvertRepaired(request, settings, *repair)
                                     : RunConversion(request, settings, {Files, Host, Texts_.Messages});

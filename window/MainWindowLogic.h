@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "BackgroundWork.h"
 #include "ProgramFolders.h"
 #include "Catalogue.h"
 #include "conversion/RunConversion.h"
@@ -19,7 +20,7 @@
 #include "MainWindowHost.h"
 #include "MainWindowView.h"
 #include "SettingsFile.h"
-#include "SourceRepair.h"
+#include "SourceLookUp.h"
 #include "UserInteraction.h"
 
 namespace vkt {
@@ -30,10 +31,14 @@ class MainWindowLogic {
 public:
     // The program folder holds the shipped code tables and language files and the help page;
     // the user's own tables and language files and the settings file are where the folders say.
-    MainWindowLogic(MainWindowView& view, FileSystem& files, UserInteraction& interaction, ProgramFolders folders);
+    // The source's preview is looked up through `work`, which must not run a Finish after the
+    // logic is gone.
+    MainWindowLogic(MainWindowView& view, FileSystem& files, UserInteraction& interaction, BackgroundWork& work,
+                    ProgramFolders folders);
     // Everything in the one program folder, ending in its separator.
-    MainWindowLogic(MainWindowView& view, FileSystem& files, UserInteraction& interaction, const std::string& programDir)
-        : MainWindowLogic(view, files, interaction, FoldersInProgramDir(programDir)) {}
+    MainWindowLogic(MainWindowView& view, FileSystem& files, UserInteraction& interaction, BackgroundWork& work,
+                    const std::string& programDir)
+        : MainWindowLogic(view, files, interaction, work, FoldersInProgramDir(programDir)) {}
 
     const ProgramFolders& Folders() const { return Folders_; }
 
@@ -102,18 +107,18 @@ private:
     void ShowMenuItems();
     void DetectSourceSet();
     void RefreshPreview();
+    void LookUpDone(const SourceKey& source, const SourceLookUp& result);
+    SourceLookUp LookUpNow();
     void SourceChanged();
     std::string SourcePath() const;
+    SourceKey CurrentSource() const;
+    SourceLookUpInput LookUpInput() const;
 
     // Repairing mis-read text (F5 and the source field's menu): the preview shows the repair,
     // the action puts it into effect for the next Convert of that file in that set.
     void RepairSourceText();
-    const RepairCatalogue& Repairs();
-    std::optional<SourceRepair> FindRepair(const std::string& path);
-    std::string RepairFinding(const RepairPlan& plan);
-    std::string RepairedPreview(const std::string& path, const SourceRepair& repair);
     bool RepairApplies(const std::string& path) const;
-    RunResult ConvertRepaired(ConversionRequest request, ConversionSettings settings, const SourceRepair& repair);
+    RunResult ConvertRepaired(ConversionRequest request, ConversionSettings settings, const FoundRepair& found);
 
     // Options page.
     void Button3Click();
@@ -128,6 +133,7 @@ private:
     MainWindowView& View;
     FileSystem& Files;
     UserInteraction& Interaction;
+    BackgroundWork& Work;
     MainWindowHost Host;  // what a conversion shows in the window
 
     std::uint8_t DefaultChar = '?';
@@ -144,7 +150,14 @@ private:
     DetectionTexts DetectionTexts_;
     WindowReportTexts ReportTexts_;
     RepairTexts RepairTexts_;
-    std::unique_ptr<RepairCatalogue> Repairs_;  // built when first needed: it loads every table
+    std::shared_ptr<const RepairCatalogue> Repairs_;  // built by the first look-up: it loads every table
+    struct ShownLookUp {
+        SourceKey Source;
+        SourceLookUp Result;
+    };
+    std::optional<ShownLookUp> Shown;  // what the source field's tooltip shows
+    bool LookUpRunning = false;
+    bool LookUpWanted = false;  // the source changed while a look-up ran
     struct RepairInEffect {
         std::string Path;
         std::string SetEntry;

@@ -1,5 +1,6 @@
 // Detecting the source file's set in the window, and the source field's preview tooltip,
 // driven through the real window under the offscreen platform.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -73,10 +74,10 @@ private Q_SLOTS:
         PickSet("<cp1251.tab>");
         TypeSource(data->Path("greeting.txt"));
         QCOMPARE(Selected(), Sets()->itemText(EntryOf("<cp1251.tab>")));  // typing detects nothing
-        QCOMPARE(Source()->toolTip(), QStringLiteral("<pre>") + kGreetingRepaired + QStringLiteral("</pre>"));
+        QTRY_COMPARE(Source()->toolTip(), QStringLiteral("<pre>") + kGreetingRepaired + QStringLiteral("</pre>"));
         QTest::keyClick(Source(), Qt::Key_F3);
         QCOMPARE(Selected(), Sets()->itemText(EntryOf("<koi8-r.tab>")));
-        QCOMPARE(Source()->toolTip(), QStringLiteral("<pre>") + kGreeting + QStringLiteral("</pre>"));
+        QTRY_COMPARE(Source()->toolTip(), QStringLiteral("<pre>") + kGreeting + QStringLiteral("</pre>"));
         QVERIFY(form->IsSettingsChanged());
         QVERIFY(interaction.Messages.empty());
     }
@@ -201,11 +202,44 @@ private Q_SLOTS:
         QVERIFY(!data->Exists("letter.txt.bak"));
     }
 
+    // Typing a name returns before the file is looked at; the preview comes when the look-up
+    // is done. Meanwhile the window takes keys as always: an Enter in the destination list's
+    // open popup picks an entry and converts nothing.
+    void typingNeverWaitsForThePreview() {
+        std::string big;
+        while (big.size() < (std::size_t{1} << 20)) big += kKoi8Greeting + "\r\n";
+        data->Write("big.txt", big);
+        OpenWindow();
+        PickSet("<cp1251.tab>");
+        TypeSource(data->Path("big.txt"));
+        QCOMPARE(Source()->toolTip(), QString());
+        auto* destinations = form->findChild<QComboBox*>(QStringLiteral("ComboBox2"));
+        destinations->setFocus();
+        destinations->showPopup();
+        QTest::keyClick(destinations->view(), Qt::Key_Down);
+        QTest::keyClick(destinations->view(), Qt::Key_Return);
+        QCOMPARE(destinations->currentIndex(), 1);
+        QVERIFY(interaction.Messages.empty());
+        QVERIFY(interaction.Questions.empty());
+        QCOMPARE(data->Read("big.txt").value_or(""), big);
+        QTRY_VERIFY_WITH_TIMEOUT(Source()->toolTip().startsWith(QStringLiteral("<pre>") + kGreetingRepaired), 60000);
+    }
+
+    // The window may close while its look-up runs: the look-up's result is dropped with it.
+    void theWindowClosesWhileALookUpRuns() {
+        OpenWindow();
+        TypeSource(data->Path("greeting.txt"));
+        form->close();
+        form.reset();
+        QCoreApplication::processEvents();
+        QVERIFY(!form);
+    }
+
     void thePreviewFollowsTheNameAndShowsMarkupAsText() {
         data->Write("markup.txt", "<b>bold</b> & more\r\nsecond line");
         OpenWindow();
         TypeSource(data->Path("markup.txt"));
-        QCOMPARE(Source()->toolTip(), QStringLiteral("<pre>&lt;b&gt;bold&lt;/b&gt; &amp; more\nsecond line</pre>"));
+        QTRY_COMPARE(Source()->toolTip(), QStringLiteral("<pre>&lt;b&gt;bold&lt;/b&gt; &amp; more\nsecond line</pre>"));
         QTest::keyClick(Source(), Qt::Key_Backspace);
         QCOMPARE(Source()->toolTip(), QString());  // "markup.tx" does not exist
     }

@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleOption>
 #include <QTest>
 
 #include <filesystem>
@@ -293,6 +294,10 @@ private Q_SLOTS:
         QVERIFY(window.form->IsOptionsShown());
         QCOMPARE(window.form->windowTitle(), QStringLiteral("vkt 1.5.8 - Options"));
         QCOMPARE(QApplication::focusWidget(), window.Button("Button5"));
+        QStyleOptionButton ok;  // as the style draws Ok: with its focus frame
+        ok.initFrom(window.Button("Button5"));
+        QVERIFY(ok.state & QStyle::State_HasFocus);
+        QVERIFY(ok.state & QStyle::State_KeyboardFocusChange);
         window.Edit("Edit1")->selectAll();
         window.Type("Edit1", QStringLiteral("*x"));  // the second character is refused
         QCOMPARE(window.Edit("Edit1")->text(), QStringLiteral("*"));

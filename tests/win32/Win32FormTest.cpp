@@ -102,6 +102,18 @@ protected:
         std::erase(shown, '\r');
         return shown;
     }
+    // The tip once the window has the look-up's result: its messages are handled until the
+    // tip shows (for at most a minute).
+    std::string ShownToolTip(Control control) const {
+        const ULONGLONG start = GetTickCount64();
+        std::string tip;
+        while ((tip = ToolTip(control)).empty() && GetTickCount64() - start < 60000) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 1000, QS_ALLINPUT);
+            MSG message{};
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        }
+        return tip;
+    }
     // The first item of the menu that a right click on the control opens, which is then chosen.
     std::wstring ChooseFirstMenuItem(Control control) const {
         g_firstMenuItem.clear();
@@ -216,12 +228,13 @@ TEST_F(Win32FormTest, DetectionSelectsTheSourceSetAndTheTipShowsTheLines) {
     folder.Write("greeting.txt", "\xF0\xD2\xC9\xD7\xC5\xD4, \xCB\xC1\xCB \xC4\xC5\xCC\xC1?");  // KOI8-R
     form->Select(Control::ComboBox1, EntryOf("<cp1251.tab>"));
     SetWindowTextW(Item(Control::FilenameEdit1), WideFromUtf8(folder.Path("greeting.txt")).c_str());
-    EXPECT_EQ(ToolTip(Control::FilenameEdit1),
+    EXPECT_EQ(ToolTip(Control::FilenameEdit1), "");  // typing does not wait for the look-up
+    EXPECT_EQ(ShownToolTip(Control::FilenameEdit1),
               "Mis-read text (written in \u2192 read as): Cyrillic (KOI8-R) \u2192 Cyrillic (Windows-1251)\n"
               "Привет, как дела?");  // KOI8-R read as Windows-1251 is text a repair gives back
     EXPECT_TRUE(PressKey(VK_F3));
     EXPECT_TRUE(Text(Control::ComboBox1).ends_with("<koi8-r.tab>")) << Text(Control::ComboBox1);
-    EXPECT_EQ(ToolTip(Control::FilenameEdit1), "Привет, как дела?");
+    EXPECT_EQ(ShownToolTip(Control::FilenameEdit1), "Привет, как дела?");
     EXPECT_TRUE(form->IsSettingsChanged());
 
     form->Select(Control::ComboBox1, EntryOf("<cp1251.tab>"));
@@ -252,6 +265,49 @@ TEST_F(Win32FormTest, TheSourceFieldsMenuRepairsTheNextConvert) {
     form->Select(Control::ComboBox1, EntryOf("UTF-8"));
     EXPECT_TRUE(PressKey(VK_F5));  // now in UTF-8 and clean
     EXPECT_EQ(interaction.Messages, std::vector<std::string>{"The source file has no mis-read text to repair."});
+}
+
+// The window may close while its look-up runs: the look-up's result is dropped with it.
+TEST_F(Win32FormTest, TheWindowClosesWhileALookUpRuns) {
+    folder.Write("greeting.txt", "\xF0\xD2\xC9\xD7\xC5\xD4");
+    SetWindowTextW(Item(Control::FilenameEdit1), WideFromUtf8(folder.Path("greeting.txt")).c_str());
+    SendMessageW(form->Handle(), WM_CLOSE, 0, 0);
+    form.reset();
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    EXPECT_FALSE(form);
+}
+
+// The controls stand at the layout's places scaled by the window's DPI, in a font scaled alike;
+// moved to a monitor of another DPI, the window is laid out anew for it.
+TEST_F(Win32FormTest, ThePlacesAndTheFontFollowTheWindowsDpi) {
+    const auto expectLaidOutFor = [&](UINT dpi) {
+        SCOPED_TRACE(dpi);
+        const auto scaled = [dpi](int pixels) { return MulDiv(pixels, static_cast<int>(dpi), 96); };
+        EXPECT_EQ(form->WindowDpi(), dpi);
+        for (const ControlLayout& row : kFormLayout) {
+            if (row.Kind == ControlKind::Panel) continue;
+            RECT place{};
+            GetWindowRect(Item(row.Id), &place);
+            MapWindowPoints(nullptr, form->Handle(), reinterpret_cast<POINT*>(&place), 2);
+            EXPECT_EQ(place.left, scaled(row.At.Left)) << ControlName(row.Id);
+            EXPECT_EQ(place.top, scaled(row.At.Top)) << ControlName(row.Id);
+        }
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Item(Control::Button1), WM_GETFONT, 0, 0)), sizeof font, &font);
+        EXPECT_EQ(font.lfHeight, -scaled(kFontPixels));
+        RECT client{};
+        GetClientRect(form->Handle(), &client);
+        EXPECT_EQ(client.right, scaled(kClientWidth));
+        EXPECT_EQ(client.bottom, scaled(kClientHeight));
+    };
+    expectLaidOutFor(form->WindowDpi());  // the system's, as the program starts
+    for (const UINT dpi : {144u, 96u}) {
+        RECT frame{};
+        GetWindowRect(form->Handle(), &frame);
+        SendMessageW(form->Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&frame));
+        expectLaidOutFor(dpi);
+    }
 }
 
 // A screen reader names a field or a list by the label right before it among the window's

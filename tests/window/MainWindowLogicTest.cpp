@@ -59,7 +59,7 @@ TEST_F(MainWindowLogicTest, StartUpSetsTheCaptionsMarksAndDefaultCharacter) {
 
 TEST_F(MainWindowLogicTest, StartUpWithoutTablesEndsWithOneMessage) {
     test::TempFolder empty;
-    logic = std::make_unique<MainWindowLogic>(view, *files, interaction, empty.Path());
+    logic = std::make_unique<MainWindowLogic>(view, *files, interaction, work, empty.Path());
     view.Attach(*logic);
     logic->FormCreate();
     EXPECT_EQ(interaction.Messages, std::vector<std::string>{"No *.tab files found in " + empty.Path()});

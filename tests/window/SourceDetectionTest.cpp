@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "WindowLogicFixture.h"
@@ -25,7 +26,11 @@ protected:
     std::string Entry(const std::string& ending) const {
         return view.State(Control::ComboBox1).Items.at(static_cast<std::size_t>(EntryOf(ending)));
     }
-    std::string ToolTip() const { return view.State(Control::FilenameEdit1).ToolTip; }
+    // The source field's tooltip once the look-ups are done.
+    std::string ToolTip() {
+        work.RunAll();
+        return view.State(Control::FilenameEdit1).ToolTip;
+    }
 };
 
 TEST_F(SourceDetectionTest, F3SelectsTheSetThatReadsTheFileAndThePreviewFollows) {
@@ -48,6 +53,7 @@ TEST_F(SourceDetectionTest, ThePreviewReadsTheFileInTheSelectedSet) {
     data.Write("utf16.txt", std::string("\xFF\xFE\x16\x04\x43\x04\x3A\x04\x20\x00\x38\x04\x20\x00\x51\x04\x36\x04\x0A\x00\x42\x00", 22));
     data.Write("utf8.txt", "a \xE2\x80\x94 b\r\nline two");
     data.Write("markup.txt", "<b>bold</b>\tcell\x01");
+    data.Write("tabs.txt", "\u0436\tb\n\tc");
     const struct {
         const char* file;
         const char* set;
@@ -55,7 +61,8 @@ TEST_F(SourceDetectionTest, ThePreviewReadsTheFileInTheSelectedSet) {
     } rows[] = {
         {"utf16.txt", "UNICODE", "Жук и ёж\nB"},
         {"utf8.txt", "<cp866.tab>", kFound + "UTF-8 \u2192 Cyrillic (DOS 866)\na \u2014 b\nline two"},  // repairable
-        {"markup.txt", "<cp1251.tab>", "<b>bold</b>\tcell\xEF\xBF\xBD"},
+        {"markup.txt", "<cp1251.tab>", "<b>bold</b>     cell\xEF\xBF\xBD"},  // a tab: spaces to the next stop of 8
+        {"tabs.txt", "UTF-8", "\u0436       b\n        c"},
     };
     Start();
     for (const auto& row : rows) {
@@ -67,6 +74,39 @@ TEST_F(SourceDetectionTest, ThePreviewReadsTheFileInTheSelectedSet) {
     EXPECT_EQ(ToolTip(), "");
     view.Type(Control::FilenameEdit1, "");
     EXPECT_EQ(ToolTip(), "");
+}
+
+// Typing never waits for the look-up: it runs off the window's thread, one at a time, and a
+// result for a name or set changed meanwhile is dropped for a look-up of the source as it is.
+TEST_F(SourceDetectionTest, AResultForASourceChangedMeanwhileIsDropped) {
+    data.Write("plain.txt", "Plain words.");
+    const struct {
+        const char* change;
+        std::function<void(test::FakeView&)> meanwhile;
+        std::string preview;
+    } rows[] = {
+        {"the name", [&](test::FakeView& v) { v.Type(Control::FilenameEdit1, data.Path("plain.txt")); }, "Plain words."},
+        {"the set", [&](test::FakeView& v) { v.Choose(Control::ComboBox1, EntryOf("<koi8-r.tab>")); }, kGreeting},
+    };
+    Start();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.change);
+        view.Choose(Control::ComboBox1, EntryOf("<cp1251.tab>"));
+        view.Type(Control::FilenameEdit1, data.Path("greeting.txt"));
+        work.RunAll();
+        view.Type(Control::FilenameEdit1, data.Path("missing.txt"));
+        view.Type(Control::FilenameEdit1, data.Path("greeting.txt"));
+        EXPECT_EQ(view.State(Control::FilenameEdit1).ToolTip, "");  // not the old file's, not yet the new one's
+        ASSERT_EQ(work.Waiting(), 1u);
+        row.meanwhile(view);
+        EXPECT_EQ(work.Waiting(), 1u);  // one look-up at a time
+        work.RunNext();  // done, but for the source as it was
+        EXPECT_EQ(view.State(Control::FilenameEdit1).ToolTip, "");
+        ASSERT_EQ(work.Waiting(), 1u);
+        work.RunNext();
+        EXPECT_EQ(view.State(Control::FilenameEdit1).ToolTip, row.preview);
+        EXPECT_EQ(work.Waiting(), 0u);
+    }
 }
 
 TEST_F(SourceDetectionTest, ASetThatReadsTheFileAsTheBestDoesStays) {

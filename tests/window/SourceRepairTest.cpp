@@ -104,12 +104,13 @@ protected:
         view.Click(Control::CheckBox2);  // a separate destination
         if (view.IsChecked(Control::CheckBox7)) view.Click(Control::CheckBox7);
     }
-    // The source in its set, a destination in another; the tooltip as it then reads.
+    // The source in its set, a destination in another; the tooltip as it reads once looked up.
     std::string Choose(const std::string& file, const std::string& from, const std::string& to) {
         view.Choose(Control::ComboBox1, EntryOf(from));
         view.Choose(Control::ComboBox2, EntryOf(to));
         view.Type(Control::FilenameEdit1, data.Path(file));
         view.Type(Control::FilenameEdit2, data.Path("out.txt"));
+        work.RunAll();
         return view.State(Control::FilenameEdit1).ToolTip;
     }
 
@@ -200,6 +201,33 @@ TEST_F(SourceRepairTest, AnotherSetOrFileUndoesTheRepair) {
     EXPECT_EQ(interaction.Messages, std::vector<std::string>{"The source file cannot be read."});
 }
 
+// The action and Convert act on the source as it is: with its look-up still running they find
+// the repair themselves, and the finding shown for another file is never theirs.
+TEST_F(SourceRepairTest, TheActionNeverTakesAFindingForAnotherSource) {
+    data.Write("mis-read.txt", cp1251.Read(kOriginal));
+    data.Write("clean.txt", kOriginal);
+    Start();
+    Choose("clean.txt", "UTF-8", "<cp1251.tab>");
+    view.Type(Control::FilenameEdit1, data.Path("mis-read.txt"));
+    view.Type(Control::FilenameEdit2, data.Path("out.txt"));
+    ASSERT_EQ(work.Waiting(), 1u);
+    view.Press(Key::F5);
+    EXPECT_EQ(interaction.Messages,
+              std::vector<std::string>{kFound + "UTF-8 \u2192 Cyrillic (Windows-1251)\n\rThe next Convert repairs the source file."});
+    view.Click(Control::Button1);
+    EXPECT_EQ(data.Read("out.txt"), cp1251.Write(kOriginal));
+
+    work.RunAll();  // the tooltip shows the repair of mis-read.txt
+    view.Press(Key::F5);
+    view.Type(Control::FilenameEdit1, data.Path("clean.txt"));
+    view.Type(Control::FilenameEdit2, data.Path("out.txt"));
+    interaction = {};
+    view.Press(Key::F5);
+    EXPECT_EQ(interaction.Messages, std::vector<std::string>{"The source file has no mis-read text to repair."});
+    view.Click(Control::Button1);
+    EXPECT_EQ(data.Read("out.txt"), cp1251.Write(kOriginal));
+}
+
 TEST_F(SourceRepairTest, TheTextsFollowTheLanguage) {
     data.Write("mis-read.txt", cp1251.Read(kOriginal));
     programDir.Write("dovo.ini", "[vkt]\nLangFile=de.lng\n");
@@ -211,6 +239,14 @@ TEST_F(SourceRepairTest, TheTextsFollowTheLanguage) {
     EXPECT_EQ(interaction.Messages.back(),
               "Falsch gelesener Text (geschrieben in \u2192 gelesen als): UTF-8 \u2192 Cyrillic (Windows-1251)\n\r"
               "Die nächste Konvertierung repariert die Quelldatei.");
+
+    view.Click(Control::Button3);
+    view.Choose(Control::ComboBox3, 0);  // English: the finding shown is said again
+    view.Click(Control::Button5);
+    view.Press(Key::F5);
+    EXPECT_EQ(interaction.Messages.back(), kFound + "UTF-8 \u2192 Cyrillic (Windows-1251)\n\rThe next Convert repairs the source file.");
+    work.RunAll();
+    EXPECT_EQ(view.State(Control::FilenameEdit1).ToolTip.substr(0, kFound.size()), kFound);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "FakeView.h"
+#include "HeldWork.h"
 #include "MainWindowLogic.h"
 #include "ScriptedInteraction.h"
 #include "TempFolder.h"
@@ -19,7 +20,7 @@ namespace vkt::test {
 class WindowLogicFixture : public ::testing::Test {
 protected:
     void Start() {
-        logic = std::make_unique<MainWindowLogic>(view, *files, interaction, programDir.Path());
+        logic = std::make_unique<MainWindowLogic>(view, *files, interaction, work, programDir.Path());
         view.Attach(*logic);
         logic->FormCreate();
     }
@@ -39,6 +40,7 @@ protected:
     TempFolder programDir;
     TempFolder data;
     std::unique_ptr<FileSystem> files = MakeSystemFileSystem();
+    HeldWork work{*files};  // the look-ups run when a test runs them
     FakeView view;
     ScriptedInteraction interaction;
     std::unique_ptr<MainWindowLogic> logic;

@@ -33,18 +33,22 @@ bool IsDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 
 Win32Form::Win32Form(HINSTANCE instance, FileSystem& files, UserInteraction& interaction,
                      const std::string& programDir)
-    : Logic(*this, files, interaction, programDir) {
+    : Logic(*this, files, interaction, Work, programDir) {
     ReportedSelection.fill(-1);
     CreateWindowAndControls(instance);
+    Work.SetWindow(Window);
     Building = false;
     if (Window) Logic.FormCreate();
 }
 
+// A look-up still running is waited for, and its result dropped, before the logic it is for goes.
 Win32Form::~Win32Form() {
+    Work.Stop();
     if (Window) DestroyWindow(Window);
     if (Font) DeleteObject(Font);
     if (LinkFont) DeleteObject(LinkFont);
     if (PreviewFont) DeleteObject(PreviewFont);
+    for (HFONT font : RetiredFonts) DeleteObject(font);
 }
 
 std::wstring Win32Form::WindowText(HWND window) {
@@ -328,8 +332,15 @@ LRESULT Win32Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         PostQuitMessage(0);
         return 0;
     case WM_NCDESTROY:
+        Work.SetWindow(nullptr);
         Window = nullptr;
         break;
+    case WM_DPICHANGED:
+        DpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    case kWorkDoneMessage:
+        Work.RunFinished();
+        return 0;
     default:
         break;
     }

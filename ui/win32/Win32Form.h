@@ -12,13 +12,18 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "io/FileSystem.h"
 #include "MainWindowLogic.h"
 #include "MainWindowView.h"
+#include "Win32BackgroundWork.h"
 #include "UserInteraction.h"
 
 namespace vkt {
+
+// The pixels per inch the layout table's places and font are made for.
+inline constexpr UINT kLayoutDpi = 96;
 
 class Win32Form final : public MainWindowView {
 public:
@@ -31,6 +36,8 @@ public:
     Win32Form& operator=(const Win32Form&) = delete;
 
     HWND Handle() const { return Window; }
+    // The pixels per inch the window is laid out for: its monitor's.
+    UINT WindowDpi() const { return Dpi; }
     bool IsSettingsChanged() const { return Logic.IsSettingsChanged(); }
     // A file named when the program was started goes into the source field, as typing it would.
     void OpenFileFromCommandLine(const std::string& name) { Logic.OpenFileFromCommandLine(name); }
@@ -79,6 +86,11 @@ private:
     // Win32FormControls.cpp: the controls at their places.
     void CreateWindowAndControls(HINSTANCE instance);
     void CreateControls();
+    void PlaceControls();
+    void SizeWindow();
+    void MakeFonts();
+    void DpiChanged(UINT dpi, const RECT& suggested);
+    int Scaled(int pixels) const { return MulDiv(pixels, static_cast<int>(Dpi), static_cast<int>(kLayoutDpi)); }
     void SetFonts();
     void CreateToolTips();
     void FitCaptions();
@@ -89,6 +101,7 @@ private:
     static std::wstring ListEntry(HWND list, LRESULT index);  // empty for an index outside the list
     std::optional<Control> ControlOf(HWND child) const;
 
+    Win32BackgroundWork Work;  // before Logic, which hands it the source's look-ups
     MainWindowLogic Logic;
     HWND Window = nullptr;
     std::array<HWND, kControlCount> Controls{};
@@ -97,6 +110,8 @@ private:
     HFONT Font = nullptr;
     HFONT LinkFont = nullptr;
     HFONT PreviewFont = nullptr;  // even width, for the lines of a file
+    std::vector<HFONT> RetiredFonts;  // replaced at a change of DPI, still set on controls
+    UINT Dpi = kLayoutDpi;  // the window's pixels per inch
     HWND ToolTips = nullptr;
     struct MenuItem {
         Control Where;

@@ -63,18 +63,42 @@ void CentreOnScreen(HWND window) {
                  work.top + (work.bottom - work.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
-// The system's message font in the face it names, at the layout's size: its faces cover the
+// The system's message font in the face it names, at the given height: its faces cover the
 // scripts of the language files, which the old bitmap fonts do not.
-HFONT MakeWindowFont(bool underlined) {
+HFONT MakeWindowFont(int pixels, bool underlined) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     LOGFONTW font{};
     if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) font = metrics.lfMessageFont;
     else wcscpy_s(font.lfFaceName, L"MS Shell Dlg");
-    font.lfHeight = -kFontPixels;
+    font.lfHeight = -pixels;
     font.lfWidth = 0;
     font.lfUnderline = underlined ? TRUE : FALSE;
     return CreateFontIndirectW(&font);
+}
+
+HFONT MakePreviewFont(int pixels) {
+    LOGFONTW font{};
+    font.lfHeight = -pixels;
+    font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    wcscpy_s(font.lfFaceName, L"Courier New");
+    return CreateFontIndirectW(&font);
+}
+
+// The window's pixels per inch: its monitor's, where the system tells each window's (Windows 10
+// and later), else the screen's.
+UINT DpiOf(HWND window) {
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    if (HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
+        const FARPROC found = GetProcAddress(user32, "GetDpiForWindow");
+        if (const auto dpiFor = reinterpret_cast<DpiForWindow>(reinterpret_cast<void (*)()>(found))) {
+            if (const UINT dpi = dpiFor(window)) return dpi;
+        }
+    }
+    HDC dc = GetDC(window);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(window, dc);
+    return dpi > 0 ? static_cast<UINT>(dpi) : kLayoutDpi;
 }
 
 void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
@@ -95,14 +119,14 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
 
 void Win32Form::CreateWindowAndControls(HINSTANCE instance) {
     RegisterWindowClass(instance, &Win32Form::WindowProcedure);
-    RECT frame{0, 0, kClientWidth, kClientHeight};
-    AdjustWindowRectEx(&frame, kWindowStyle, FALSE, WS_EX_CONTROLPARENT);
     CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, L"vkt", kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                    frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, this);
+                    kClientWidth, kClientHeight, nullptr, nullptr, instance, this);
     if (!Window) return;
-    Font = MakeWindowFont(false);
-    LinkFont = MakeWindowFont(true);
+    Dpi = DpiOf(Window);
+    MakeFonts();
+    SizeWindow();
     CreateControls();
+    PlaceControls();
     SetFonts();
     CreateToolTips();
     // Typing is limited to one character; a text the program sets is taken whole.
@@ -125,11 +149,56 @@ void Win32Form::CreateControls() {
         const ChildClass kind = ClassOf(row);
         if (!kind.Name) continue;
         const DWORD style = row.OnPage == Page::Main ? kind.Style : kind.Style & ~static_cast<DWORD>(WS_VISIBLE);
-        const int height = row.Kind == ControlKind::List ? kListDropHeight : row.At.Height;
         Controls[static_cast<std::size_t>(row.Id)] =
-            CreateWindowExW(0, kind.Name, L"", style, row.At.Left, row.At.Top, row.At.Width, height, Window,
+            CreateWindowExW(0, kind.Name, L"", style, 0, 0, 0, 0, Window,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(row.Id))), instance, nullptr);
     }
+}
+
+// The layout's places are for 96 pixels per inch; the window's DPI scales them.
+void Win32Form::PlaceControls() {
+    for (const ControlLayout& row : kFormLayout) {
+        HWND control = Item(row.Id);
+        if (!control) continue;
+        const int height = row.Kind == ControlKind::List ? kListDropHeight : row.At.Height;
+        SetWindowPos(control, nullptr, Scaled(row.At.Left), Scaled(row.At.Top), Scaled(row.At.Width), Scaled(height),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+// The client area is the layout's, scaled; the window keeps its top left corner.
+void Win32Form::SizeWindow() {
+    RECT frame{0, 0, Scaled(kClientWidth), Scaled(kClientHeight)};
+    AdjustWindowRectEx(&frame, kWindowStyle, FALSE, WS_EX_CONTROLPARENT);
+    SetWindowPos(Window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The window's fonts at its DPI; those they replace are deleted once nothing uses them.
+void Win32Form::MakeFonts() {
+    for (HFONT* font : {&Font, &LinkFont, &PreviewFont}) {
+        if (*font) RetiredFonts.push_back(*font);
+    }
+    Font = MakeWindowFont(Scaled(kFontPixels), false);
+    LinkFont = MakeWindowFont(Scaled(kFontPixels), true);
+    PreviewFont = MakePreviewFont(Scaled(kFontPixels + 1));
+}
+
+// Moved to a monitor of another DPI: the controls, their fonts and the window are made anew for
+// it, the window where the system suggests.
+void Win32Form::DpiChanged(UINT dpi, const RECT& suggested) {
+    Dpi = dpi;
+    MakeFonts();
+    SetWindowPos(Window, nullptr, suggested.left, suggested.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SizeWindow();
+    PlaceControls();
+    SetFonts();
+    if (ToolTips) SendMessageW(ToolTips, WM_SETFONT, reinterpret_cast<WPARAM>(PreviewFont), FALSE);
+    FitCaptions();
+    for (const Control list : {Control::ComboBox1, Control::ComboBox2, Control::ComboBox3}) FitDroppedWidth(list);
+    for (HFONT font : RetiredFonts) DeleteObject(font);
+    RetiredFonts.clear();
+    RedrawWindow(Window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 // The preview of the source's lines in a font of even width, as wide as the screen allows.
@@ -138,11 +207,6 @@ void Win32Form::CreateToolTips() {
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Window, nullptr,
                                reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Window, GWLP_HINSTANCE)), nullptr);
     if (!ToolTips) return;
-    LOGFONTW font{};
-    font.lfHeight = -kFontPixels - 1;
-    font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
-    wcscpy_s(font.lfFaceName, L"Courier New");
-    PreviewFont = CreateFontIndirectW(&font);
     SendMessageW(ToolTips, WM_SETFONT, reinterpret_cast<WPARAM>(PreviewFont), FALSE);
     SendMessageW(ToolTips, TTM_SETMAXTIPWIDTH, 0, GetSystemMetrics(SM_CXSCREEN));
     SendMessageW(ToolTips, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
@@ -157,10 +221,11 @@ void Win32Form::SetFonts() {
         const HFONT font = row.Kind == ControlKind::Link ? LinkFont : Font;
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (row.Kind == ControlKind::List) {
-            SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), row.At.Height - kListFrame);
+            SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), Scaled(row.At.Height - kListFrame));
         }
+        RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
     }
-    SendMessageW(Item(Control::ComboBox3), CB_SETITEMHEIGHT, 0, 16);
+    SendMessageW(Item(Control::ComboBox3), CB_SETITEMHEIGHT, 0, Scaled(16));
 }
 
 // Labels and check boxes grow with their caption up to the next control of their row.
@@ -178,7 +243,12 @@ void Win32Form::FitCaptions() {
         SIZE extent{};
         GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
         const int wanted = static_cast<int>(extent.cx) + (isBox ? boxWidth : 0);
-        const int width = FittedWidth(row.Id, wanted, static_cast<int>(place.right - place.left));
+        // The layout's rule works in its own pixels; a caption's last pixel is never cut.
+        const int dpi = static_cast<int>(Dpi);
+        const int layoutDpi = static_cast<int>(kLayoutDpi);
+        const int wantedInLayout = (wanted * layoutDpi + dpi - 1) / dpi;
+        const int current = MulDiv(static_cast<int>(place.right - place.left), layoutDpi, dpi);
+        const int width = Scaled(FittedWidth(row.Id, wantedInLayout, current));
         // Not the old picture moved along: the caption is drawn anew, whole.
         SetWindowPos(control, nullptr, 0, 0, width, static_cast<int>(place.bottom - place.top),
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
