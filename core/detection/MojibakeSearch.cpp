@@ -302,9 +302,11 @@ std::span<const LetterShare> PlacingLetters(std::u32string_view text, std::strin
 }
 
 // The text's characters beyond ASCII are letters of a language the model places where they
-// stand (see kOutOfPlaceOneIn).
+// stand (see kOutOfPlaceOneIn), or of the language that fits it best but for a typing error
+// ("tambień").
 bool ReadsWell(std::u32string_view text, std::string_view language) {
-    const auto letters = PlacingLetters(text, language);
+    auto letters = PlacingLetters(text, language);
+    if (letters.empty()) letters = LettersOf(language);
     if (letters.empty()) return false;
     std::size_t beyond = 0, outOfPlace = 0, foreign = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
