@@ -60,14 +60,16 @@ constexpr const char* kDescription =
     "character), where the table holds that text; the line then also counts those and lists\n"
     "the characters, and only those replaced count for --strict.\n"
     "Before converting, each SOURCE is checked against its -f set: one that reads as text in\n"
-    "another set (UTF-8 or UNICODE named as a code page, a file converted a second time) is\n"
+    "another set (UTF-8 or UNICODE named as a code page, a file converted a second time), or\n"
+    "that is not text in any set (NUL bytes, a PNG or gzip file) is\n"
     "not converted in place and exits 5; into a separate file it is converted after a warning,\n"
     "with --strict not at all. --force converts without the check.\n"
     "--repair undoes text that was read in the wrong set and saved again, once or twice (say,\n"
     "UTF-8 read as cp1251 and saved as UTF-8), the whole file or line by line, and says what\n"
     "it undid. A repair is taken only when writing the result back as it was misread gives\n"
     "the text again exactly and the result reads far better: text that reads well is never\n"
-    "changed. Example: vkt-convert --repair -f UTF-8 -t UTF-8 -i notes.txt";
+    "changed, nor repaired into letters no known language has; a line alone is repaired only\n"
+    "through UTF-8. Example: vkt-convert --repair -f UTF-8 -t UTF-8 -i notes.txt";
 
 constexpr const char* kFooter =
     "Exit status:\n"

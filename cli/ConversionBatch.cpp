@@ -221,18 +221,29 @@ private:
         return result.End == RunEnd::Completed ? kExitCompleted : kExitFailed;
     }
 
-    // A source that reads as text in another set is not converted in place, nor with --strict;
-    // into a separate file or standard output it is converted after a warning.
+    // A source that reads as text in another set, that reads as converted already, or that is
+    // no text at all is not converted in place, nor with --strict; into a separate file or
+    // standard output it is converted after a warning.
     int CheckSource(const ConversionRequest& request, FileSystem& files) {
         if (guard_ == nullptr) return kExitCompleted;
-        const auto finding = guard_->Check(request.SourceName, request.SourceCharSet);
+        const auto finding = guard_->Check(request.SourceName, request.SourceCharSet, request.DestinationCharSet);
         if (!finding) return kExitCompleted;
         const bool refuse = options_.Strict || ChooseConversionMode(request, files) != ConversionMode::SeparateFile;
         host_.ShowMessageAbout({request.SourceName, {}},
-                               "reads as " + CommandLineSetName(finding->ReadsAs) + " text, not as " +
-                                   CommandLineSetName(finding->Named) +
+                               GuardMessage(*finding) +
                                    (refuse ? "; not converted (--force converts it anyway)" : "; converting it anyway"));
         return refuse ? kExitGuard : kExitCompleted;
+    }
+
+    static std::string GuardMessage(const GuardFinding& finding) {
+        const std::string named = CommandLineSetName(finding.Named);
+        switch (finding.Trip) {
+            case GuardTrip::NotText: return "not text in any set";
+            case GuardTrip::AlreadyConverted:
+                return "reads as " + CommandLineSetName(finding.ReadsAs) + " text already, not as " + named;
+            case GuardTrip::OtherSet: break;
+        }
+        return "reads as " + CommandLineSetName(finding.ReadsAs) + " text, not as " + named;
     }
 
     // One line when characters were replaced or transliterated; with --strict it says that

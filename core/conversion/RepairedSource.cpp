@@ -157,7 +157,7 @@ private:
             for (const auto& chain : plan_.Chains) {
                 const auto repaired = search_.Undo(line, chain, undoing_);
                 if (!repaired) continue;
-                if (plan_.ByLine && !search_.ClearlyBetter(line, *repaired)) continue;
+                if (plan_.ByLine && !search_.RepairsLine(line, *repaired)) continue;
                 if (plan_.ByLine) ++count_.Lines;
                 return Write(*repaired);
             }
@@ -227,10 +227,15 @@ std::u32string RepairSampleText(std::string_view sample, const DetectableSet& so
 }
 
 std::optional<RepairPlan> PlanRepair(const MojibakeSearch& search, std::u32string_view sampleText) {
-    if (const auto whole = search.Find(sampleText)) return RepairPlan{false, {whole->Chain}, 0};
+    const auto whole = search.Find(sampleText);
+    if (whole && search.PassesUtf8(whole->Chain)) return RepairPlan{false, {whole->Chain}, 0};
+    // Lines of UTF-8 read in a page beside lines of clean text: no chain through UTF-8 fits the
+    // whole text, but one between 8-bit pages may, turning both into something else ("nÃºmero"
+    // into "n√∫mero"); the lines are repaired, the rest left alone.
     auto lines = search.FindByLine(sampleText);
-    if (lines.Lines.empty()) return std::nullopt;
-    return RepairPlan{true, std::move(lines.Chains), lines.Lines.size()};
+    if (!lines.Lines.empty()) return RepairPlan{true, std::move(lines.Chains), lines.Lines.size()};
+    if (whole) return RepairPlan{false, {whole->Chain}, 0};
+    return std::nullopt;
 }
 
 std::string DescribeRepair(const RepairPlan& plan, const std::function<std::string(std::size_t)>& name) {

@@ -214,7 +214,7 @@ RunEnd ConvertInPlace(ConversionMode mode, const ConversionRequest& request, con
 QuestionAnswer AskBeforeConvertingInPlace(ConversionMode mode, const ConversionRequest& request,
                                           const ConversionSettings& settings, const ConversionServices& services) {
     if (settings.Guard == nullptr || mode == ConversionMode::SeparateFile) return QuestionAnswer::Ok;
-    const auto finding = settings.Guard->Check(request.SourceName, request.SourceCharSet);
+    const auto finding = settings.Guard->Check(request.SourceName, request.SourceCharSet, request.DestinationCharSet);
     if (!finding) return QuestionAnswer::Ok;
     return services.Host.AskQuestionAbout({request.SourceName, {}}, GuardQuestion(services.Texts.Guard, *finding),
                                           services.Texts.Guard.Caption, QuestionButtons::OkCancelCautious);

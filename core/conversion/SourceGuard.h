@@ -1,8 +1,8 @@
 // The guard before converting: does the source read as text in the set named for it? It reads
 // the sample that detection reads, once, and ranks the installed sets for it; the model's
 // verdict (detection/ReadingCheck.h) trips only on near-certain mistakes, such as UTF-8 text
-// named as a DOS page, or a file converted a second time. The command line refuses or warns,
-// the window asks.
+// named as a DOS page, a file converted a second time, or a file that is no text at all. The
+// command line refuses or warns, the window asks.
 #pragma once
 
 #include <functional>
@@ -18,9 +18,16 @@
 
 namespace vkt {
 
+enum class GuardTrip {
+    OtherSet,          // the source reads as text in ReadsAs, not in the set named
+    AlreadyConverted,  // it reads at least as well in the destination set (ReadsAs), and differently
+    NotText,           // no set reads it as text: NUL bytes or controls that no text holds
+};
+
 struct GuardFinding {
     std::string Named;    // catalogue entries: the set named for the source
-    std::string ReadsAs;  // and the set it reads as
+    std::string ReadsAs;  // and the set it reads as (empty for NotText)
+    GuardTrip Trip = GuardTrip::OtherSet;
 };
 
 // The window's question: the set the source reads as, the set chosen, and whether to convert
@@ -41,10 +48,18 @@ public:
     // nullopt when the source reads plausibly in its set, or cannot be read (the conversion
     // then reports that itself).
     std::optional<GuardFinding> Check(const std::string& sourceName, const CharSet& sourceSet);
+    // The same, and whether the source reads as already converted into the destination set.
+    std::optional<GuardFinding> Check(const std::string& sourceName, const CharSet& sourceSet,
+                                      const CharSet& destinationSet);
 
 private:
+    void LoadSets();
+    std::optional<GuardFinding> AlreadyConverted(std::string_view sample, const std::string& named,
+                                                 const std::string& destination);
+
     FileSystem& files_;
     std::function<std::vector<DetectableSet>()> loadSets_;
+    std::vector<DetectableSet> sets_;
     std::optional<CharSetDetector> detector_;
 };
 

@@ -42,6 +42,17 @@ constexpr double kUnexpectedPage = 5;
 // In a text this short, one changed character alone cannot tell a mis-reading from a rare
 // letter ("AЖ" is no "AĆ" read as Windows-1251): a repair there changes two at least.
 constexpr std::size_t kShortText = 20;
+// Text whose characters beyond ASCII are letters of its language where they stand reads well
+// as it is: clean text has a stray sign touching a word now and then (at most one in
+// kOutOfPlaceOneIn of its characters beyond ASCII), and a foreign letter in a name (one in
+// kForeignOneIn); mojibake has an odd character in nearly every word, or, KOI8 read as
+// Windows-1251, a small letter before capitals at least once a sentence. A text of fewer such
+// characters may have none.
+constexpr std::size_t kOutOfPlaceOneIn = 200;
+constexpr std::size_t kForeignOneIn = 20;
+// A line repaired on its own needs this many characters other than blanks: a heading in
+// capitals, an option's placeholder or a table cell is too short to judge alone.
+constexpr std::size_t kShortestLine = 20;
 
 struct SearchSet {
     std::string Name;
@@ -267,6 +278,86 @@ double LeastGainFor(Oddness evidence) {
     }
 }
 
+// The letters of a language the model knows that has every letter beyond ASCII of the text
+// in its script: the language it fits best, or else another of that script (one accented
+// letter among English words does not tell Spanish from French). Empty when none has them
+// (Romanian "ș", Serbian "ђ", Kazakh "қ"): the model cannot place the language.
+std::span<const LetterShare> PlacingLetters(std::u32string_view text, std::string_view language) {
+    const auto best = LettersOf(language);
+    if (best.empty()) return {};
+    const Script script = ScriptOf(best);
+    const auto hasAll = [&](std::span<const LetterShare> letters) {
+        for (const char32_t c : text) {
+            if (c < 0x80) continue;
+            const CharInfo info = ClassifyCharacter(c);
+            if (IsLetter(info) && info.Writing == script && !HasLetter(letters, info.Lower)) return false;
+        }
+        return true;
+    };
+    if (hasAll(best)) return best;
+    for (const auto& table : LetterFrequencyTables()) {
+        if (ScriptOf(table.Letters) == script && hasAll(table.Letters)) return table.Letters;
+    }
+    return {};
+}
+
+// The text's characters beyond ASCII are letters of a language the model places where they
+// stand (see kOutOfPlaceOneIn), or of the language that fits it best but for a typing error
+// ("tambień").
+bool ReadsWell(std::u32string_view text, std::string_view language) {
+    auto letters = PlacingLetters(text, language);
+    if (letters.empty()) letters = LettersOf(language);
+    if (letters.empty()) return false;
+    std::size_t beyond = 0, outOfPlace = 0, foreign = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] < 0x80) continue;
+        ++beyond;
+        const Oddness odd = OddnessAt(text, i, letters);
+        outOfPlace += odd == Oddness::OutOfPlace ? 1 : 0;
+        foreign += odd == Oddness::ForeignLetter ? 1 : 0;
+    }
+    return beyond > 0 && outOfPlace * kOutOfPlaceOneIn <= beyond && foreign * kForeignOneIn <= beyond;
+}
+
+// The model places the repaired text's language (see PlacingLetters), every letter beyond
+// ASCII of another script stands in a word of its own script, and at most one in
+// kForeignOneIn of its characters beyond ASCII is out of place. A repair into letters that no
+// language the model knows has, or into signs that touch words, is a guess.
+bool Placed(std::u32string_view text, std::string_view language) {
+    const auto letters = PlacingLetters(text, language);
+    if (letters.empty()) return false;
+    const Script script = ScriptOf(letters);
+    std::size_t beyond = 0, outOfPlace = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] < 0x80) continue;
+        const CharInfo c = ClassifyCharacter(text[i]);
+        if (IsLetter(c) && c.Writing != script && InMixedWord(text, i)) return false;
+        ++beyond;
+        if (OddnessAt(text, i, letters) == Oddness::OutOfPlace) ++outOfPlace;
+    }
+    return outOfPlace * kForeignOneIn <= beyond;
+}
+
+std::size_t LettersBeyondAscii(std::u32string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char32_t c) {
+        return c >= 0x80 && IsLetter(ClassifyCharacter(c));
+    }));
+}
+
+// A mis-reading between 8-bit pages turns letters into letters, seldom into signs: a repair
+// of one character for one that leaves fewer than half the letters beyond ASCII that the text
+// has turns words into signs ("\fIΕΠΙΛΟΓΗ\fP" into "\fI¿╞¡╢╛ª¬\fP"). (UTF-8 read in a page
+// gives two or three characters for one, letters and signs.)
+bool KeepsLetters(std::u32string_view text, std::u32string_view repaired) {
+    return text.size() != repaired.size() || LettersBeyondAscii(repaired) * 2 >= LettersBeyondAscii(text);
+}
+
+// Characters other than blanks: what a line has to be judged by.
+std::size_t Visible(std::u32string_view line) {
+    return static_cast<std::size_t>(
+        std::count_if(line.begin(), line.end(), [](char32_t c) { return c != U' ' && c != U'\t' && c != U'\r'; }));
+}
+
 // A text with the model's score and the language whose letters fit it best.
 struct Scored {
     std::u32string_view Text;
@@ -327,8 +418,8 @@ struct MojibakeSearch::Sets {
     CharSetDetector Model{{}};
 
     // Every single step that undoes a mis-reading of the text exactly and changes it, one per
-    // distinct result, the best scored first.
-    std::vector<Candidate> OneStep(std::u32string_view text) const {
+    // distinct result, the best scored first; throughUtf8: only UTF-8 read in a page.
+    std::vector<Candidate> OneStep(std::u32string_view text, bool throughUtf8 = false) const {
         std::vector<Candidate> found;
         for (std::size_t read = 0; read < List.size(); ++read) {
             const auto bytes = Write(text, List[read]);
@@ -337,6 +428,7 @@ struct MojibakeSearch::Sets {
             for (const char byte : *bytes) present[static_cast<unsigned char>(byte)] = true;
             for (std::size_t written = 0; written < List.size(); ++written) {
                 if (written == read || (List[written].Utf8 && List[read].Utf8)) continue;
+                if (throughUtf8 && !List[written].Utf8) continue;
                 if (!List[written].Utf8 && !CodesRoundTrip(present, List[written])) continue;
                 auto original = ReadExactly(*bytes, List[written]);
                 if (!original || *original == text) continue;
@@ -418,11 +510,84 @@ struct MojibakeSearch::Sets {
 
     bool InvolvesUtf8(Misreading step) const { return List[step.Written].Utf8 || List[step.Read].Utf8; }
 
+    // The chain with one of its pages swapped for a page that reads every code outside 80-9F
+    // alike (Latin-1 for cp1252); only chains of one step.
+    std::vector<MisreadingChain> Siblings(const MisreadingChain& chain) const {
+        std::vector<MisreadingChain> siblings;
+        if (chain.size() != 1) return siblings;
+        const auto alike = [&](std::size_t a, std::size_t b) {
+            if (a == b || List[a].Utf8 || List[b].Utf8) return false;
+            for (std::size_t code = 0; code < 256; ++code) {
+                if ((code < 0x80 || code >= 0xA0) && List[a].Decode[code] != List[b].Decode[code]) return false;
+            }
+            return true;
+        };
+        for (std::size_t other = 0; other < List.size(); ++other) {
+            if (alike(chain[0].Read, other)) siblings.push_back({{chain[0].Written, other}});
+            if (alike(chain[0].Written, other)) siblings.push_back({{other, chain[0].Read}});
+        }
+        return siblings;
+    }
+
     static bool CodesRoundTrip(const std::array<bool, 256>& present, const SearchSet& set) {
         for (std::size_t code = 0; code < 256; ++code) {
             if (present[code] && !set.RoundTrips[code]) return false;
         }
         return true;
+    }
+
+    // The repair of the text, one step before two (see MojibakeSearch::Find); throughUtf8: only
+        // chains whose every step is from or to UTF-8.
+        std::optional<MojibakeRepair> Find(std::u32string_view text, bool throughUtf8) const {
+        if (IsAscii(text)) return std::nullopt;
+        const auto [textScore, textLanguage] = Model.ScoreTextAndLanguage(text);
+        const Scored given{text, textScore, textLanguage};
+        if (ReadsWell(text, textLanguage)) return std::nullopt;
+        const auto oneStep = OneStep(text, throughUtf8);
+        if (oneStep.empty()) return std::nullopt;
+        std::optional<MojibakeRepair> best;
+        // Of the single steps that do clearly better than the text, the likeliest.
+        const auto clearlyBetter = [&](const Candidate& c) {
+            return c.Score - textScore >= kLeastGainOutOfPlace && Placed(c.Text, c.Language) &&
+                   KeepsLetters(text, c.Text) && ClearlyBetter(given, c.AsScored());
+        };
+        const Candidate* bestOne = PreferLetters(given, oneStep, Likeliest(oneStep, clearlyBetter), clearlyBetter);
+        if (bestOne != nullptr) best = MojibakeRepair{{bestOne->Step}, bestOne->Text, bestOne->Score - textScore};
+        // A second step must do clearly better than the best single one (or than the text).
+        const Candidate& highest = *std::max_element(oneStep.begin(), oneStep.end(),
+                                                     [](const Candidate& a, const Candidate& b) { return a.Score < b.Score; });
+        const Scored floor = highest.Score > textScore ? highest.AsScored() : given;
+        double bestTwo = -INFINITY;  // the rank of the best two-step repair
+        for (std::size_t i = 0; i < oneStep.size(); ++i) {
+            // UTF-8 read as a code page is the commonest first mis-reading: its undoing is always
+            // tried as the middle text, however many pages read the text better in one step.
+            if (i >= kIntermediates && !List[oneStep[i].Step.Written].Utf8) continue;
+            const Candidate& middle = oneStep[i];
+            const double middleUnlikeliness = middle.Score - middle.Rank;
+            if (throughUtf8 && !List[middle.Step.Written].Utf8) continue;
+            const auto seconds = OneStep(middle.Text, throughUtf8);
+            const auto believable = [&](const Candidate& second) {
+                if (second.Text == text || !Placed(second.Text, second.Language) || !KeepsLetters(text, second.Text)) {
+                    return false;
+                }
+                const bool rareChain = !InvolvesUtf8(second.Step) && !InvolvesUtf8(middle.Step);
+                // Two mis-readings between 8-bit pages alone are rare enough to be believed only
+                // between the pages the languages are written in.
+                if (rareChain && second.Rank - middleUnlikeliness < second.Score) return false;
+                return ClearlyBetter(floor, second.AsScored(), rareChain ? 1 : 0);
+            };
+            // A middle text competes with its highest believable second step; the repair taken
+            // from it is the likeliest of its readings.
+            const Candidate* highestSecond = nullptr;
+            for (const auto& second : seconds) {
+                if ((highestSecond == nullptr || second.Rank > highestSecond->Rank) && believable(second)) highestSecond = &second;
+            }
+            if (highestSecond == nullptr || highestSecond->Rank - middleUnlikeliness <= bestTwo) continue;
+            bestTwo = highestSecond->Rank - middleUnlikeliness;
+            const Candidate* second = PreferLetters(middle.AsScored(), seconds, highestSecond, believable);
+            best = MojibakeRepair{{second->Step, middle.Step}, second->Text, second->Score - textScore};
+        }
+        return best;
     }
 
     // moreSteps: how many rare mis-readings (see kGainPerMoreStep) the repair undoes beyond the first.
@@ -461,6 +626,10 @@ MojibakeSearch& MojibakeSearch::operator=(MojibakeSearch&&) noexcept = default;
 
 const std::string& MojibakeSearch::SetName(std::size_t set) const { return sets_->List[set].Name; }
 
+bool MojibakeSearch::PassesUtf8(const MisreadingChain& chain) const {
+    return std::any_of(chain.begin(), chain.end(), [&](Misreading step) { return sets_->List[step.Written].Utf8; });
+}
+
 std::optional<std::u32string> MojibakeSearch::Undo(std::u32string_view text, const MisreadingChain& chain) const {
     UndoBuffers buffers;
     const auto undone = Undo(text, chain, buffers);
@@ -482,77 +651,79 @@ std::optional<std::u32string_view> MojibakeSearch::Undo(std::u32string_view text
     return result;
 }
 
-bool MojibakeSearch::ClearlyBetter(std::u32string_view text, std::u32string_view repaired) const {
-    const auto [textScore, textLanguage] = sets_->Model.ScoreTextAndLanguage(text);
+bool MojibakeSearch::RepairsLine(std::u32string_view line, std::u32string_view repaired) const {
+    if (repaired == line) return false;
+    const auto [textScore, textLanguage] = sets_->Model.ScoreTextAndLanguage(line);
+    if (ReadsWell(line, textLanguage)) return false;
     const auto [repairedScore, language] = sets_->Model.ScoreTextAndLanguage(repaired);
-    return Sets::ClearlyBetter({text, textScore, textLanguage}, {repaired, repairedScore, language});
+    return Placed(repaired, language) && KeepsLetters(line, repaired) && repairedScore > textScore;
 }
 
 std::optional<MojibakeRepair> MojibakeSearch::Find(std::u32string_view text) const {
-    if (IsAscii(text)) return std::nullopt;
-    const auto [textScore, textLanguage] = sets_->Model.ScoreTextAndLanguage(text);
-    const Scored given{text, textScore, textLanguage};
-    const auto oneStep = sets_->OneStep(text);
-    if (oneStep.empty()) return std::nullopt;
-    std::optional<MojibakeRepair> best;
-    // Of the single steps that do clearly better than the text, the likeliest.
-    const auto clearlyBetter = [&](const Candidate& c) {
-        return c.Score - textScore >= kLeastGainOutOfPlace && Sets::ClearlyBetter(given, c.AsScored());
-    };
-    const Candidate* bestOne = sets_->PreferLetters(given, oneStep, sets_->Likeliest(oneStep, clearlyBetter), clearlyBetter);
-    if (bestOne != nullptr) best = MojibakeRepair{{bestOne->Step}, bestOne->Text, bestOne->Score - textScore};
-    // A second step must do clearly better than the best single one (or than the text).
-    const Candidate& highest = *std::max_element(oneStep.begin(), oneStep.end(),
-                                                 [](const Candidate& a, const Candidate& b) { return a.Score < b.Score; });
-    const Scored floor = highest.Score > textScore ? highest.AsScored() : given;
-    double bestTwo = -INFINITY;  // the rank of the best two-step repair
-    for (std::size_t i = 0; i < oneStep.size(); ++i) {
-        // UTF-8 read as a code page is the commonest first mis-reading: its undoing is always
-        // tried as the middle text, however many pages read the text better in one step.
-        if (i >= kIntermediates && !sets_->List[oneStep[i].Step.Written].Utf8) continue;
-        const Candidate& middle = oneStep[i];
-        const double middleUnlikeliness = middle.Score - middle.Rank;
-        const auto seconds = sets_->OneStep(middle.Text);
-        const auto believable = [&](const Candidate& second) {
-            if (second.Text == text) return false;
-            const bool rareChain = !sets_->InvolvesUtf8(second.Step) && !sets_->InvolvesUtf8(middle.Step);
-            // Two mis-readings between 8-bit pages alone are rare enough to be believed only
-            // between the pages the languages are written in.
-            if (rareChain && second.Rank - middleUnlikeliness < second.Score) return false;
-            return Sets::ClearlyBetter(floor, second.AsScored(), rareChain ? 1 : 0);
-        };
-        // A middle text competes with its highest believable second step; the repair taken
-        // from it is the likeliest of its readings.
-        const Candidate* highestSecond = nullptr;
-        for (const auto& second : seconds) {
-            if ((highestSecond == nullptr || second.Rank > highestSecond->Rank) && believable(second)) highestSecond = &second;
-        }
-        if (highestSecond == nullptr || highestSecond->Rank - middleUnlikeliness <= bestTwo) continue;
-        bestTwo = highestSecond->Rank - middleUnlikeliness;
-        const Candidate* second = sets_->PreferLetters(middle.AsScored(), seconds, highestSecond, believable);
-        best = MojibakeRepair{{second->Step, middle.Step}, second->Text, second->Score - textScore};
-    }
-    return best;
+    return sets_->Find(text, false);
 }
 
 LineRepairs MojibakeSearch::FindByLine(std::u32string_view text) const {
-    LineRepairs repairs;
-    std::vector<std::size_t> uses;
-    std::size_t line = 0;
-    for (std::size_t start = 0; start < text.size(); ++line) {
+    struct Line {
+        std::size_t Number;
+        std::u32string_view Text;
+    };
+    std::vector<Line> lines, repaired, unrepaired;
+    std::vector<MisreadingChain> chains;  // per repaired line
+    std::size_t number = 0;
+    for (std::size_t start = 0; start < text.size(); ++number) {
         const auto end = std::min(text.find(U'\n', start), text.size());
-        const auto found = Find(text.substr(start, end - start));
+        if (const auto line = text.substr(start, end - start); !IsAscii(line)) lines.push_back({number, line});
         start = end + 1;
-        if (!found) continue;
-        repairs.Lines.push_back({line, found->Chain});
-        const auto known = std::find(repairs.Chains.begin(), repairs.Chains.end(), found->Chain);
-        if (known == repairs.Chains.end()) {
-            repairs.Chains.push_back(found->Chain);
-            uses.push_back(1);
-        } else {
-            ++uses[static_cast<std::size_t>(known - repairs.Chains.begin())];
+    }
+    for (const auto& line : lines) {
+        const auto found = Visible(line.Text) < kShortestLine ? std::nullopt : sets_->Find(line.Text, true);
+        (found ? repaired : unrepaired).push_back(line);
+        if (found) chains.push_back(found->Chain);
+    }
+    // The other lines take a chain that lines long enough to judge proved, or its sibling (a
+    // file read as Latin-1 has C1 controls where cp1252 has quotes), where it reads better: a
+    // short line, or one word broken among clean ones.
+    std::vector<MisreadingChain> proven;
+    for (const auto& chain : chains) {
+        auto candidates = sets_->Siblings(chain);
+        candidates.insert(candidates.begin(), chain);
+        for (auto& candidate : candidates) {
+            if (std::find(proven.begin(), proven.end(), candidate) == proven.end()) proven.push_back(std::move(candidate));
         }
     }
+    for (const auto& line : unrepaired) {
+        for (const auto& chain : proven) {
+            const auto undone = Undo(line.Text, chain);
+            if (!undone || !RepairsLine(line.Text, *undone)) continue;
+            repaired.push_back(line);
+            chains.push_back(chain);
+            break;
+        }
+    }
+    // A sibling that a line needed takes the lines its chain undoes alike: one mis-reading.
+    for (std::size_t i = 0; i < chains.size(); ++i) {
+        for (std::size_t j = 0; j < chains.size(); ++j) {
+            if (chains[j] == chains[i]) continue;
+            const auto siblings = sets_->Siblings(chains[j]);
+            if (std::find(siblings.begin(), siblings.end(), chains[i]) == siblings.end()) continue;
+            if (Undo(repaired[j].Text, chains[i]) == Undo(repaired[j].Text, chains[j])) chains[j] = chains[i];
+        }
+    }
+    LineRepairs repairs;
+    std::vector<std::size_t> uses;
+    for (std::size_t i = 0; i < repaired.size(); ++i) {
+        repairs.Lines.push_back({repaired[i].Number, chains[i]});
+        const auto known = std::find(repairs.Chains.begin(), repairs.Chains.end(), chains[i]);
+        if (known != repairs.Chains.end()) {
+            ++uses[static_cast<std::size_t>(known - repairs.Chains.begin())];
+            continue;
+        }
+        repairs.Chains.push_back(chains[i]);
+        uses.push_back(1);
+    }
+    std::stable_sort(repairs.Lines.begin(), repairs.Lines.end(),
+                     [](const LineRepair& a, const LineRepair& b) { return a.Line < b.Line; });
     std::vector<std::size_t> order(repairs.Chains.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return uses[a] > uses[b]; });

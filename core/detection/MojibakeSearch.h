@@ -1,6 +1,8 @@
 // Mojibake: text that was written in one character set and read in another. A text T is
 // mojibake of an original O when O, written in set X and read in set Y (X and Y installed
-// 8-bit sets or UTF-8), gives T; text that went wrong twice took two such steps. The search
+// 8-bit sets or UTF-8), gives T; text that went wrong twice took two such steps. Text that
+// reads well as it is (its characters beyond ASCII are letters of its language where they
+// stand) is never repaired, nor into letters of a language the model does not know. The search
 // undoes one step, then two, and takes a result only when the detection model scores it far
 // above T (or less far, when every character it changes was odd in T and is a letter of the
 // language now: "venerd∞" is "venerdì") and the steps are exact: writing the result in X and
@@ -79,7 +81,13 @@ public:
     // mojibake (clean text, plain ASCII, or no exact chain scores far enough above it).
     std::optional<MojibakeRepair> Find(std::u32string_view text) const;
 
-    // Lines (ending at LF) that are mojibake beside clean lines, each searched on its own.
+    // Lines (ending at LF) that are mojibake beside clean lines, each searched on its own for
+    // chains whose every step is UTF-8 read in a page: the pairs and triples of characters
+    // that make do not come about in clean text by chance, as a step between two 8-bit pages
+    // (or a page read as UTF-8, which any text can be written back as) does on a line or two. A line of
+    // fewer than 20 characters other than blanks is too short to judge alone: it, and a line
+    // whose repair alone would not be clear, is repaired only by a chain that other lines proved
+    // (or its sibling through Latin-1 for cp1252), as RepairsLine decides.
     LineRepairs FindByLine(std::u32string_view text) const;
 
     // The text with the chain undone; nullopt when a step is not exact on it.
@@ -96,8 +104,12 @@ public:
     std::optional<std::u32string_view> Undo(std::u32string_view text, const MisreadingChain& chain,
                                             UndoBuffers& buffers) const;
 
-    // The chain's undoing scores clearly above the text, as Find demands of a whole text.
-    bool ClearlyBetter(std::u32string_view text, std::u32string_view repaired) const;
+    // A line repaired by a chain that FindByLine proved: it does not read well as it is, and
+    // its repair reads better, in a language the model places.
+    bool RepairsLine(std::u32string_view line, std::u32string_view repaired) const;
+
+    // Some step of the chain is UTF-8 read in a page.
+    bool PassesUtf8(const MisreadingChain& chain) const;
 
     // The catalogue entry of a set by its position.
     const std::string& SetName(std::size_t set) const;

@@ -48,4 +48,27 @@ bool PlausibleWithoutRanking(std::string_view sample, const std::string& namedSe
     return faults < kGuardFaults;
 }
 
+bool MayNotBeText(std::string_view sample) {
+    return std::any_of(sample.begin(), sample.end(), [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return code < 0x20 && code != '\t' && code != '\n' && code != '\f' && code != '\r' && code != 0x0B &&
+               code != 0x1A && code != 0x1B;
+    });
+}
+
+bool ReadsAsAlreadyConverted(const CharSetDetector& detector, std::string_view sample, const DetectableSet& named,
+                             const DetectableSet& destination) {
+    const auto source = detector.CeilingOfOthers(sample, named.Name);
+    const auto target = detector.CeilingOfOthers(sample, destination.Name);
+    // Text of a few letters beyond ASCII may read about as well in both ("verrà" and "verr…"
+    // in DOS 850 and cp1252): the destination must read better by more than a close call.
+    if (!source || !target || target->Named < source->Named + kAlreadyConvertedMargin) return false;
+    const auto first = ReadSampleAs(sample, named);
+    const auto second = ReadSampleAs(sample, destination);
+    if (first.size() != second.size()) return first != second;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < first.size(); ++i) differing += first[i] != second[i] ? 1u : 0u;
+    return differing >= kAlreadyConvertedLeastDiffering;
+}
+
 }  // namespace vkt

@@ -38,6 +38,22 @@ std::optional<std::string> BetterReadingThan(const Detection& detection, const s
 // BetterReadingThan finds nothing either.
 bool PlausibleWithoutRanking(std::string_view sample, const std::string& namedSet);
 
+// The sample has bytes that text seldom holds: NUL, or controls other than the blanks, line
+// and page breaks, ESC (of terminal colours) and SUB (a DOS file's end). Only then need the
+// sets be ranked to tell whether any reads it as text (UTF-16 text has NUL bytes).
+bool MayNotBeText(std::string_view sample);
+
+// The sample reads better in the destination set than in the named source set, by
+// kAlreadyConvertedMargin at least, and reads differently in the two: a file converted already,
+// say by a run of the same command before. False when the sample proves a Unicode form (the
+// other checks judge that).
+// Three characters read two ways ("priorità, può" in DOS 850, "priorit…, pu•" in cp1252) are
+// too few to tell which is meant: the readings differ in this many at least.
+inline constexpr double kAlreadyConvertedMargin = 2 * kCloseScores;
+inline constexpr std::size_t kAlreadyConvertedLeastDiffering = 5;
+bool ReadsAsAlreadyConverted(const CharSetDetector& detector, std::string_view sample, const DetectableSet& named,
+                             const DetectableSet& destination);
+
 // No set can read the sample better than the named one by the margins above, as the ceiling of
 // the other sets' scores shows (CharSetDetector::CeilingOfOthers), so that they need not be
 // ranked. When true, BetterReadingThan(detector.Detect(sample), namedSet) finds nothing either.

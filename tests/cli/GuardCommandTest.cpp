@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "MisreadText.h"
 #include "Process.h"
 #include "TempFolder.h"
 
@@ -134,6 +135,86 @@ TEST(GuardCommandRunTwice, SecondBackupRunIsRefusedAndTheOriginalStays) {
     EXPECT_EQ(second.Err, Refused("UTF-8", "cp866"));
     EXPECT_EQ(data.Read("letter.txt"), kUtf8);
     EXPECT_EQ(data.Read("letter.txt.bak"), kCp866);
+}
+
+std::string FileOf(const std::string& name, const std::string& readsAs, const std::string& named, bool refused,
+                   const std::string& already = "") {
+    return "vkt-convert: " + name + ": reads as " + readsAs + " text" + already + ", not as " + named +
+           (refused ? "; not converted (--force converts it anyway)\n" : "; converting it anyway\n");
+}
+
+std::string NotText(const std::string& name, bool refused) {
+    return "vkt-convert: " + name + ": not text in any set" +
+           (refused ? "; not converted (--force converts it anyway)\n" : "; converting it anyway\n");
+}
+
+// The headers of files that are not text, with some bytes after them.
+std::string Binary(const std::string& header) {
+    std::string bytes = header;
+    for (int i = 0; i < 600; ++i) bytes.push_back(static_cast<char>((i * 37 + 11) % 256));
+    return bytes;
+}
+
+struct TripCase {
+    const char* What;
+    std::string Source;  // doc.txt
+    std::vector<std::string> Args;
+    int ExitCode;
+    std::string Err;
+    bool Unchanged;  // doc.txt keeps its bytes
+};
+
+// Files that are not text, whatever set is named; a file converted already; UTF-16BE named for
+// a file that is not; each refused in place and warned about into another file.
+TEST(GuardCommandTrips, RefusesInPlaceAndWarnsElsewhere) {
+    const std::string czech = "Ať se bojím, že mě nikdo neslyší, přesto píšu dál. Šťastný člověk žije v míru.\n";
+    const std::string russian = "Вчера вечером мы долго гуляли по старому парку у реки. Листья уже пожелтели.\n";
+    const std::string greek = "Χθες η Άννα από την Άρτα περπάτησε στο Άλσος του Άγιου Νικολάου. Άνοιξη πια, Έλενα!\n";
+    const auto in = [](const std::string& text, const std::string& set) { return test::WriteIn(text, set, VKT_APPDIR); };
+    const std::string png = Binary(std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16));
+    const std::vector<TripCase> cases = {
+        {"PNG, same set, line ends", png, {"-f", "ascii", "-t", "ascii", "--eol=lf", "-i", "doc.txt"}, 5, NotText("doc.txt", true), true},
+        {"PNG named cp1251", png, {"-f", "cp1251", "-t", "UTF-8", "-i", "doc.txt"}, 5, NotText("doc.txt", true), true},
+        {"JPEG", Binary(std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11)), {"-f", "UTF-8", "-t", "cp1252", "-b", "doc.txt"}, 5,
+         NotText("doc.txt", true), true},
+        {"gzip", Binary(std::string("\x1F\x8B\x08\0\0\0\0\0\0\x03", 10)), {"-f", "cp1251", "-t", "UTF-8", "-i", "doc.txt"}, 5,
+         NotText("doc.txt", true), true},
+        {"ELF", Binary(std::string("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0\x3E\0", 20)),
+         {"-f", "koi8-r", "-t", "UTF-8", "-i", "doc.txt"}, 5, NotText("doc.txt", true), true},
+        {"PDF", Binary("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Length 600 /Filter /FlateDecode >>\nstream\n"),
+         {"-f", "cp1252", "-t", "UTF-8", "-i", "doc.txt"}, 5, NotText("doc.txt", true), true},
+        {"SQLite", Binary(std::string("SQLite format 3\0\x10\0\x01\x01\0\x40\x20\x20", 24)),
+         {"-f", "UTF-8", "-t", "cp1251", "-i", "doc.txt"}, 5, NotText("doc.txt", true), true},
+        {"PNG into another file", png, {"-f", "cp866", "-t", "UTF-8", "doc.txt", "out.txt"}, 0, NotText("doc.txt", false), true},
+        {"Czech converted to cp1250 already", in(czech, "cp1250"), {"-f", "iso-8859-2", "-t", "cp1250", "-i", "doc.txt"}, 5,
+         FileOf("doc.txt", "cp1250", "iso-8859-2", true, " already"), true},
+        {"Czech converted to ISO 8859-2 already", in(czech, "iso-8859-2"), {"-f", "cp1250", "-t", "iso-8859-2", "-i", "doc.txt"},
+         5, FileOf("doc.txt", "iso-8859-2", "cp1250", true, " already"), true},
+        {"Russian converted to cp1251 already", in(russian, "cp1251"), {"-f", "koi8-r", "-t", "cp1251", "-i", "doc.txt"}, 5,
+         FileOf("doc.txt", "cp1251", "koi8-r", true, " already"), true},
+        {"Greek converted to ISO 8859-7 already", in(greek, "iso-8859-7"), {"-f", "cp1253", "-t", "iso-8859-7", "-i", "doc.txt"},
+         5, FileOf("doc.txt", "iso-8859-7", "cp1253", true, " already"), true},
+        {"converted already, into another file", in(czech, "cp1250"), {"-f", "iso-8859-2", "-t", "cp1250", "doc.txt", "out.txt"},
+         0, FileOf("doc.txt", "cp1250", "iso-8859-2", false, " already"), true},
+        {"UTF-16BE named for FF FE", in(russian, "UNICODE"), {"-f", "UTF-16BE", "-t", "UTF-8", "-i", "doc.txt"}, 5,
+         FileOf("doc.txt", "UNICODE", "UTF-16BE", true), true},
+        {"UTF-16BE named for UTF-8", russian, {"-f", "UTF-16BE", "-t", "cp1251", "-i", "doc.txt"}, 5,
+         FileOf("doc.txt", "UTF-8", "UTF-16BE", true), true},
+        {"Czech correctly named", in(czech, "iso-8859-2"), {"-f", "iso-8859-2", "-t", "cp1250", "-i", "doc.txt"}, 0, "", false},
+        {"Russian correctly named", in(russian, "koi8-r"), {"-f", "koi8-r", "-t", "cp1251", "-i", "doc.txt"}, 0, "", false},
+        {"Greek correctly named", in(greek, "cp1253"), {"-f", "cp1253", "-t", "iso-8859-7", "-i", "doc.txt"}, 0, "", false},
+    };
+    for (const auto& c : cases) {
+        test::TempFolder data;
+        data.Write("doc.txt", c.Source);
+        std::vector<std::string> argv = {VKT_CONVERT_PATH, "--tables", VKT_APPDIR, "-q"};
+        argv.insert(argv.end(), c.Args.begin(), c.Args.end());
+        const auto result = test::RunProcess(argv, data.Path());
+        EXPECT_EQ(result.ExitCode, c.ExitCode) << c.What;
+        // The first line: a conversion after a warning may say more.
+        EXPECT_EQ(result.Err.substr(0, result.Err.find('\n') + 1), c.Err) << c.What;
+        EXPECT_EQ(data.Read("doc.txt") == c.Source, c.Unchanged) << c.What;
+    }
 }
 
 // A batch judges each file on its own.

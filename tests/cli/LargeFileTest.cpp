@@ -22,8 +22,9 @@ TEST(LargeFile, FiveGibibyteSparseSourceConvertsCompletely) {
     const std::string source = folder.Path("sparse.txt");
     folder.Write("sparse.txt", "");
     std::filesystem::resize_file(test::FsPath(source), std::uintmax_t{5} << 30);
+    // Zero bytes alone are no text: --force spares the warning of the check before converting.
     const auto result = test::RunProcess(
-        {VKT_CONVERT_PATH, "-q", "-v", "--tables", folder.Path(), "-f", "a", "-t", "b", source, kNullDevice});
+        {VKT_CONVERT_PATH, "-q", "-v", "--force", "--tables", folder.Path(), "-f", "a", "-t", "b", source, kNullDevice});
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
     EXPECT_EQ(result.Err, "vkt-convert: " + source + ": Converting complete.\n");
 }

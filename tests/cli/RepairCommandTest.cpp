@@ -157,6 +157,61 @@ TEST_F(RepairCommand, LeavesOtherLanguagesAndFormulasAsTheyAre) {
     }
 }
 
+// Clean text that earlier searches changed: headings in capitals, letters of languages the
+// model does not know, troff markup beside Greek capitals, short signatures in a DOS page. Each
+// comes out unchanged, and --detect proposes no repair for it.
+TEST_F(RepairCommand, LeavesCleanTextThatLooksOddAsItIs) {
+    const std::string fortunes =
+        "Любовь - это когда хочешь переживать с кем-то все четыре времени года.\n"
+        "\t\t-- Х.Торри\n"
+        "%\n"
+        "Не то беда, что ты поляк: Костюшко лях, и я, пожалуй, тоже.\n"
+        "\t\tД.И.Фонвизин\n"
+        "%\n";
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"CGROUPS ВЕРСИИ 1\n", "UTF-8"},
+        {"GERİBİLDİRİM\n", "UTF-8"},
+        {"fișierul țintă\n", "UTF-8"},
+        {"Српски језик: Ђорђе\n", "UTF-8"},
+        {"Қазақ тілі\n", "UTF-8"},
+        {"Ĉiuĵaŭde\n", "UTF-8"},
+        {"při\n", "UTF-8"},
+        {".SH \\fIΕΠΙΛΟΓΗ\\fP\n", "UTF-8"},
+        {fortunes, "cp866"},
+        {fortunes + fortunes + fortunes, "cp866"},
+    };
+    for (const auto& [text, set] : texts) {
+        data.Write("in.txt", In(text, set));
+        auto result = Run({"-f", set, "-t", "UTF-8", "--repair", "--overwrite", "in.txt", "out.txt"});
+        EXPECT_EQ(result.ExitCode, 0) << text << result.Err;
+        EXPECT_EQ(result.Err, "") << text;
+        EXPECT_EQ(data.Read("out.txt"), text);
+        result = Run({"-f", set, "-t", set, "--repair", "-i", "in.txt"});
+        EXPECT_EQ(data.Read("in.txt"), In(text, set)) << text << result.Err;
+        result = Run({"--detect", "in.txt"});
+        EXPECT_EQ(result.Out.find("--repair"), std::string::npos) << result.Out;
+    }
+}
+
+// A page mostly of UTF-8 read as Latin-1 (its Ó a C1 control), beside lines written right:
+// every broken line is undone through UTF-8, short headings too, and no step between 8-bit
+// pages turns the whole text into something else ("nÃºmero" into "n√∫mero").
+TEST_F(RepairCommand, RepairsAPageMostlyOfUtf8ReadAsLatin1LineByLine) {
+    const std::string broken =
+        ".SH DESCRIPCIÓN\n"
+        "es el proceso que recuerda el nuevo propietario. Si después el mismo proceso\n"
+        "\\fB\\-\\-cleanup \\ número\\fP\n"
+        "Borra los semáforos.\n"
+        "envoltorio stat() de libfakeroot primero preguntará a faked por el\n"
+        ".SH \"VÉASE ADEMÁS\"\n";
+    const std::string clean = "Traducción de Rubén Porras Campo, mañana\n";
+    data.Write("page.1", Misread(broken, {{"UTF-8", "iso-8859-1"}}) + clean);
+    const auto result = Run({"-f", "UTF-8", "-t", "UTF-8", "--repair", "page.1", "out.1"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Err, "vkt-convert: page.1: repaired 6 lines: UTF-8 text that had been read as iso-8859-1 (1 step undone)\n");
+    EXPECT_EQ(data.Read("out.1"), broken + clean);
+}
+
 TEST_F(RepairCommand, RepairsOnlyTheBrokenLinesOfAMail) {
     const std::string clean = "Добрый день! Посылаю вам письмо, которое пришло вчера вечером.\n";
     const std::string quoted = "> Привет! Мы приедем в субботу утром, встречайте нас на вокзале.\n";

@@ -48,12 +48,13 @@ protected:
         tables.Write("b.tab", kTableB);
         tables.Write("c.tab", kTableSwap);
     }
+    // The texts hold controls, which no text holds: --force leaves out the check before converting.
     std::vector<std::string> Command(std::vector<std::string> args) const {
-        args.insert(args.begin(), {VKT_CONVERT_PATH, "-q", "--tables", tables.Path(), "-f", "a", "-t", "b"});
+        args.insert(args.begin(), {VKT_CONVERT_PATH, "-q", "--force", "--tables", tables.Path(), "-f", "a", "-t", "b"});
         return args;
     }
     std::vector<std::string> SwapCommand(std::vector<std::string> args) const {
-        args.insert(args.begin(), {VKT_CONVERT_PATH, "-q", "--tables", tables.Path(), "-f", "a", "-t", "c"});
+        args.insert(args.begin(), {VKT_CONVERT_PATH, "-q", "--force", "--tables", tables.Path(), "-f", "a", "-t", "c"});
         return args;
     }
     test::TempFolder tables, data;
