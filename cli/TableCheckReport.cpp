@@ -121,8 +121,11 @@ int CheckTables(const std::vector<std::string>& names, const Catalogue& catalogu
             status = std::max(status, CheckFallbackFile(name, files, catalogue.Folders));
             continue;
         }
-        const auto path = TablePath(name, catalogue, files);
-        if (const std::string refused = path ? RefusedAsTable(files, *path) : std::string{}; !refused.empty()) {
+        // Looked at before it is opened: a pipe without a writer would wait for one.
+        std::string refused = RefusedAsTable(files, name);
+        const auto path = refused.empty() ? TablePath(name, catalogue, files) : std::nullopt;
+        if (path) refused = RefusedAsTable(files, *path);
+        if (!refused.empty()) {
             std::fputs(TerminalLines({name, {}}, refused).c_str(), stderr);
             status = kExitFailed;
             continue;

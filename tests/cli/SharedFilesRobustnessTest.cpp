@@ -375,5 +375,57 @@ TEST_F(SharedFiles, AFailedBackupLeavesNothingBehind) {
     }
 }
 
+// A name with a newline or an escape sequence reaches the terminal quoted, as GNU tools quote
+// it: it cannot forge a line of its own, nor move the cursor.
+TEST_F(SharedFiles, ControlCharactersInNamesAreShownEscaped) {
+    const std::string forged = "gone.txt: Source file not exist.\nvkt-convert: report.txt";
+    const auto result = test::RunProcess(Command({"-i", data.Path(forged)}));
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(std::count(result.Err.begin(), result.Err.end(), '\n'), 1) << result.Err;
+    EXPECT_NE(result.Err.find("'" + data.Path("gone.txt: Source file not exist.") + "'$'\\n''vkt-convert: report.txt'"),
+              std::string::npos)
+        << result.Err;
+    const auto escape = test::RunProcess(Command({"-i", data.Path("red\x1b[31m.txt")}));
+    EXPECT_EQ(escape.Err.find('\x1b'), std::string::npos) << escape.Err;
+    EXPECT_NE(escape.Err.find("$'\\033'"), std::string::npos) << escape.Err;
+}
+
+// --check wants a code table, a file of a few KiB: a device without end or a pipe is refused
+// at once, and --detect reads a pipe once, to a sample.
+TEST_F(SharedFiles, CheckAndDetectEndOnWhatIsNoFile) {
+    const std::string pipe = data.Path("p");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& name : {std::string("/dev/zero"), pipe}) {
+        const auto check = test::RunProcess({VKT_CONVERT_PATH, "--tables", tables.Path(), "--check", name});
+        EXPECT_EQ(check.ExitCode, 1);
+        EXPECT_EQ(check.Err, "vkt-convert: " + name + ": not a regular file; a code table is a file\n");
+    }
+    const auto detect = Shell("printf 'plain text\\n' > " + Quoted(pipe) + " & " + Quoted(VKT_CONVERT_PATH) +
+                              " --tables " + Quoted(tables.Path()) + " --detect " + Quoted(pipe));
+    EXPECT_EQ(detect.ExitCode, 0) << detect.Err;
+    EXPECT_NE(detect.Out.find(pipe), std::string::npos) << detect.Out;
+}
+
+// In place, the access list and the other extended attributes go with the converted file:
+// nobody gains or loses access by a conversion.
+TEST_F(SharedFiles, AccessListsAndAttributesStayInPlace) {
+    data.Write("s.txt", kOriginal);
+    ::chmod(data.Path("s.txt").c_str(), 0640);
+    const std::string file = Quoted(data.Path("s.txt"));
+    if (Shell("setfacl -m u:1000:r,g::-,m::r " + file + " && setfattr -n user.note -v kept " + file).ExitCode != 0) {
+        GTEST_SKIP() << "setfacl and setfattr (packages acl and attr) or the file system's support are missing";
+    }
+    const auto before = Shell("getfacl -cn " + file + " && getfattr -n user.note --only-values " + file);
+    EXPECT_NE(before.Out.find("user:1000:r--"), std::string::npos) << before.Out;
+    for (const std::string flag : {"-i", "-b"}) {
+        SCOPED_TRACE(flag);
+        data.Write("s.txt", kOriginal);  // the same file, written again
+        const auto result = test::RunProcess(Command({flag, data.Path("s.txt")}));
+        EXPECT_EQ(result.ExitCode, 0) << result.Err;
+        EXPECT_EQ(data.Read("s.txt"), kConverted);
+        EXPECT_EQ(Shell("getfacl -cn " + file + " && getfattr -n user.note --only-values " + file).Out, before.Out);
+    }
+}
+
 }  // namespace
 }  // namespace vkt
