@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -183,31 +184,47 @@ bool IsPipe(const std::string& path) {
 }
 
 // A pipe as the destination, named or in the -d folder, is written as a stream (as > writes
-// it): the output reaches its reader whole, however large, and the pipe stays a pipe.
+// it): the program waits for the pipe's reader, which comes late, and the output reaches it
+// whole, small or large; the pipe stays a pipe.
 TEST_F(SharedFiles, APipeAsTheDestinationIsWrittenAsAStream) {
-    const std::string text = LargeText(200000);
-    data.Write("s.txt", text);
     std::filesystem::create_directory(data.Path("out"));
-    const struct {
-        std::string situation, pipe;
-        std::vector<std::string> args;
-    } cases[] = {
-        {"named", data.Path("p"), {data.Path("s.txt"), data.Path("p")}},
-        {"in the -d folder", data.Path("out/s.txt"), {"-d", data.Path("out"), data.Path("s.txt")}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.situation);
-        ASSERT_EQ(::mkfifo(c.pipe.c_str(), 0600), 0);
-        test::ProcessResult result;
-        std::thread run([&] { result = test::RunProcess(Command(c.args)); });
-        // The reader comes later: the program waits for it, as the shell's > would.
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const std::string received = ReadPipe(c.pipe);
-        run.join();
-        EXPECT_EQ(result.ExitCode, 0) << result.Err;
-        EXPECT_TRUE(received == Converted(text));
-        EXPECT_TRUE(IsPipe(c.pipe));
-        EXPECT_EQ(TemporaryNamesIn(data.Path()) + TemporaryNamesIn(data.Path("out")), 0u);
+    for (const std::size_t size : {10u, 200000u}) {
+        const std::string text = LargeText(size);
+        data.Write("s.txt", text);
+        const struct {
+            std::string situation, pipe;
+            std::vector<std::string> args;
+        } cases[] = {
+            {"named", data.Path("p"), {data.Path("s.txt"), data.Path("p")}},
+            {"in the -d folder", data.Path("out/s.txt"), {"-d", data.Path("out"), data.Path("s.txt")}},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.situation + " " + std::to_string(size));
+            std::filesystem::remove(c.pipe);
+            ASSERT_EQ(::mkfifo(c.pipe.c_str(), 0600), 0);
+            test::ProcessResult result;
+            std::thread run([&] { result = test::RunProcess(Command(c.args)); });
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            std::string received;
+            std::atomic<bool> read = false;
+            std::thread reader([&] {
+                received = ReadPipe(c.pipe);
+                read = true;
+            });
+            run.join();
+            // A program that did not wait for the reader has left it waiting for a writer.
+            while (!read) {
+                if (const int writer = ::open(c.pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); writer >= 0) {
+                    ::close(writer);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            reader.join();
+            EXPECT_EQ(result.ExitCode, 0) << result.Err;
+            EXPECT_TRUE(received == Converted(text)) << received.size() << " bytes received";
+            EXPECT_TRUE(IsPipe(c.pipe));
+            EXPECT_EQ(TemporaryNamesIn(data.Path()) + TemporaryNamesIn(data.Path("out")), 0u);
+        }
     }
     const auto toNull = test::RunProcess(Command({data.Path("s.txt"), "/dev/null"}));
     EXPECT_EQ(toNull.ExitCode, 0) << toNull.Err;
