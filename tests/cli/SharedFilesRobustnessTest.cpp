@@ -444,5 +444,27 @@ TEST_F(SharedFiles, AccessListsAndAttributesStayInPlace) {
     }
 }
 
+// Two runs with backups on one file at once: the file is converted once, its backup is its
+// original, and the run that came second says why it left the file alone.
+TEST_F(SharedFiles, TwoRunsOnOneFileAtOnce) {
+    const std::string text = LargeText(40 << 20);
+    data.Write("a.txt", text);
+    test::ProcessResult results[2];
+    std::thread first([&] { results[0] = test::RunProcess(Command({"-b", data.Path("a.txt")})); });
+    std::thread second([&] { results[1] = test::RunProcess(Command({"-b", data.Path("a.txt")})); });
+    first.join();
+    second.join();
+    EXPECT_TRUE(data.Read("a.txt") == Converted(text));
+    EXPECT_TRUE(data.Read("a.txt.bak") == text);
+    const std::string prefix = "vkt-convert: " + data.Path("a.txt") + ": ";
+    for (const auto& result : results) {
+        const bool leftAlone = result.Err == prefix + "is being converted by another run; left as it is\n" ||
+                               result.Err == prefix + "changed while it was converted; left as it is\n";
+        EXPECT_TRUE((result.ExitCode == 0 && result.Err.empty()) || (result.ExitCode == 1 && leftAlone))
+            << result.ExitCode << " " << result.Err;
+    }
+    EXPECT_EQ(NamesIn(data.Path()), (std::vector<std::string>{"a.txt", "a.txt.bak"}));
+}
+
 }  // namespace
 }  // namespace vkt
