@@ -393,6 +393,13 @@ int RunCommandLine(int argc, char** argv) {
         Complain("--check needs at least one TABLE");
         return kExitUsage;
     }
+    // An empty name would be taken as a name left out.
+    const bool emptyName = std::any_of(options.Names.begin(), options.Names.end(), [](const auto& n) { return n.empty(); });
+    if (emptyName || (app.count("--output") > 0 && options.Output.empty()) ||
+        (app.count("--output-dir") > 0 && options.OutputDir.empty())) {
+        Complain("an empty name is no file: give SOURCE, DESTINATION, -o and -d a name");
+        return kExitUsage;
+    }
     if (!options.List && !options.Detect && !options.Check) {
         if (options.Names.empty() && StandardInputIsTerminal()) {
             WriteText(stderr, kUsage);

@@ -9,6 +9,7 @@
 #include <vector>
 #include <string>
 
+#include "BatchSources.h"
 #include "CopyUnchanged.h"
 #include "Counted.h"
 #include "DetectSource.h"
@@ -115,6 +116,11 @@ public:
     // The files of a batch in groups: the outputs of a group wait in their temporary files
     // and take their places together (see OutputGroup).
     int RunAll(const std::vector<Job>& jobs) {
+        std::vector<std::string> sources;
+        for (const auto& job : jobs) sources.push_back(job.Source);
+        const BatchShape shape{options_.Backup || options_.InPlace, options_.Backup, options_.Backups};
+        checks_ = options_.IsBatch() ? CheckBatchSources(sources, shape, files_)
+                                     : std::vector<SourceCheck>(jobs.size());
         int worst = kExitCompleted;
         for (std::size_t next = 0; next < jobs.size();) {
             worst = std::max(worst, RunGroup(jobs, next));
@@ -156,6 +162,11 @@ private:
         for (; next < jobs.size() && !group.Full(); ++next) {
             const Job& job = jobs[next];
             const std::string& destination = job.Destination.empty() ? job.Source : job.Destination;
+            if (const SourceCheck& check = checks_[next]; check.Verdict != SourceVerdict::Convert) {
+                host_.ShowMessageAbout({job.Source, {}}, VerdictMessage(check));
+                statuses.push_back(VerdictFails(check) ? kExitFailed : kExitCompleted);
+                continue;
+            }
             if (names.contains(job.Source) || names.contains(destination)) break;
             const std::size_t before = group.Count();
             const auto repair =
@@ -193,6 +204,11 @@ private:
     // guarded: the source is checked first; a repair has found which set it is read in. A
     // completed output waits in group when there is one, else it is put in place at once.
     int Convert(const Job& job, FileSystem& files, const CharSet& from, OutputGroup* group, bool guarded = true) {
+        // Standard output appended to the source would grow it for as long as it is read.
+        if (job.Destination == kStandardOutputName && OutputIsTheSource(job.Source, files)) {
+            host_.ShowMessageAbout({job.Source, {}}, "the output is the source");
+            return kExitFailed;
+        }
         // An output folder that holds the source would have the output replace it.
         if (!options_.OutputDir.empty() && files.SameFile(job.Source, job.Destination)) {
             host_.ShowMessageAbout({job.Destination, {}},
@@ -244,6 +260,12 @@ private:
             case GuardTrip::OtherSet: break;
         }
         return "reads as " + CommandLineSetName(finding.ReadsAs) + " text, not as " + named;
+    }
+
+    static bool OutputIsTheSource(const std::string& source, FileSystem& files) {
+        const auto output = files.StampOf(kStandardOutputName);
+        const auto read = files.StampOf(source);
+        return output && read && output->Regular && output->SameFile(*read);
     }
 
     // One line when characters were replaced or transliterated; with --strict it says that
@@ -304,6 +326,7 @@ private:
     const MessageTexts texts_;
     ConversionSettings settings_;
     SourceGuard* guard_;
+    std::vector<SourceCheck> checks_;  // one for each job
     int stoppedBy_ = 0;
 };
 

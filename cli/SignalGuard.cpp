@@ -33,8 +33,8 @@ bool SignalGuard::CopyPermissions(const std::string& model, const std::string& f
     return UnderLock([&](FileSystem& below) { return below.CopyPermissions(model, file); });
 }
 
-bool SignalGuard::GiveNewFilePermissions(const std::string& file) {
-    return UnderLock([&](FileSystem& below) { return below.GiveNewFilePermissions(file); });
+bool SignalGuard::GiveNewFilePermissions(const std::string& model, const std::string& file) {
+    return UnderLock([&](FileSystem& below) { return below.GiveNewFilePermissions(model, file); });
 }
 
 bool SignalGuard::ReplaceFile(const std::string& from, const std::string& to) {

@@ -30,7 +30,7 @@ public:
     FileHandlePtr Create(const std::string& path) override;
     std::optional<TemporaryFile> CreateTemporaryBeside(const std::string& path) override;
     bool CopyPermissions(const std::string& model, const std::string& file) override;
-    bool GiveNewFilePermissions(const std::string& file) override;
+    bool GiveNewFilePermissions(const std::string& model, const std::string& file) override;
     bool ReplaceFile(const std::string& from, const std::string& to) override;
     bool LinkOrMove(const std::string& path, const std::string& to) override;
     bool WriteFileAtomically(const std::string& path, const std::string& content) override;

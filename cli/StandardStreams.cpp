@@ -64,13 +64,21 @@ StandardStreams::StandardStreams(FileSystem& files, std::size_t replayLimit) : F
     input_.Limit = replayLimit;
 }
 
+bool StandardStreams::IsNamedStream(const std::string& path) {
+    if (named_.contains(path)) return true;
+    const auto stamp = Below().StampOf(path);
+    return stamp && !stamp->Regular && !stamp->Folder;
+}
+
 bool StandardStreams::IsStream(const std::string& path) {
     lastOnStream_ = path == kStandardInputName || path == kStandardOutputName;
     return lastOnStream_;
 }
 
 bool StandardStreams::FileExists(const std::string& path) {
-    return IsStream(path) ? path == kStandardInputName : Below().FileExists(path);
+    if (IsStream(path)) return path == kStandardInputName;
+    // The file system's answer comes last, so that its reason stands for a name that fails.
+    return IsNamedStream(path) || Below().FileExists(path);
 }
 
 bool StandardStreams::DeleteFile(const std::string& path) { return !IsStream(path) && Below().DeleteFile(path); }
@@ -80,9 +88,18 @@ bool StandardStreams::RenameFile(const std::string& from, const std::string& to)
 }
 
 FileHandlePtr StandardStreams::OpenForReading(const std::string& path) {
-    if (!IsStream(path)) return Below().OpenForReading(path);
-    if (path != kStandardInputName) return nullptr;
-    return std::make_unique<ReplayedInput>(input_);
+    if (IsStream(path)) {
+        if (path != kStandardInputName) return nullptr;
+        return std::make_unique<ReplayedInput>(input_);
+    }
+    if (!IsNamedStream(path)) return Below().OpenForReading(path);
+    auto found = named_.find(path);
+    if (found == named_.end()) {
+        auto input = Below().OpenForReading(path);
+        if (!input) return nullptr;
+        found = named_.emplace(path, InputReplay{std::move(input), {}, input_.Limit, false}).first;
+    }
+    return std::make_unique<ReplayedInput>(found->second);
 }
 
 FileHandlePtr StandardStreams::Create(const std::string& path) {
@@ -101,8 +118,19 @@ bool StandardStreams::CopyPermissions(const std::string& model, const std::strin
     return !IsStream(model) && !IsStream(file) && Below().CopyPermissions(model, file);
 }
 
-bool StandardStreams::GiveNewFilePermissions(const std::string& file) {
-    return !IsStream(file) && Below().GiveNewFilePermissions(file);
+bool StandardStreams::GiveNewFilePermissions(const std::string& model, const std::string& file) {
+    const bool fromInput = model == kStandardInputName;
+    return !IsStream(file) && Below().GiveNewFilePermissions(fromInput ? std::string{} : model, file);
+}
+
+FileHandlePtr StandardStreams::OpenForWritingOnly(const std::string& path) {
+    if (!IsStream(path)) return Below().OpenForWritingOnly(path);
+    return path == kStandardOutputName ? StandardOutput() : nullptr;
+}
+
+std::optional<FileStamp> StandardStreams::StampOf(const std::string& path) {
+    if (!IsStream(path)) return Below().StampOf(path);
+    return (path == kStandardInputName ? StandardInput() : StandardOutput())->Stamp();
 }
 
 bool StandardStreams::IsOtherThanFile(const std::string& path) { return IsStream(path) || Below().IsOtherThanFile(path); }
@@ -115,8 +143,9 @@ bool StandardStreams::LinkOrMove(const std::string& path, const std::string& to)
     return !IsStream(path) && !IsStream(to) && Below().LinkOrMove(path, to);
 }
 
-std::string StandardStreams::ResolveLink(const std::string& path) {
-    return IsStream(path) ? path : Below().ResolveLink(path);
+std::optional<std::string> StandardStreams::ResolveLink(const std::string& path) {
+    if (IsStream(path)) return path;
+    return Below().ResolveLink(path);
 }
 
 bool StandardStreams::SameFile(const std::string& a, const std::string& b) {

@@ -1,6 +1,7 @@
 #include "TableCheckReport.h"
 
 #include "ConsoleText.h"
+#include "TerminalText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -76,14 +77,14 @@ std::optional<std::string> TablePath(const std::string& name, const Catalogue& c
 }  // namespace
 
 std::string TableCheckReport(const std::string& name, const TableCheck& check) {
-    std::string text = name + ": " +
+    std::string text = QuotedForTerminal(name) + ": " +
                        (check.Description.empty() ? "no description (the first line does not begin with #)"
-                                                  : check.Description) + "\n";
+                                                  : EscapedForTerminal(check.Description)) + "\n";
     text += "  " + Counted(check.EntryLines, "entry line", "entry lines") +
             (check.EntryLines == 0 ? ": the table converts nothing" : "") + "\n";
     for (const auto& line : check.NotEntries) {
         text += "  line " + std::to_string(line.Number) + " is not an entry line (UUUU CC, as in 0410 C0): \"" +
-                line.Text + "\"\n";
+                EscapedForTerminal(line.Text) + "\"\n";
     }
     text += RepeatLines("code", check.RepeatedCodes, 2);
     text += RepeatLines("unit", check.RepeatedUnits, 4);
@@ -98,6 +99,22 @@ std::string TableCheckReport(const std::string& name, const TableCheck& check) {
     return text;
 }
 
+namespace {
+
+// A code table is a file of a few KiB: a pipe or a device (/dev/zero) would be read without
+// end, and a file far larger than any table is no table.
+constexpr std::uint64_t kLargestTable = 1 << 20;
+
+std::string RefusedAsTable(FileSystem& files, const std::string& path) {
+    const auto stamp = files.StampOf(path);
+    if (!stamp) return {};  // the check says that it cannot be read
+    if (!stamp->Regular) return "not a regular file; a code table is a file";
+    if (stamp->Size > kLargestTable) return "larger than 1 MiB: too large for a code table";
+    return {};
+}
+
+}  // namespace
+
 int CheckTables(const std::vector<std::string>& names, const Catalogue& catalogue, FileSystem& files) {
     int status = kExitCompleted;
     for (const auto& name : names) {
@@ -105,7 +122,15 @@ int CheckTables(const std::vector<std::string>& names, const Catalogue& catalogu
             status = std::max(status, CheckFallbackFile(name, files, catalogue.Folders));
             continue;
         }
-        const auto path = TablePath(name, catalogue, files);
+        // Looked at before it is opened: a pipe without a writer would wait for one.
+        std::string refused = RefusedAsTable(files, name);
+        const auto path = refused.empty() ? TablePath(name, catalogue, files) : std::nullopt;
+        if (path) refused = RefusedAsTable(files, *path);
+        if (!refused.empty()) {
+            std::fputs(TerminalLines({name, {}}, refused).c_str(), stderr);
+            status = kExitFailed;
+            continue;
+        }
         auto check = path ? CheckCodeTable(files, *path) : std::nullopt;
         if (!check) {
             WriteText(stderr, TerminalLines({name, {}}, "cannot read this code table"));

@@ -1,6 +1,7 @@
 #include "TerminalHost.h"
 
 #include "ConsoleText.h"
+#include "TerminalText.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -30,12 +31,12 @@ std::vector<std::string> TextLines(const std::string& text) {
 }  // namespace
 
 std::string TerminalLines(const MessageSubject& subject, const std::string& text) {
-    const std::string lead = kPrefix + (subject.File.empty() ? std::string{} : subject.File + ": ");
+    const std::string lead = kPrefix + (subject.File.empty() ? std::string{} : QuotedForTerminal(subject.File) + ": ");
     std::string out;
     const auto lines = TextLines(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        out += lead + lines[i];
-        if (i == 0 && !subject.Reason.empty()) out += " (" + subject.Reason + ")";
+        out += lead + EscapedForTerminal(lines[i]);
+        if (i == 0 && !subject.Reason.empty()) out += " (" + EscapedForTerminal(subject.Reason) + ")";
         out += '\n';
     }
     return out;

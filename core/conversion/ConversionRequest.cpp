@@ -1,5 +1,9 @@
 #include "conversion/ConversionRequest.h"
 
+#include <algorithm>
+#include <charconv>
+#include <system_error>
+
 namespace vkt {
 
 std::string StripQuotes(std::string_view text) {
@@ -10,15 +14,40 @@ std::string StripQuotes(std::string_view text) {
 
 std::string BackupNameOf(std::string_view sourceName) { return std::string(sourceName) + ".bak"; }
 
+namespace {
+
+// The highest N of the names "simple.~N~" in simple's folder; 0 when there is none.
+unsigned HighestBackupNumber(FileSystem& files, const std::string& simple) {
+#ifdef _WIN32
+    const auto separator = simple.find_last_of("\\/");
+#else
+    const auto separator = simple.find_last_of('/');
+#endif
+    const std::string folder = separator == std::string::npos ? std::string{} : simple.substr(0, separator + 1);
+    const std::string prefix = simple.substr(folder.size()) + ".~";
+    unsigned highest = 0;
+    for (const auto& name : files.NamesBeginning(folder, prefix)) {
+        const std::string_view number = std::string_view(name).substr(prefix.size());
+        if (number.size() < 2 || number.size() > 10 || !number.ends_with('~')) continue;
+        unsigned value = 0;
+        const auto digits = number.substr(0, number.size() - 1);
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (error == std::errc{} && end == digits.data() + digits.size() && digits.front() != '0') {
+            highest = std::max(highest, value);
+        }
+    }
+    return highest;
+}
+
+}  // namespace
+
 std::string ChooseBackupName(FileSystem& files, const std::string& sourceName, BackupControl control) {
     const std::string simple = BackupNameOf(sourceName);
-    const auto numbered = [&](unsigned number) { return simple + ".~" + std::to_string(number) + "~"; };
     if (control == BackupControl::Simple) return simple;
-    if (control == BackupControl::Existing && !files.FileExists(numbered(1))) return simple;
-    if (control == BackupControl::Numbered && !files.FileExists(simple)) return simple;
-    unsigned number = 1;
-    while (files.FileExists(numbered(number))) ++number;
-    return numbered(number);
+    const unsigned highest = HighestBackupNumber(files, simple);
+    if (control == BackupControl::Existing && highest == 0) return simple;
+    if (control == BackupControl::Numbered && highest == 0 && !files.FileExists(simple)) return simple;
+    return simple + ".~" + std::to_string(highest + 1) + "~";
 }
 
 }  // namespace vkt

@@ -12,8 +12,8 @@ namespace vkt {
 // Which name the original gets when it is kept: the convention of GNU cp and mv.
 enum class BackupControl {
     Simple,    // NAME.bak, replacing an older one
-    Numbered,  // NAME.bak while there is none, then NAME.bak.~1~, NAME.bak.~2~ ...
-    Existing,  // numbered when numbered backups exist already, simple otherwise
+    Numbered,  // NAME.bak while there is none, then NAME.bak.~N~, N one above the highest there
+    Existing,  // numbered when any numbered backup exists already, simple otherwise
 };
 
 struct ConversionRequest {
@@ -36,8 +36,8 @@ enum class ConversionMode {
 std::string StripQuotes(std::string_view text);
 
 std::string BackupNameOf(std::string_view sourceName);
-// The name the original of sourceName is kept under. A numbered backup takes the first number
-// that no file has.
+// The name the original of sourceName is kept under. A numbered backup takes the number one
+// above the highest of those there, as GNU cp does, so that the newest is always the highest.
 std::string ChooseBackupName(FileSystem& files, const std::string& sourceName, BackupControl control);
 
 }  // namespace vkt

@@ -179,10 +179,7 @@ StreamOutcome StreamRun::Run() {
         carried = length - used;
         std::memmove(input_.get(), input_.get() + used, carried);
     }
-    const std::uint64_t sourceBytes = markLength_ + textRead;
-    if (options_.SourceSize && (sourceBytes != *options_.SourceSize || source_.Size() != options_.SourceSize)) {
-        return StreamOutcome::ReadFailed;
-    }
+    if (options_.SourceSize && source_.Size() != options_.SourceSize) return StreamOutcome::SourceChanged;
     return StreamOutcome::Completed;
 }
 

@@ -17,7 +17,12 @@
 
 namespace vkt {
 
-enum class StreamOutcome { Completed, ReadFailed, WriteFailed };
+enum class StreamOutcome {
+    Completed,
+    ReadFailed,
+    WriteFailed,
+    SourceChanged,  // the source's size at the end differs from its size at the start
+};
 
 // The direction and the default character come with the maps.
 struct StreamOptions {
@@ -26,7 +31,7 @@ struct StreamOptions {
     bool SourceBigEndian = false;       // a UTF-16 source is UTF-16BE: read high byte first
     bool DestinationBigEndian = false;  // UTF-16 output is UTF-16BE: written high byte first
     // The source's size when it is known: the progress maximum, and the check that the
-    // source did not change while it was read. A pipe has none.
+    // source did not change its size while it was read. A pipe has none.
     std::optional<std::uint64_t> SourceSize;
     // Every line end of the output written so (CR LF, a lone CR and a lone LF of the source
     // are each one line end); without it line ends stay as they are.
@@ -47,9 +52,10 @@ struct StreamResult {
 // (big-endian); without a mark it is read big-endian when its zero bytes say so, else
 // little-endian. It is written as FF FE and little-endian units. "UTF-16BE" text is read
 // big-endian after a mark FE FF or without one, and written big-endian without a mark. UTF-8 text is read after a mark EF BB BF or without one.
-// An empty source gives an empty destination, without a mark. A source whose size differs
-// from the size given ends the conversion as ReadFailed, so that no output that lacks some
-// of its text ever replaces it.
+// An empty source gives an empty destination, without a mark. The source is read to its end
+// whatever its size says (a file of /proc has none, one of /sys a page): a source whose size
+// at the end differs from the size given ends the conversion as SourceChanged, so that no
+// output that lacks some of its text ever replaces it.
 StreamResult ConvertStream(FileHandle& source, FileHandle& destination, const ConversionMaps& maps,
                            const StreamOptions& options, ProgressSink& progress);
 

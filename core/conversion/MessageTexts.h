@@ -54,6 +54,11 @@ inline constexpr const char* kProgramTitle = "vkt " VKT_VERSION;
 inline constexpr const char* kWorkingCaption = "vkt " VKT_VERSION " - Working...";
 inline constexpr const char* kSourceMissingText = "Source file not exist.";
 inline constexpr const char* kSourceMissingCaption = "Error";
+// What keeps a file as it is although nothing failed.
+inline constexpr const char* kSourceChangedText = "changed while it was converted; left as it is";
+inline constexpr const char* kSourceChangedWhileReadText = "changed while it was read; not converted";
+inline constexpr const char* kNotARegularFileText = "not a regular file; it cannot be converted in place";
+inline constexpr const char* kBeingConvertedText = "is being converted by another run; left as it is";
 // The line break inside message texts: LF, then CR.
 inline constexpr const char* kMessageLineBreak = "\n\r";
 

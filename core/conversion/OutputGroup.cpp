@@ -18,10 +18,25 @@ bool RetryUntilDone(Action action, const std::string& file, const std::string& m
     return true;
 }
 
+// The output will not take its place: its temporary file goes, and a temporary file that
+// cannot be removed is named.
+void DropTemporary(const PendingOutput& output, const ConversionServices& services) {
+    if (services.Files.DeleteFile(output.Temporary)) return;
+    services.Host.ShowMessageAbout({output.Temporary, services.Files.FailureReason()}, services.Texts.CantDelete);
+}
+
 RunEnd WriteFailure(const PendingOutput& output, const std::string& reason, const ConversionServices& services) {
     services.Host.ShowMessageAbout({output.OutputName, reason}, services.Texts.WriteError);
-    services.Files.DeleteFile(output.Temporary);
+    DropTemporary(output, services);
     return RunEnd::WriteFailed;
+}
+
+// In place, the source must be the file that was read, as it was read: an edit saved while it
+// was converted (or a file put under its name) would be lost under the output.
+bool SourceUnchanged(const PendingOutput& output, FileSystem& files) {
+    if (!output.SourceStamp) return true;
+    const auto now = files.StampOf(output.Target);
+    return now && *now == *output.SourceStamp;
 }
 
 // The original becomes the backup, replacing an older one in one step; it keeps its own name
@@ -55,9 +70,12 @@ RunEnd Replace(const PendingOutput& output, const ConversionServices& services) 
                        services)) {
         return RunEnd::Completed;
     }
-    files.DeleteFile(output.Temporary);
-    if (output.Mode == ConversionMode::KeepBackup && !files.FileExists(output.Target)) {
-        files.RenameFile(output.Backup, output.Target);
+    DropTemporary(output, services);
+    // The original comes back under its name; where it cannot, the message says where it is.
+    if (output.Mode == ConversionMode::KeepBackup && !files.FileExists(output.Target) &&
+        !files.RenameFile(output.Backup, output.Target)) {
+        services.Host.ShowMessageAbout({output.Backup, files.FailureReason()},
+                                       BackupRenameFailureMessage(services.Texts, output.Backup, output.Target));
     }
     return RunEnd::NotPutInPlace;
 }
@@ -87,7 +105,13 @@ std::vector<RunEnd> OutputGroup::PutInPlace(const ConversionServices& services) 
             ends.push_back(PutOneInPlace(output, services));
             if (ends.back() == RunEnd::Completed && output.ReplacesAFile) placed.push_back(output.Target);
         }
-        if (!placed.empty()) files.FlushFolders(placed);
+        // The outputs are in place; only a crash could still lose their new names.
+        if (!placed.empty() && !files.FlushFolders(placed)) {
+            services.Host.ShowMessageAbout({placed.front(), files.FailureReason()}, services.Texts.WriteError);
+            for (std::size_t i = 0; i < ends.size(); ++i) {
+                if (ends[i] == RunEnd::Completed && outputs_[i].ReplacesAFile) ends[i] = RunEnd::WriteFailed;
+            }
+        }
     }
     outputs_.clear();
     bytes_ = 0;
@@ -96,12 +120,17 @@ std::vector<RunEnd> OutputGroup::PutInPlace(const ConversionServices& services) 
 
 RunEnd OutputGroup::PutOneInPlace(const PendingOutput& output, const ConversionServices& services) {
     FileSystem& files = services.Files;
+    if (!SourceUnchanged(output, files)) {
+        services.Host.ShowMessageAbout({output.SourceName, {}}, kSourceChangedText);
+        DropTemporary(output, services);
+        return RunEnd::SourceChanged;
+    }
     const bool permitted = output.ReplacesAFile ? files.CopyPermissions(output.Target, output.Temporary)
-                                                : files.GiveNewFilePermissions(output.Temporary);
+                                                : files.GiveNewFilePermissions(output.SourceName, output.Temporary);
     if (!permitted) return WriteFailure(output, files.FailureReason(), services);
     if (output.Mode == ConversionMode::KeepBackup) {
         if (const RunEnd saved = SaveOriginal(output, services); saved != RunEnd::Completed) {
-            files.DeleteFile(output.Temporary);
+            DropTemporary(output, services);
             return saved;
         }
     }

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,10 @@ struct PendingOutput {
     std::string OutputName;     // named when the output cannot be put in place
     bool ReplacesAFile = true;  // a file stands under Target: it gets that file's permissions
     std::uint64_t Size = 0;
+    // In place: the source as it was read; Target must still be that, unchanged, when the
+    // output replaces it. Its handle holds the source's lock until then.
+    std::optional<FileStamp> SourceStamp;
+    std::shared_ptr<FileHandle> SourceLock;
 };
 
 class OutputGroup {

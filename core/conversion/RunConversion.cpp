@@ -51,6 +51,7 @@ RunEnd EndOf(StreamOutcome outcome) {
     switch (outcome) {
     case StreamOutcome::ReadFailed: return RunEnd::ReadFailed;
     case StreamOutcome::WriteFailed: return RunEnd::WriteFailed;
+    case StreamOutcome::SourceChanged: return RunEnd::SourceChanged;
     case StreamOutcome::Completed: break;
     }
     return RunEnd::Completed;
@@ -77,6 +78,9 @@ RunEnd ConvertBusy(FileHandle& source, FileHandle& output, const std::string& ou
     if (converted.Outcome == StreamOutcome::ReadFailed) {
         services.Host.ShowMessageAbout({request.SourceName, source.FailureReason()}, services.Texts.ReadError);
     }
+    if (converted.Outcome == StreamOutcome::SourceChanged) {
+        services.Host.ShowMessageAbout({request.SourceName, {}}, kSourceChangedWhileReadText);
+    }
     if (converted.Outcome == StreamOutcome::WriteFailed) {
         services.Host.ShowMessageAbout({outputName, output.FailureReason()}, services.Texts.WriteError);
     }
@@ -87,11 +91,12 @@ bool Refused(const ConversionSettings& settings, const ReplacementReport& replac
     return settings.RefuseReplacements && replacements.Count > 0;
 }
 
-// A destination that is no file (a device, a pipe, standard output) is written directly.
+// A destination that is no file (a device, a pipe, standard output) is written directly, opened
+// for writing only, as the shell's > opens it: a pipe then waits for its reader.
 RunEnd ConvertToDevice(FileHandle& source, const ConversionRequest& request, const ConversionSettings& settings,
                        const ConversionMaps& maps, const ConversionServices& services,
                        RunResult& result) {
-    auto destination = services.Files.Create(request.DestinationName);
+    auto destination = services.Files.OpenForWritingOnly(request.DestinationName);
     if (!destination) {
         services.Host.ShowMessageAbout({request.DestinationName, services.Files.FailureReason()},
                                        CreationFailureMessage(services.Texts, request.DestinationName));
@@ -122,7 +127,9 @@ RunEnd ConvertToTemporary(FileHandle& source, PendingOutput& output, const std::
     output.Size = temporary->Handle->Size().value_or(0);
     temporary->Handle.reset();
     if (end == RunEnd::Completed && Refused(settings, result.Replacements)) end = RunEnd::ReplacementsRefused;
-    if (end != RunEnd::Completed) files.DeleteFile(output.Temporary);
+    if (end != RunEnd::Completed && !files.DeleteFile(output.Temporary)) {
+        services.Host.ShowMessageAbout({output.Temporary, files.FailureReason()}, services.Texts.CantDelete);
+    }
     return end;
 }
 
@@ -133,18 +140,25 @@ RunEnd ConvertToSeparateFile(const ConversionRequest& request, const ConversionS
                              const ConversionMaps& maps, const ConversionServices& services,
                              RunResult& result, PendingOutput& output) {
     FileSystem& files = services.Files;
-    if (const RunEnd asked = AskBeforeOverwriting(request, services); asked != RunEnd::Completed) return asked;
+    const bool device = files.IsOtherThanFile(request.DestinationName);
+    if (!device) {
+        if (const RunEnd asked = AskBeforeOverwriting(request, services); asked != RunEnd::Completed) return asked;
+    }
     auto source = files.OpenForReading(request.SourceName);
     if (!source) {
         services.Host.ShowMessageAbout({request.SourceName, files.FailureReason()},
                                        SourceOpenFailureMessage(services.Texts, request.SourceName));
         return RunEnd::SourceOpenFailed;
     }
-    if (files.IsOtherThanFile(request.DestinationName)) {
-        return ConvertToDevice(*source, request, settings, maps, services, result);
+    if (device) return ConvertToDevice(*source, request, settings, maps, services, result);
+    const auto target = files.ResolveLink(request.DestinationName);
+    if (!target) {
+        services.Host.ShowMessageAbout({request.DestinationName, files.FailureReason()},
+                                       CreationFailureMessage(services.Texts, request.DestinationName));
+        return RunEnd::CreateFailed;
     }
     output.Mode = ConversionMode::SeparateFile;
-    output.Target = files.ResolveLink(request.DestinationName);
+    output.Target = *target;
     output.SourceName = request.SourceName;
     output.OutputName = request.DestinationName;
     output.ReplacesAFile = files.FileExists(output.Target);
@@ -165,13 +179,18 @@ struct InPlaceNames {
     std::string Backup;  // KeepBackup: where the original goes
 };
 
-InPlaceNames InPlaceNamesFor(ConversionMode mode, const ConversionRequest& request, const ConversionServices& services) {
+// nullopt for a link that is not to be followed.
+std::optional<InPlaceNames> InPlaceNamesFor(ConversionMode mode, const ConversionRequest& request,
+                                            const ConversionServices& services) {
     if (mode == ConversionMode::KeepBackup) {
-        const std::string target = services.Files.ResolveLink(request.SourceName);
-        return {target, ChooseBackupName(services.Files, target, request.Backups)};
+        const auto target = services.Files.ResolveLink(request.SourceName);
+        if (!target) return std::nullopt;
+        return InPlaceNames{*target, ChooseBackupName(services.Files, *target, request.Backups)};
     }
     // Two names of one file: the output goes under the name the user asked to write.
-    return {services.Files.ResolveLink(request.DestinationName), {}};
+    const auto target = services.Files.ResolveLink(request.DestinationName);
+    if (!target) return std::nullopt;
+    return InPlaceNames{*target, {}};
 }
 
 // The folder that holds a file, as the user can find it: its folder part, or the current
@@ -186,26 +205,48 @@ std::string FolderHolding(const std::string& path, FileSystem& files) {
 }
 
 // The output goes to a new temporary file beside the target; once it is flushed and has the
-// target's permissions, it replaces the target (see OutputGroup).
+// target's permissions, it replaces the target (see OutputGroup), if the source is still as it
+// was read. A pipe or a device has no place to be replaced in.
 RunEnd ConvertInPlace(ConversionMode mode, const ConversionRequest& request, const ConversionSettings& settings,
                       const ConversionMaps& maps, const ConversionServices& services, RunResult& result,
                       PendingOutput& output) {
     FileSystem& files = services.Files;
-    const InPlaceNames names = InPlaceNamesFor(mode, request, services);
-    auto source = files.OpenForReading(request.SourceName);
-    if (!source) {
-        services.Host.ShowMessageAbout({request.SourceName, files.FailureReason()},
-                                       SourceOpenFailureMessage(services.Texts, request.SourceName));
-        return RunEnd::SourceOpenFailed;
-    }
-    if (!files.MayWrite(names.Target)) {
+    const auto names = InPlaceNamesFor(mode, request, services);
+    if (!names) {
         services.Host.ShowMessageAbout({request.SourceName, files.FailureReason()},
                                        UnwritableSourceMessage(services.Texts, request.SourceName));
         return RunEnd::SourceNotWritable;
     }
-    output = {mode, {}, names.Target, names.Backup, request.SourceName, names.Target, true, 0};
+    if (files.IsOtherThanFile(names->Target)) {
+        services.Host.ShowMessageAbout({request.SourceName, {}}, kNotARegularFileText);
+        return RunEnd::NotRegularFile;
+    }
+    auto opened = files.OpenForReading(request.SourceName);
+    if (!opened) {
+        services.Host.ShowMessageAbout({request.SourceName, files.FailureReason()},
+                                       SourceOpenFailureMessage(services.Texts, request.SourceName));
+        return RunEnd::SourceOpenFailed;
+    }
+    if (!files.MayWrite(names->Target)) {
+        services.Host.ShowMessageAbout({request.SourceName, files.FailureReason()},
+                                       UnwritableSourceMessage(services.Texts, request.SourceName));
+        return RunEnd::SourceNotWritable;
+    }
+    // A handle that stands for no file of its own (a repaired text) leaves the stamp to the name.
+    auto stamp = opened->Stamp();
+    if (!stamp) stamp = files.StampOf(names->Target);
+    // The lock, where the system has it, keeps another run that converts the same file at the
+    // same moment from taking the original for its backup after this run has replaced it.
+    const LockResult lock = opened->LockForConverting();
+    if (lock == LockResult::HeldByAnother) {
+        services.Host.ShowMessageAbout({request.SourceName, {}}, kBeingConvertedText);
+        return RunEnd::SourceBusy;
+    }
+    const std::shared_ptr<FileHandle> source(std::move(opened));
+    output = {mode, {}, names->Target, names->Backup, request.SourceName, names->Target, true, 0, stamp,
+              lock == LockResult::Locked ? source : nullptr};
     return ConvertToTemporary(*source, output,
-                              TemporaryCreationFailureMessage(services.Texts, FolderHolding(names.Target, files)),
+                              TemporaryCreationFailureMessage(services.Texts, FolderHolding(names->Target, files)),
                               request, settings, maps, services, result);
 }
 

@@ -34,6 +34,9 @@ enum class RunEnd {
     WriteFailed,
     NotPutInPlace,       // converted, but the user cancelled replacing the source
     GuardDeclined,       // the source reads as text in another set, and the user cancelled
+    SourceChanged,       // in place: the source was written or replaced while it was converted
+    SourceBusy,          // in place: another run converts the source at this moment
+    NotRegularFile,      // in place: the source is a pipe or a device
     ReplacementsRefused, // characters were replaced and the settings refuse that: the output
                          // is removed and the source stays as it was; no message is shown
 };

@@ -7,16 +7,21 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <dirent.h>
 
 #include <array>
+#include <atomic>
+#include <thread>
 #include <climits>
 #include <map>
 #include <set>
 #include <random>
+#include <string_view>
 #include <system_error>
 
 namespace vkt {
@@ -29,13 +34,32 @@ public:
     template <typename Result>
     Result Judge(Result result) {
         error_ = static_cast<bool>(result) ? 0 : errno;
+        explained_.clear();
         return result;
     }
-    std::string Reason() const { return error_ == 0 ? std::string{} : std::generic_category().message(error_); }
+    // A failure whose reason the program words itself, where errno would mislead.
+    template <typename Result>
+    Result Explain(Result result, std::string reason) {
+        error_ = errno == 0 ? EINVAL : errno;
+        explained_ = std::move(reason);
+        return result;
+    }
+    std::string Reason() const {
+        if (!explained_.empty()) return explained_;
+        return error_ == 0 ? std::string{} : std::generic_category().message(error_);
+    }
 
 private:
     int error_ = 0;
+    std::string explained_;
 };
+
+FileStamp StampFrom(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+            static_cast<std::uint64_t>(info.st_size < 0 ? 0 : info.st_size),
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+            S_ISREG(info.st_mode), S_ISDIR(info.st_mode)};
+}
 
 // A file opened by name, or one of the process's standard streams, which is only read or
 // written forward: it is never sized, sought, flushed to the disk or closed here.
@@ -50,12 +74,30 @@ public:
     PosixFile(const PosixFile&) = delete;
     PosixFile& operator=(const PosixFile&) = delete;
 
+    // A pipe or a device opened by name has no size either: it is read to its end.
     std::optional<std::uint64_t> Size() override {
         errno = ESPIPE;
         if (kind_ == FileKind::Stream) return last_.Judge(std::optional<std::uint64_t>{});
         struct stat info {};
         if (::fstat(fd_, &info) != 0 || info.st_size < 0) return last_.Judge(std::optional<std::uint64_t>{});
+        errno = ESPIPE;
+        if (!S_ISREG(info.st_mode)) return last_.Judge(std::optional<std::uint64_t>{});
         return last_.Judge(std::optional{static_cast<std::uint64_t>(info.st_size)});
+    }
+
+    std::optional<FileStamp> Stamp() override {
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0) return last_.Judge(std::optional<FileStamp>{});
+        return last_.Judge(std::optional{StampFrom(info)});
+    }
+
+    LockResult LockForConverting() override {
+        if (kind_ == FileKind::Stream) return LockResult::Unsupported;
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EINTR) continue;
+            return errno == EWOULDBLOCK ? LockResult::HeldByAnother : LockResult::Unsupported;
+        }
+        return LockResult::Locked;
     }
 
     bool Seek(std::uint64_t offset) override {
@@ -164,25 +206,45 @@ bool MoveAcrossFileSystems(const std::string& from, const std::string& to) {
     return ::unlink(from.c_str()) == 0;
 }
 
-// Opened again by name, so that a file closed after writing can be flushed later.
-bool FlushFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool flushed = ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return flushed;
-}
+// Flushes side by side; more would only queue at the device.
+constexpr std::size_t kFlushThreads = 8;
 
-// Everything written to the file system that holds the file, in one call; false where the
-// system has no such call, so that the files are flushed one by one instead.
-bool FlushFileSystemOf(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool flushed = ::syncfs(fd) == 0;
-    ::close(fd);
-    return flushed;
+// The files' data and sizes on the disk. Their writing is started for all of them first, and
+// they are then flushed from a few threads at once, so that the file system joins their
+// flushes into few journal commits: about the cost of one flush of them all, without waiting
+// for what other programs have written to the same file system.
+bool FlushEach(const std::vector<std::string>& paths) {
+    std::vector<int> open;
+    bool opened = true;
+    for (const auto& path : paths) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            opened = false;
+            break;
+        }
+        open.push_back(fd);
+        // Only a head start: the flush below is what counts.
+        [[maybe_unused]] const int started = ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+    std::atomic<std::size_t> next = 0;
+    std::atomic<int> failure = 0;
+    const auto flushRest = [&] {
+        for (std::size_t i = next++; opened && i < open.size(); i = next++) {
+            if (::fsync(open[i]) != 0) failure = errno;
+        }
+    };
+    std::vector<std::thread> helpers;
+    try {
+        for (std::size_t i = 1; i < std::min<std::size_t>(kFlushThreads, open.size()); ++i) helpers.emplace_back(flushRest);
+    } catch (const std::system_error&) {
+        // As many as there are: this thread flushes the rest.
+    }
+    flushRest();
+    for (auto& helper : helpers) helper.join();
+    const int error = opened ? failure.load() : errno;
+    for (const int fd : open) ::close(fd);
+    errno = error;
+    return opened && error == 0;
 }
 
 // The mask of permission bits that new files lose, read without changing it where the
@@ -225,6 +287,33 @@ std::string RandomPart() {
     return part;
 }
 
+// In a sticky folder that everyone may write, the user may follow, move or remove only what
+// he or the folder's owner owns (root may move and remove everything, but follows no more
+// than others: the system's rule for links holds for root too).
+struct FolderRule {
+    bool Shared = false;  // sticky and writable by all
+    uid_t Owner = 0;
+};
+
+FolderRule RuleOfFolderOf(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    struct stat info {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &info) != 0) return {};
+    return {(info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0, info.st_uid};
+}
+
+bool MayTakeNamesAway(const std::string& path) {
+    const FolderRule rule = RuleOfFolderOf(path);
+    struct stat info {};
+    if (!rule.Shared || ::geteuid() == 0 || ::lstat(path.c_str(), &info) != 0) return true;
+    return info.st_uid == ::geteuid() || rule.Owner == ::geteuid();
+}
+
+bool MayFollow(const std::string& link, const struct stat& info) {
+    const FolderRule rule = RuleOfFolderOf(link);
+    return !rule.Shared || info.st_uid == rule.Owner || info.st_uid == ::geteuid();
+}
+
 // The file system cannot give a file a second name, so a move has to do instead.
 bool HasNoHardLinks(int error) { return error == EPERM || error == EOPNOTSUPP || error == EMLINK || error == ENOSYS; }
 
@@ -238,6 +327,12 @@ bool LinkReplacing(const std::string& path, const std::string& to, bool& unsuppo
         file.st_ino == other.st_ino) {
         return true;
     }
+    // The spare name could be neither renamed nor removed again: in a sticky folder only the
+    // file's owner, the folder's owner or root may take a name of it away.
+    if (!MayTakeNamesAway(path)) {
+        errno = EPERM;
+        return false;
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string spare = FolderOf(to) + kTemporaryPrefix + RandomPart() + kTemporarySuffix;
         if (::link(path.c_str(), spare.c_str()) != 0) {
@@ -250,6 +345,68 @@ bool LinkReplacing(const std::string& path, const std::string& to, bool& unsuppo
         return false;
     }
     return false;
+}
+
+// Owner and group only where the user may give them; the group alone is often allowed. The
+// mode comes last, since a change of owner clears the set-id bits.
+bool CopyOwnerAndMode(const std::string& model, const std::string& file) {
+    struct stat info {};
+    if (::stat(model.c_str(), &info) != 0) return false;
+    if (::chown(file.c_str(), info.st_uid, info.st_gid) != 0) {
+        [[maybe_unused]] const int ignored = ::chown(file.c_str(), static_cast<uid_t>(-1), info.st_gid);
+    }
+    return ::chmod(file.c_str(), info.st_mode & 07777) == 0;
+}
+
+// The names of a file's extended attributes; nullopt with errno set when they cannot be
+// listed. A file system without them has none.
+std::optional<std::vector<std::string>> AttributeNames(const std::string& path) {
+    for (;;) {
+        const ssize_t length = ::listxattr(path.c_str(), nullptr, 0);
+        if (length < 0) {
+            if (errno == ENOTSUP || errno == ENOSYS) return std::vector<std::string>{};
+            return std::nullopt;
+        }
+        std::string list(static_cast<std::size_t>(length), '\0');
+        const ssize_t got = ::listxattr(path.c_str(), list.data(), list.size());
+        if (got < 0 && errno == ERANGE) continue;  // an attribute came meanwhile
+        if (got < 0) return std::nullopt;
+        std::vector<std::string> names;
+        for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
+            names.emplace_back(list.c_str() + at);
+            at += names.back().size() + 1;
+        }
+        return names;
+    }
+}
+
+// file gets the extended attributes of model, its access list (system.posix_acl_access)
+// among them, and loses those model lacks (a folder's default list gives new files one).
+// refused names the attribute that could not be kept, with errno set.
+bool CopyExtendedAttributes(const std::string& model, const std::string& file, std::string& refused) {
+    const auto wanted = AttributeNames(model);
+    const auto present = AttributeNames(file);
+    if (!wanted || !present) {
+        refused = "list";
+        return false;
+    }
+    for (const auto& name : *present) {
+        if (std::find(wanted->begin(), wanted->end(), name) != wanted->end()) continue;
+        if (::removexattr(file.c_str(), name.c_str()) != 0 && errno != ENODATA) {
+            refused = name;
+            return false;
+        }
+    }
+    for (const auto& name : *wanted) {
+        const ssize_t size = ::getxattr(model.c_str(), name.c_str(), nullptr, 0);
+        std::string value(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+        const ssize_t got = size < 0 ? size : ::getxattr(model.c_str(), name.c_str(), value.data(), value.size());
+        if (got < 0 || ::setxattr(file.c_str(), name.c_str(), value.data(), static_cast<std::size_t>(got), 0) != 0) {
+            refused = name;
+            return false;
+        }
+    }
+    return true;
 }
 
 // An open descriptor of the regular file at path when path is its only name, so that a rename
@@ -289,18 +446,56 @@ public:
     }
 
     bool CopyPermissions(const std::string& model, const std::string& file) override {
-        struct stat info {};
-        if (::stat(model.c_str(), &info) != 0) return last_.Judge(false);
-        // Owner and group only where the user may give them; the group alone is often allowed.
-        // The mode comes last, since a change of owner clears the set-id bits.
-        if (::chown(file.c_str(), info.st_uid, info.st_gid) != 0) {
-            [[maybe_unused]] const int ignored = ::chown(file.c_str(), static_cast<uid_t>(-1), info.st_gid);
+        if (!CopyOwnerAndMode(model, file)) return last_.Judge(false);
+        std::string refused;
+        if (!CopyExtendedAttributes(model, file, refused)) {
+            return last_.Explain(false, "its extended attribute " + refused + " cannot be kept (" +
+                                            std::generic_category().message(errno) + ")");
         }
-        return last_.Judge(::chmod(file.c_str(), info.st_mode & 07777) == 0);
+        return last_.Judge(true);
     }
 
-    bool GiveNewFilePermissions(const std::string& file) override {
-        return last_.Judge(::chmod(file.c_str(), 0666 & ~CurrentUmask()) == 0);
+    bool GiveNewFilePermissions(const std::string& model, const std::string& file) override {
+        struct stat info {};
+        const bool copied = !model.empty() && ::stat(model.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+        const mode_t bits = copied ? info.st_mode & 0777 : 0666;
+        return last_.Judge(::chmod(file.c_str(), bits & ~CurrentUmask()) == 0);
+    }
+
+    FileHandlePtr OpenForWritingOnly(const std::string& path) override {
+        errno = ENOENT;
+        if (path.empty()) return last_.Judge(FileHandlePtr{});
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return last_.Judge(FileHandlePtr{});
+        struct stat info {};
+        // Only what is no file is written so; a file that came under the name meanwhile is not
+        // overwritten in place.
+        if (::fstat(fd, &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) {
+            const int error = S_ISDIR(info.st_mode) ? EISDIR : EEXIST;
+            ::close(fd);
+            errno = error;
+            return last_.Judge(FileHandlePtr{});
+        }
+        return last_.Judge(FileHandlePtr{std::make_unique<PosixFile>(fd)});
+    }
+
+    std::optional<FileStamp> StampOf(const std::string& path) override {
+        errno = ENOENT;
+        struct stat info {};
+        if (path.empty() || ::stat(path.c_str(), &info) != 0) return last_.Judge(std::optional<FileStamp>{});
+        return last_.Judge(std::optional{StampFrom(info)});
+    }
+
+    std::vector<std::string> NamesBeginning(const std::string& folder, const std::string& prefix) override {
+        std::vector<std::string> names;
+        DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+        if (!dir) return names;
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string_view name = entry->d_name;
+            if (name.starts_with(prefix)) names.emplace_back(name);
+        }
+        ::closedir(dir);
+        return names;
     }
 
     bool IsOtherThanFile(const std::string& path) override {
@@ -323,21 +518,7 @@ public:
         }));
     }
 
-    bool FlushFiles(const std::vector<std::string>& paths) override {
-        std::map<dev_t, std::vector<std::string>> byFileSystem;
-        for (const auto& path : paths) {
-            struct stat info {};
-            if (::stat(path.c_str(), &info) != 0) return last_.Judge(false);
-            byFileSystem[info.st_dev].push_back(path);
-        }
-        for (const auto& [device, names] : byFileSystem) {
-            if (names.size() > 1 && FlushFileSystemOf(names.front())) continue;
-            for (const auto& name : names) {
-                if (!FlushFile(name)) return last_.Judge(false);
-            }
-        }
-        return last_.Judge(true);
-    }
+    bool FlushFiles(const std::vector<std::string>& paths) override { return last_.Judge(FlushEach(paths)); }
 
     bool FlushFolders(const std::vector<std::string>& paths) override {
         std::set<std::string> folders;
@@ -348,18 +529,30 @@ public:
         return last_.Judge(true);
     }
 
-    std::string ResolveLink(const std::string& path) override {
+    std::optional<std::string> ResolveLink(const std::string& path) override {
         std::string current = path;
         for (int hop = 0; hop < 40; ++hop) {
             struct stat info {};
-            if (current.empty() || ::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+            if (current.empty() || ::lstat(current.c_str(), &info) != 0) {
+                // A name that stands for nothing is a new file; a link to nothing is not
+                // written through (it could make a file where the user did not look).
+                if (hop == 0 || errno != ENOENT) return last_.Judge(std::optional{current});
+                return last_.Explain(std::optional<std::string>{}, "a link that leads to no file");
+            }
+            if (!S_ISLNK(info.st_mode)) return last_.Judge(std::optional{current});
+            if (!MayFollow(current, info)) {
+                errno = EPERM;
+                return last_.Explain(std::optional<std::string>{},
+                                     "a link in a shared folder, made by another user; not followed");
+            }
             std::array<char, PATH_MAX> buffer{};
             const ssize_t length = ::readlink(current.c_str(), buffer.data(), buffer.size() - 1);
-            if (length <= 0) return current;
+            if (length <= 0) return last_.Judge(std::optional{current});
             const std::string target(buffer.data(), static_cast<std::size_t>(length));
             current = target.front() == '/' ? target : FolderOf(current) + target;
         }
-        return current;
+        errno = ELOOP;
+        return last_.Judge(std::optional<std::string>{});
     }
 
     bool SameFile(const std::string& a, const std::string& b) override {

@@ -89,6 +89,8 @@ void KeepingLastError(CleanUp cleanUp) {
 // written forward: it is never sized, sought, flushed to the disk or closed here.
 enum class FileKind { Named, Stream };
 
+std::optional<FileStamp> StampOfHandle(HANDLE handle);
+
 class Win32File final : public FileHandle {
 public:
     explicit Win32File(HANDLE handle, FileKind kind = FileKind::Named) : handle_(handle), kind_(kind) {}
@@ -139,6 +141,8 @@ public:
     }
 
     bool Sync() override { return last_.Judge(kind_ == FileKind::Stream || ::FlushFileBuffers(handle_) != 0); }
+
+    std::optional<FileStamp> Stamp() override;
 
     std::string FailureReason() const override { return last_.Reason(); }
 
@@ -214,6 +218,24 @@ NamedObject Inspect(const std::string& path) {
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) { return Inspect(path).Identity; }
 
+FileStamp StampFrom(const BY_HANDLE_FILE_INFORMATION& info, bool disk) {
+    const auto wide = [](DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; };
+    const bool folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    // FILETIME counts 100 ns steps.
+    const std::uint64_t written = wide(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime);
+    return {info.dwVolumeSerialNumber, wide(info.nFileIndexHigh, info.nFileIndexLow),
+            wide(info.nFileSizeHigh, info.nFileSizeLow), static_cast<std::int64_t>(written * 100), disk && !folder,
+            folder};
+}
+
+std::optional<FileStamp> StampOfHandle(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool disk = ::GetFileType(handle) == FILE_TYPE_DISK;
+    if (disk && !::GetFileInformationByHandle(handle, &info)) return std::nullopt;
+    if (!disk) return FileStamp{0, 0, 0, 0, false, false};
+    return StampFrom(info, disk);
+}
+
 std::string FolderOf(const std::string& path) {
     const auto separator = path.find_last_of("\\/");
     return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
@@ -245,6 +267,13 @@ bool MoveReplacing(const std::string& from, const std::string& to) {
 bool LinkReplacing(const std::string& path, const std::string& to, bool& unsupported) {
     const auto file = IdentityOf(path);
     if (file && file == IdentityOf(to)) return true;
+    // A file that another program holds open without letting it be deleted would keep the
+    // spare name too: no name of it can be removed then.
+    const HANDLE deletable = ::CreateFileW(WideFromUtf8(path).c_str(), DELETE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (deletable == INVALID_HANDLE_VALUE) return false;
+    ::CloseHandle(deletable);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string spare = TemporaryNameBeside(to);
         const std::wstring wideSpare = WideFromUtf8(spare);
@@ -273,6 +302,11 @@ bool IsListedEntry(const WIN32_FIND_DATAW& entry, const std::wstring& extension)
     if (entry.cFileName[0] == L'.') return false;
     if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN)) return false;
     return HasExtension(entry.cFileName, extension);
+}
+
+std::optional<FileStamp> Win32File::Stamp() {
+    ::SetLastError(ERROR_INVALID_HANDLE);
+    return last_.Judge(StampOfHandle(handle_));
 }
 
 // Every operation that can fail leaves its error in last_ through Judge.
@@ -326,7 +360,41 @@ public:
             ::SetFileAttributesW(WideFromUtf8(file).c_str(), copied == 0 ? FILE_ATTRIBUTE_NORMAL : copied) != 0);
     }
 
-    bool GiveNewFilePermissions(const std::string& file) override {
+    FileHandlePtr OpenForWritingOnly(const std::string& path) override {
+        // A device such as NUL or CON, or a pipe: written as it is, never created or emptied.
+        if (Inspect(path).IsFile) {
+            ::SetLastError(ERROR_FILE_EXISTS);
+            return last_.Judge(FileHandlePtr{});
+        }
+        return last_.Judge(FileHandlePtr{OpenWith(path, GENERIC_WRITE, OPEN_EXISTING)});
+    }
+
+    std::optional<FileStamp> StampOf(const std::string& path) override {
+        ::SetLastError(ERROR_FILE_NOT_FOUND);
+        if (path.empty()) return last_.Judge(std::optional<FileStamp>{});
+        const HANDLE handle = ::CreateFileW(WideFromUtf8(path).c_str(), 0,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) return last_.Judge(std::optional<FileStamp>{});
+        const auto stamp = StampOfHandle(handle);
+        ::CloseHandle(handle);
+        return last_.Judge(stamp);
+    }
+
+    std::vector<std::string> NamesBeginning(const std::string& folder, const std::string& prefix) override {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAW entry{};
+        const HANDLE search = ::FindFirstFileW(WideFromUtf8(folder + "*").c_str(), &entry);
+        if (search == INVALID_HANDLE_VALUE) return names;
+        do {
+            const std::string name = Utf8FromWide(entry.cFileName);
+            if (name.starts_with(prefix)) names.push_back(name);
+        } while (::FindNextFileW(search, &entry));
+        ::FindClose(search);
+        return names;
+    }
+
+    bool GiveNewFilePermissions(const std::string&, const std::string& file) override {
         // Access rights come from the folder, as for every new file there; this unhides the
         // temporary file.
         return last_.Judge(::SetFileAttributesW(WideFromUtf8(file).c_str(), FILE_ATTRIBUTE_NORMAL) != 0);
@@ -362,13 +430,14 @@ public:
     // Every move into place writes through to the disk already.
     bool FlushFolders(const std::vector<std::string>&) override { return last_.Judge(true); }
 
-    std::string ResolveLink(const std::string& path) override {
+    // A link that leads nowhere or in a circle cannot be opened: it is not written through.
+    std::optional<std::string> ResolveLink(const std::string& path) override {
         const auto attributes = AttributesOf(path);
         if (!attributes || !(*attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return path;
         const HANDLE handle = ::CreateFileW(WideFromUtf8(path).c_str(), 0,
                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) return path;
+        if (handle == INVALID_HANDLE_VALUE) return last_.Judge(std::optional<std::string>{});
         std::wstring target(MAX_PATH, L'\0');
         DWORD length = ::GetFinalPathNameByHandleW(handle, target.data(), static_cast<DWORD>(target.size()), 0);
         if (length >= target.size()) {

@@ -28,13 +28,20 @@ public:
     bool CopyPermissions(const std::string& model, const std::string& file) override {
         return below_.CopyPermissions(model, file);
     }
-    bool GiveNewFilePermissions(const std::string& file) override { return below_.GiveNewFilePermissions(file); }
+    bool GiveNewFilePermissions(const std::string& model, const std::string& file) override {
+        return below_.GiveNewFilePermissions(model, file);
+    }
+    FileHandlePtr OpenForWritingOnly(const std::string& path) override { return below_.OpenForWritingOnly(path); }
+    std::optional<FileStamp> StampOf(const std::string& path) override { return below_.StampOf(path); }
+    std::vector<std::string> NamesBeginning(const std::string& folder, const std::string& prefix) override {
+        return below_.NamesBeginning(folder, prefix);
+    }
     bool IsOtherThanFile(const std::string& path) override { return below_.IsOtherThanFile(path); }
     bool ReplaceFile(const std::string& from, const std::string& to) override { return below_.ReplaceFile(from, to); }
     bool LinkOrMove(const std::string& path, const std::string& to) override { return below_.LinkOrMove(path, to); }
     bool FlushFiles(const std::vector<std::string>& paths) override { return below_.FlushFiles(paths); }
     bool FlushFolders(const std::vector<std::string>& paths) override { return below_.FlushFolders(paths); }
-    std::string ResolveLink(const std::string& path) override { return below_.ResolveLink(path); }
+    std::optional<std::string> ResolveLink(const std::string& path) override { return below_.ResolveLink(path); }
     bool SameFile(const std::string& a, const std::string& b) override { return below_.SameFile(a, b); }
     std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension) override {
         return below_.ListFiles(folder, extension);

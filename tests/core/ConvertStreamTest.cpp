@@ -224,7 +224,7 @@ TEST(ConvertStream, WriteToAFullDeviceFails) {
 }
 
 // A source whose size changes while it is converted was not converted whole.
-TEST(ConvertStream, SourceThatChangesSizeDuringTheConversionIsAReadFailure) {
+TEST(ConvertStream, SourceThatChangesSizeDuringTheConversionSaysItChanged) {
     for (const auto& [before, after] : {std::pair{20000, 30000}, std::pair{40000, 100}}) {
         test::TempFolder folder;
         folder.Write("in", std::string(static_cast<std::size_t>(before), 'a'));
@@ -235,7 +235,7 @@ TEST(ConvertStream, SourceThatChangesSizeDuringTheConversionIsAReadFailure) {
         auto out = files.Create(folder.Path("out"));
         test::RecordingHost host;
         const StreamOptions options = SizedOptions(static_cast<std::uint64_t>(before));
-        EXPECT_EQ(ConvertStream(*in, *out, ShiftedMaps(), options, host).Outcome, StreamOutcome::ReadFailed)
+        EXPECT_EQ(ConvertStream(*in, *out, ShiftedMaps(), options, host).Outcome, StreamOutcome::SourceChanged)
             << before << " to " << after;
     }
 }

@@ -246,14 +246,18 @@ TEST_F(SystemFiles, ResolveLinkFollowsEveryLink) {
     std::filesystem::create_symlink(folder.Path("sub/relative"), folder.Path("absolute"));
     std::filesystem::create_symlink("sub/relative", folder.Path("chain"));
     std::filesystem::create_symlink("nowhere", folder.Path("dangling"));
+    std::filesystem::create_symlink("loop", folder.Path("loop"));
+    // A link that leads nowhere or in a circle is not written through.
     const struct {
-        std::string name, resolved;
+        std::string name;
+        std::optional<std::string> resolved;
     } cases[] = {
         {folder.Path("sub/target"), folder.Path("sub/target")},
         {folder.Path("sub/relative"), folder.Path("sub/target")},
         {folder.Path("absolute"), folder.Path("sub/target")},
         {folder.Path("chain"), folder.Path("sub/target")},
-        {folder.Path("dangling"), folder.Path("nowhere")},
+        {folder.Path("dangling"), std::nullopt},
+        {folder.Path("loop"), std::nullopt},
         {folder.Path("missing"), folder.Path("missing")},
     };
     for (const auto& c : cases) EXPECT_EQ(files->ResolveLink(c.name), c.resolved) << c.name;

@@ -91,8 +91,8 @@ bool FaultyFileSystem::MayWrite(const std::string& path) {
     return !ReadOnlyNames.contains(path) && Below().MayWrite(path);
 }
 
-bool FaultyFileSystem::GiveNewFilePermissions(const std::string& file) {
-    return !FailingPermissions && Below().GiveNewFilePermissions(file);
+bool FaultyFileSystem::GiveNewFilePermissions(const std::string& model, const std::string& file) {
+    return !FailingPermissions && Below().GiveNewFilePermissions(model, file);
 }
 
 bool FaultyFileSystem::FlushFiles(const std::vector<std::string>& paths) {
