@@ -127,7 +127,7 @@ int CheckTables(const std::vector<std::string>& names, const Catalogue& catalogu
         const auto path = refused.empty() ? TablePath(name, catalogue, files) : std::nullopt;
         if (path) refused = RefusedAsTable(files, *path);
         if (!refused.empty()) {
-            std::fputs(TerminalLines({name, {}}, refused).c_str(), stderr);
+            WriteText(stderr, TerminalLines({name, {}}, refused));
             status = kExitFailed;
             continue;
         }

@@ -75,6 +75,7 @@ AddedTexts LanguageAddedTexts(const std::vector<std::string>& lines) {
                            &guard.ReadsAs, &guard.NotAs, &guard.ConvertAnyway, &guard.Caption,
                            &report.ReplacedCharacters, &report.HelpPageNotOpened,
                            &repair.Action, &repair.Found, &repair.NothingToRepair, &repair.NextConvertRepairs});
+    guard.NotText = detection.NotText;
     return texts;
 }
 

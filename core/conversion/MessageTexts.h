@@ -18,6 +18,9 @@ struct GuardTexts {
     std::string NotAs = "and not in the chosen character set";
     std::string ConvertAnyway = "Convert it anyway?";
     std::string Caption = "Check of the source file";
+    // A source that no set reads as text (a picture, a program): the language file's text of
+    // detection, which says the same.
+    std::string NotText = "The source file does not read as text in any of the character sets.";
 };
 
 struct MessageTexts {

@@ -8,6 +8,7 @@ namespace vkt {
 
 std::string GuardQuestion(const GuardTexts& texts, const GuardFinding& finding) {
     const std::string lineBreak = kMessageLineBreak;
+    if (finding.Trip == GuardTrip::NotText) return texts.NotText + lineBreak + texts.ConvertAnyway;
     return texts.ReadsAs + lineBreak + "\"" + EntryDescription(finding.ReadsAs) + "\"" + lineBreak + texts.NotAs +
            lineBreak + "\"" + EntryDescription(finding.Named) + "\"." + lineBreak + texts.ConvertAnyway;
 }

@@ -31,7 +31,8 @@ struct GuardFinding {
 };
 
 // The window's question: the set the source reads as, the set chosen, and whether to convert
-// anyway; the sets by their descriptions, each between double quotes on a line of its own.
+// anyway; the sets by their descriptions, each between double quotes on a line of its own. A
+// source that is not text is said to be so.
 std::string GuardQuestion(const GuardTexts& texts, const GuardFinding& finding);
 
 class SourceGuard {

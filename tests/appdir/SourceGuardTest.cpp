@@ -61,6 +61,18 @@ TEST(SourceGuard, ListsTheSetsOnlyForASourceThatNeedsThemCompared) {
 
 // The guard of the command line reads each table file once, for its entry and its codes alike;
 // it must weigh the sets that the catalogue's entries load.
+// The window's question names the sets as sentences do, by their descriptions, and says of a
+// source that is not text just that.
+TEST(GuardQuestion, NamesTheSetsByTheirDescriptionsOrSaysTheSourceIsNotText) {
+    const GuardTexts texts;
+    const std::string padded = "Cyrillic (Windows-1251)" + std::string(21, ' ') + " <cp1251.tab>";
+    EXPECT_EQ(GuardQuestion(texts, {padded, "UTF-8", GuardTrip::OtherSet}),
+              "The source file reads as text in\n\r\"UTF-8\"\n\rand not in the chosen character set\n\r"
+              "\"Cyrillic (Windows-1251)\".\n\rConvert it anyway?");
+    EXPECT_EQ(GuardQuestion(texts, {padded, {}, GuardTrip::NotText}),
+              "The source file does not read as text in any of the character sets.\n\rConvert it anyway?");
+}
+
 TEST(LoadCatalogueSets, LoadsTheSetsOfTheCataloguesEntries) {
     test::TempFolder user;
     user.Write("cp1251.tab", "#Mine\r\n00C0 41\r\n");       // stands in for a shipped table

@@ -101,6 +101,7 @@ TEST(LanguageFile, AddedTextsFollowEachOtherInTheirLines) {
     EXPECT_EQ(texts.Detection.Unreadable, "C");
     EXPECT_EQ(texts.Guard.ReadsAs, "Q1");
     EXPECT_EQ(texts.Guard.Caption, "Q4");
+    EXPECT_EQ(texts.Guard.NotText, "B");  // the guard's question says what detection says
     EXPECT_EQ(texts.Report.ReplacedCharacters, english.Report.ReplacedCharacters);
     EXPECT_EQ(texts.Report.HelpPageNotOpened, "Hilfe:\n\r%1");
     EXPECT_EQ(texts.Repair.Action, "R1");
