@@ -44,6 +44,9 @@ constexpr double kPairWeight = 1.0;
 // language, costs: a text is of some language; the script's pool stands for the languages the
 // model does not know, and wins only where none of those it knows fits.
 constexpr double kUnplacedLanguage = -4;
+// The pool knows letters but no pairs of them, so that any jumble of the script's letters fits it as
+// well as a word: each of its letters costs what a language's pairs add to real text of it, at least.
+constexpr double kUnplacedPerLetter = -0.7;
 // A language's pairs not listed share what the listed ones leave; this little at least.
 constexpr double kLeastRest = 0.02;
 constexpr double kNoUnicodePattern = -20;  // per unit: UTF-16 without its mark and without its pattern
@@ -89,7 +92,7 @@ struct LetterCounts {
     std::vector<std::uint32_t> Letters;   // per place in the alphabet
     std::vector<std::uint32_t> Followed;  // per place: how often a letter of its script follows it in a word
     std::vector<std::pair<std::uint32_t, std::uint32_t>> Pairs;  // listed pair, how often it occurs
-    std::array<std::uint32_t, 8> Runs{};          // per script: runs of its letters (words, or parts of mixed ones)
+    std::array<std::uint32_t, 8> Runs{};          // per script: runs of more than kShortRun of its letters (words)
     std::array<std::uint32_t, 8> ShortRunLetters{};  // per script: letters in runs of at most kShortRun
 };
 
@@ -243,7 +246,7 @@ struct CharSetDetector::Model {
         for (std::size_t l = 0; l < Languages.size(); ++l) {
             for (std::size_t place = 0; place < Places; ++place) {
                 const double most = Languages[l].LogShares[place] + kPairWeight * bestAfter[l * Places + place] +
-                                    (Languages[l].Placed ? 0.0 : kUnplacedLanguage);
+                                    (Languages[l].Placed ? 0.0 : kUnplacedPerLetter);
                 BestLogShares[place] = std::max(BestLogShares[place], most);
             }
         }
@@ -369,7 +372,8 @@ struct CharSetDetector::Model {
                     sum += letterCounts[*i] * model.LogShares[*i];
                     pairs += counts.Followed[*i] * model.LogRest[*i];
                 }
-                sum += kPairWeight * pairs + (model.Placed ? 0.0 : kUnplacedLanguage);
+                sum += kPairWeight * pairs +
+                       (model.Placed ? 0.0 : kUnplacedLanguage + kUnplacedPerLetter * static_cast<double>(letters));
                 if (sum > best) {
                     best = sum;
                     language = candidate;
@@ -457,6 +461,10 @@ constexpr std::size_t kLongestUnit = 2;
         case CharKind::Symbol:
             if (letterBefore && letterAfter) return kSymbol + kInsideWord;
             return kSymbol + (letterBefore || letterAfter ? kBesideWord : 0);
+        case CharKind::Digit:
+            // Digits of other scripts (Arabic, Persian, Thai) stand apart from words, as ASCII
+            // digits do in the text around them; one touching a word is where a letter was ("٦٦n").
+            return c.BeyondAscii && (letterBefore || letterAfter) ? kSymbol + kBesideWord : 0;
         default: return 0;
     }
 }
@@ -516,8 +524,8 @@ Plausibility ScoreChars(std::size_t n, CharAt charAt, LetterCounts& counts, cons
     const auto endRun = [&] {
         if (run == 0) return;
         const auto script = static_cast<std::size_t>(before->Writing);
-        ++counts.Runs[script];
         if (run <= kShortRun) counts.ShortRunLetters[script] += static_cast<std::uint32_t>(run);
+        else ++counts.Runs[script];
         // A word in capitals is a heading or an abbreviation: one cost for the word.
         if (run >= 2 && runCapitals == run) score += tables.CapitalsWord[script] - runCapitalCost;
         run = runCapitals = 0;

@@ -39,6 +39,11 @@ struct CaseShapes {
 };
 
 std::span<const LanguageModel> LanguageModels();
+
+// A language the detection names for a text (Detection::Language, ScoreTextAndLanguage) is one
+// the model knows; text whose letters no known language fits is named by its script's pool,
+// "(Latin)", "(Cyrillic)" ..., and its language is not placed.
+inline bool LanguagePlaced(std::string_view language) { return !language.empty() && language.front() != '('; }
 std::span<const CaseShapes> CaseShapesOfScripts();
 
 }  // namespace vkt
