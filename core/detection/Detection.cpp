@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "detection/ExpectedSets.h"
-#include "detection/LanguageModel.h"
 #include "detection/LetterFrequencies.h"
 #include "detection/TextCharacters.h"
 #include "text/Unicode.h"
@@ -30,25 +29,7 @@ constexpr double kSymbol = -8;             // box drawing, mathematics, lone acc
 constexpr double kBesideWord = -3;         // a symbol that touches a word
 constexpr double kInsideWord = -10;        // punctuation or a symbol between two letters
 constexpr double kLanguageNotServed = -6;  // the language's letters are not all in the set
-// Letters of a script other than the text's main one: per letter of a run of one or two such
-// letters (what a wrong reading's quotes and dashes become), and per run of them (a word quoted
-// in another script, an English command in Russian text).
-constexpr double kOtherScript = -4;
-constexpr double kOtherScriptWord = -3;
-constexpr std::size_t kShortRun = 2;
-// How much the pairs of letters inside words count beside the letters' own shares (see
-// LanguageModel.h): each letter after another is weighed by its chance after that letter rather
-// than by its share alone.
-constexpr double kPairWeight = 1.0;
-// What reading a text's letters in what the languages of its script share, rather than in one
-// language, costs: a text is of some language; the script's pool stands for the languages the
-// model does not know, and wins only where none of those it knows fits.
-constexpr double kUnplacedLanguage = -4;
-// The pool knows letters but no pairs of them, so that any jumble of the script's letters fits it as
-// well as a word: each of its letters costs what a language's pairs add to real text of it, at least.
-constexpr double kUnplacedPerLetter = -0.7;
-// A language's pairs not listed share what the listed ones leave; this little at least.
-constexpr double kLeastRest = 0.02;
+constexpr double kOtherScript = -4;        // per letter of a script other than the text's main one
 constexpr double kNoUnicodePattern = -20;  // per unit: UTF-16 without its mark and without its pattern
 constexpr std::size_t kLeastUnitsForPattern = 16;  // UTF-16 units that show text of one script without blanks
 // CeilingOfOthers counts on no cost of a letter or a sign being a gain.
@@ -64,9 +45,6 @@ struct Char {
     bool Capital = false;
     bool BeyondAscii = false;
     bool EndsSentence = false;
-    // ASCII marks that stand between letters in real text: initials and abbreviations ("Д.И.Фонвизин",
-    // "z.B."), file names, paths and addresses.
-    bool BetweenLetters = false;
     std::uint16_t Letter = 0;  // the letter's place in the model's alphabet; 0 for letters outside it
     friend bool operator==(const Char&, const Char&) = default;
 };
@@ -87,27 +65,10 @@ struct Plausibility {
     std::size_t Language = kNoLanguage;  // whose letters fit the reading best
 };
 
-// What a reading's letters are, to be weighed in the languages.
-struct LetterCounts {
-    std::vector<std::uint32_t> Letters;   // per place in the alphabet
-    std::vector<std::uint32_t> Followed;  // per place: how often a letter of its script follows it in a word
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> Pairs;  // listed pair, how often it occurs
-    std::array<std::uint32_t, 8> Runs{};          // per script: runs of more than kShortRun of its letters (words)
-    std::array<std::uint32_t, 8> ShortRunLetters{};  // per script: letters in runs of at most kShortRun
-};
-
-// What ScoreChars needs of the model.
-struct ScoringTables {
-    const std::vector<std::uint16_t>& PairNumber;  // see CharSetDetector::Model::PairNumber
-    std::size_t Places = 0;
-    std::size_t Pairs = 0;
-    std::array<double, 8> CapitalsWord{};  // per script: what a word in capitals costs, instead of kCapital per letter
-};
-
 // What a reading's characters score before its letters are weighed in the languages.
 struct CharsScore {
     Plausibility Chars;
-    LetterCounts Counts;
+    std::vector<std::uint32_t> LetterCounts;  // per place in the alphabet
 };
 
 // Text in UTF-16 (in the order its zero bytes say) has blanks, line ends and Latin letters,
@@ -133,38 +94,23 @@ bool IsAscii(std::string_view sample) {
 }  // namespace
 
 struct CharSetDetector::Model {
-    struct Language {
-        std::string_view Name;
-        Script Writing = Script::None;
-        bool Placed = true;              // false for a script's pool: no language the model knows
-        std::vector<double> LogShares;   // per place in the alphabet (+1); kForeignLetter outside it
-        std::vector<double> LogRest;     // per place: the log chance of a letter after it, over its share, for pairs not listed
-    };
     std::u32string Alphabet;                   // every small letter of every language, sorted
-    std::vector<Language> Languages;           // the languages, then one pool per script
+    std::vector<std::vector<double>> LogShares;  // per language, per place in the alphabet (+1)
     std::vector<Script> LetterScripts;           // per place in the alphabet (+1)
     std::vector<std::optional<std::array<Char, 256>>> ByteChars;  // per set: what its codes are
     std::vector<std::vector<bool>> Serves;         // per set, per language: the set holds its letters
     std::vector<std::vector<std::uint16_t>> Needed;  // per language: the places of its letters above 0.1 %
-    std::vector<double> BestLogShares;             // per place in the alphabet: the most a letter adds in any language
+    std::vector<double> BestLogShares;             // per place in the alphabet: the highest of any language
     std::array<Char, 0x80> AsciiChars;             // what codes 0-7F are where they stand for themselves
     std::vector<std::uint16_t> PlacesBelow;        // the letter places of the characters below kPlacesBelow
-    // The listed pairs: PairNumber[first * places + second] is a pair's number + 1 (0: not listed);
-    // each number's languages and what the pair adds in each beyond its letters' shares and rest.
-    std::size_t Places = 0;
-    std::vector<std::uint16_t> PairNumber;
-    std::vector<std::uint32_t> PairStart;                          // per number, into PairGains (+1 at the end)
-    std::vector<std::pair<std::uint16_t, float>> PairGains;        // language, gain
-    std::vector<std::pair<std::uint16_t, std::uint16_t>> PairLetters;  // per number: the two letters' places
 
     Model() {
-        const auto models = LanguageModels();
-        for (const auto& language : models) {
+        const auto languages = LetterFrequencyTables();
+        for (const auto& language : languages) {
             for (const auto& share : language.Letters) Alphabet.push_back(share.Letter);
         }
         std::sort(Alphabet.begin(), Alphabet.end());
         Alphabet.erase(std::unique(Alphabet.begin(), Alphabet.end()), Alphabet.end());
-        Places = Alphabet.size() + 1;
         std::vector<std::uint16_t> places(kPlacesBelow, 0);
         for (std::size_t i = 0; i < Alphabet.size() && Alphabet[i] < kPlacesBelow; ++i) {
             places[Alphabet[i]] = static_cast<std::uint16_t>(i + 1);
@@ -172,120 +118,25 @@ struct CharSetDetector::Model {
         PlacesBelow = std::move(places);
         LetterScripts.push_back(Script::None);
         for (const char32_t letter : Alphabet) LetterScripts.push_back(ClassifyCharacter(letter).Writing);
-
-        std::vector<std::vector<std::pair<std::uint16_t, float>>> gains;  // per pair number
-        PairNumber.assign(Places * Places, 0);
-        for (const auto& model : models) {
-            Language language{model.Name, model.Writing, true, std::vector<double>(Places, kForeignLetter),
-                              std::vector<double>(Places, 0.0)};
-            for (const auto& share : model.Letters) {
-                language.LogShares[LetterPlace(share.Letter)] = std::log(static_cast<double>(share.Percent) / 100.0);
+        for (const auto& language : languages) {
+            std::vector<double> logShares(Alphabet.size() + 1, kForeignLetter);
+            for (const auto& share : language.Letters) {
+                logShares[LetterPlace(share.Letter)] = std::log(static_cast<double>(share.Percent) / 100.0);
             }
-            // Per first letter: the chance the listed pairs take, and the share their second letters have.
-            std::vector<double> listedChance(Places, 0.0), listedShare(Places, 0.0);
-            for (const auto& pair : model.Pairs) {
-                const auto first = LetterPlace(pair.First), second = LetterPlace(pair.Second);
-                listedChance[first] += std::exp(static_cast<double>(pair.LogChance));
-                listedShare[first] += std::exp(language.LogShares[second]);
-            }
-            for (std::size_t place = 1; place < Places; ++place) {
-                if (listedChance[place] == 0) continue;
-                language.LogRest[place] = std::log(std::max(1.0 - listedChance[place], kLeastRest)) -
-                                          std::log(std::max(1.0 - listedShare[place], kLeastRest));
-            }
-            const auto number = static_cast<std::uint16_t>(Languages.size());
-            for (const auto& pair : model.Pairs) {
-                const auto first = LetterPlace(pair.First), second = LetterPlace(pair.Second);
-                auto& listed = PairNumber[first * Places + second];
-                if (listed == 0) {
-                    gains.emplace_back();
-                    PairLetters.emplace_back(first, second);
-                    listed = static_cast<std::uint16_t>(gains.size());
-                }
-                const double gain = static_cast<double>(pair.LogChance) - language.LogShares[second] - language.LogRest[first];
-                gains[listed - 1].emplace_back(number, static_cast<float>(gain));
-            }
-            Languages.push_back(std::move(language));
-        }
-        for (const auto& pairs : gains) {
-            PairStart.push_back(static_cast<std::uint32_t>(PairGains.size()));
-            PairGains.insert(PairGains.end(), pairs.begin(), pairs.end());
-        }
-        PairStart.push_back(static_cast<std::uint32_t>(PairGains.size()));
-        AddScriptPools();
-
-        for (const auto& language : Languages) {
+            LogShares.push_back(std::move(logShares));
             std::vector<std::uint16_t> needed;
-            for (std::size_t place = 1; place < Places && language.Placed; ++place) {
-                if (language.LogShares[place] > std::log(0.001)) needed.push_back(static_cast<std::uint16_t>(place));
+            for (const auto& share : language.Letters) {
+                if (share.Percent > 0.1f) needed.push_back(LetterPlace(share.Letter));
             }
             Needed.push_back(std::move(needed));
         }
-        // What a letter adds at most: its share, and after another letter at most the best of
-        // a listed pair's gain or the rest of a letter of its script before it.
-        std::vector<double> bestAfter(Places * Languages.size(), 0.0);
-        for (std::size_t l = 0; l < Languages.size(); ++l) {
-            std::array<double, 8> mostRest{};
-            for (std::size_t place = 1; place < Places; ++place) {
-                auto& most = mostRest[static_cast<std::size_t>(LetterScripts[place])];
-                most = std::max(most, Languages[l].LogRest[place]);
-            }
-            for (std::size_t place = 1; place < Places; ++place) {
-                bestAfter[l * Places + place] = mostRest[static_cast<std::size_t>(LetterScripts[place])];
-            }
-        }
-        for (std::size_t number = 0; number + 1 < PairStart.size(); ++number) {
-            const auto [first, second] = PairLetters[number];
-            for (auto at = PairStart[number]; at < PairStart[number + 1]; ++at) {
-                const auto [l, gain] = PairGains[at];
-                auto& best = bestAfter[l * Places + second];
-                best = std::max(best, Languages[l].LogRest[first] + static_cast<double>(gain));
-            }
-        }
-        BestLogShares.assign(Places, -INFINITY);
-        for (std::size_t l = 0; l < Languages.size(); ++l) {
-            for (std::size_t place = 0; place < Places; ++place) {
-                const double most = Languages[l].LogShares[place] + kPairWeight * bestAfter[l * Places + place] +
-                                    (Languages[l].Placed ? 0.0 : kUnplacedPerLetter);
-                BestLogShares[place] = std::max(BestLogShares[place], most);
+        BestLogShares.assign(Alphabet.size() + 1, -INFINITY);
+        for (const auto& logShares : LogShares) {
+            for (std::size_t place = 0; place < logShares.size(); ++place) {
+                BestLogShares[place] = std::max(BestLogShares[place], logShares[place]);
             }
         }
         for (char32_t c = 0; c < 0x80; ++c) AsciiChars[c] = Classify(c);
-    }
-
-    // Per script, what its languages share: the mean of their letters' shares, without pairs.
-    void AddScriptPools() {
-        const std::size_t languages = Languages.size();
-        for (const Script script : {Script::Latin, Script::Greek, Script::Cyrillic, Script::Hebrew, Script::Arabic, Script::Thai}) {
-            std::vector<double> sum(Places, 0.0);
-            std::size_t count = 0;
-            for (std::size_t l = 0; l < languages; ++l) {
-                if (Languages[l].Writing != script) continue;
-                ++count;
-                for (std::size_t place = 1; place < Places; ++place) {
-                    if (Languages[l].LogShares[place] > kForeignLetter) sum[place] += std::exp(Languages[l].LogShares[place]);
-                }
-            }
-            if (count == 0) continue;
-            Language pool{ScriptPoolName(script), script, false, std::vector<double>(Places, kForeignLetter),
-                          std::vector<double>(Places, 0.0)};
-            for (std::size_t place = 1; place < Places; ++place) {
-                if (sum[place] > 0) pool.LogShares[place] = std::log(sum[place] / static_cast<double>(count));
-            }
-            Languages.push_back(std::move(pool));
-        }
-    }
-
-    static std::string_view ScriptPoolName(Script script) {
-        switch (script) {
-            case Script::Latin: return "(Latin)";
-            case Script::Greek: return "(Greek)";
-            case Script::Cyrillic: return "(Cyrillic)";
-            case Script::Hebrew: return "(Hebrew)";
-            case Script::Arabic: return "(Arabic)";
-            case Script::Thai: return "(Thai)";
-            default: return "";
-        }
     }
 
     std::uint16_t LetterPlace(char32_t lower) const {
@@ -298,8 +149,7 @@ struct CharSetDetector::Model {
     Char Classify(char32_t c) const {
         const CharInfo info = ClassifyCharacter(c);
         const auto letter = info.Kind == CharKind::Letter ? LetterPlace(info.Lower) : std::uint16_t{0};
-        return Char{info.Kind,       info.Writing, info.Capital, c >= 0x80, c == '.' || c == '!' || c == '?',
-                    c == '.' || c == '/' || c == '_' || c == '@', letter};
+        return Char{info.Kind, info.Writing, info.Capital, c >= 0x80, c == '.' || c == '!' || c == '?', letter};
     }
 
     // What an 8-bit set's codes are; most sets keep ASCII's.
@@ -330,13 +180,10 @@ struct CharSetDetector::Model {
     // The letters' log likelihood, each script's letters in the language that suits them best
     // (a Russian text may quote English words, a formula Greek letters), and the language of
     // the script with the most letters (none without letters). The letters of the other
-    // scripts cost kOtherScriptWord more a run, and kOtherScript a letter in runs of one or two,
-    // so that a few letters of another script where punctuation should be (a wrong reading's
-    // quotes and dashes) stay unlikely, and a word of another script does not. Each language's
-    // letters are weighed by their shares, and after another letter of the word by their
-    // chance after it (the language's listed pairs, or what its unlisted pairs share).
-    std::pair<double, std::size_t> BestLanguage(const LetterCounts& counts, const std::vector<bool>& served) const {
-        const auto& letterCounts = counts.Letters;
+    // scripts cost kOtherScript more each, so that a few letters of another script where
+    // punctuation should be (a wrong reading's quotes and dashes) stay unlikely.
+    std::pair<double, std::size_t> BestLanguage(const std::vector<std::uint32_t>& letterCounts,
+                                                const std::vector<bool>& served) const {
         // The few letters the text has, in the alphabet's order within each script, so that
         // each language sums only those of one script at a time.
         std::vector<std::size_t> counted;
@@ -345,43 +192,25 @@ struct CharSetDetector::Model {
         }
         std::stable_sort(counted.begin(), counted.end(),
                          [&](std::size_t a, std::size_t b) { return LetterScripts[a] < LetterScripts[b]; });
-        // What the listed pairs of letters add in each language.
-        std::vector<double> pairGains(Languages.size(), 0.0);
-        for (const auto& [number, count] : counts.Pairs) {
-            for (auto at = PairStart[number]; at < PairStart[number + 1]; ++at) {
-                pairGains[PairGains[at].first] += static_cast<double>(count) * static_cast<double>(PairGains[at].second);
-            }
-        }
         double total = letterCounts[0] * kForeignLetter;
         std::size_t bestLanguage = kNoLanguage;
         std::uint32_t mostLetters = 0;
         std::uint32_t allLetters = 0;
         for (auto first = counted.begin(); first != counted.end();) {
-            const Script script = LetterScripts[*first];
-            const auto last = std::find_if(first, counted.end(), [&](std::size_t i) { return LetterScripts[i] != script; });
+            const auto last = std::find_if(first, counted.end(),
+                                           [&](std::size_t i) { return LetterScripts[i] != LetterScripts[*first]; });
             double best = -INFINITY;
             std::size_t language = 0;
             std::uint32_t letters = 0;
             for (auto i = first; i != last; ++i) letters += letterCounts[*i];
-            for (std::size_t candidate = 0; candidate < Languages.size(); ++candidate) {
-                const auto& model = Languages[candidate];
-                if (model.Writing != script) continue;
+            for (std::size_t candidate = 0; candidate < LogShares.size(); ++candidate) {
+                const auto& logShares = LogShares[candidate];
                 double sum = served[candidate] ? 0 : kLanguageNotServed;
-                double pairs = pairGains[candidate];
-                for (auto i = first; i != last; ++i) {
-                    sum += letterCounts[*i] * model.LogShares[*i];
-                    pairs += counts.Followed[*i] * model.LogRest[*i];
-                }
-                sum += kPairWeight * pairs +
-                       (model.Placed ? 0.0 : kUnplacedLanguage + kUnplacedPerLetter * static_cast<double>(letters));
+                for (auto i = first; i != last; ++i) sum += letterCounts[*i] * logShares[*i];
                 if (sum > best) {
                     best = sum;
                     language = candidate;
                 }
-            }
-            if (best == -INFINITY) {  // a script no language is written in
-                for (auto i = first; i != last; ++i) best = (best == -INFINITY ? 0 : best) + letterCounts[*i] * kForeignLetter;
-                language = kNoLanguage;
             }
             total += best;
             allLetters += letters;
@@ -391,29 +220,8 @@ struct CharSetDetector::Model {
             }
             first = last;
         }
-        const auto mainScript = bestLanguage == kNoLanguage ? Script::None : Languages[bestLanguage].Writing;
-        double otherScripts = 0;
-        for (std::size_t script = 1; script < counts.Runs.size(); ++script) {
-            if (static_cast<Script>(script) == mainScript || mostLetters == 0) continue;
-            otherScripts += counts.ShortRunLetters[script] * kOtherScript + counts.Runs[script] * kOtherScriptWord;
-        }
-        return {total + otherScripts, bestLanguage};
+        return {total + static_cast<double>(allLetters - mostLetters) * kOtherScript, bestLanguage};
     }
-
-    ScoringTables Tables() const {
-        ScoringTables tables{PairNumber, Places, PairStart.size() - 1, {}};
-        for (const auto& shapes : CaseShapesOfScripts()) {
-            tables.CapitalsWord[static_cast<std::size_t>(shapes.Writing)] =
-                static_cast<double>(shapes.Capitals) - static_cast<double>(shapes.Small);
-        }
-        return tables;
-    }
-
-    std::string_view LanguageName(std::size_t language) const {
-        return language == kNoLanguage ? std::string_view() : Languages[language].Name;
-    }
-
-    LetterCounts NewCounts() const { return {std::vector<std::uint32_t>(Places, 0), std::vector<std::uint32_t>(Places, 0), {}}; }
 
     // An 8-bit set's reading is its table applied to the sample, and is left empty.
     CharsScore ScoreReadingChars(std::string_view sample, std::size_t set, const Reading& reading) const;
@@ -440,7 +248,7 @@ constexpr std::size_t kLongestUnit = 2;
             if (!c.BeyondAscii) return 0;
             return kRareSign + (!letterBefore && letterAfter ? kBesideWord : 0);
         case CharKind::Punctuation:
-            return (c.BeyondAscii ? kRareSign : 0) + (letterBefore && letterAfter && !c.BetweenLetters ? kInsideWord : 0);
+            return (c.BeyondAscii ? kRareSign : 0) + (letterBefore && letterAfter ? kInsideWord : 0);
         case CharKind::Opening:
             return (c.BeyondAscii ? kRareSign : 0) + (letterBefore ? kInsideWord : 0);
         case CharKind::Closing: return kRareSign + (letterBefore ? 0 : kBesideWord);
@@ -461,27 +269,7 @@ constexpr std::size_t kLongestUnit = 2;
         case CharKind::Symbol:
             if (letterBefore && letterAfter) return kSymbol + kInsideWord;
             return kSymbol + (letterBefore || letterAfter ? kBesideWord : 0);
-        case CharKind::Digit:
-            // Digits of other scripts (Arabic, Persian, Thai) stand apart from words, as ASCII
-            // digits do in the text around them; one touching a word is where a letter was ("٦٦n").
-            return c.BeyondAscii && (letterBefore || letterAfter) ? kSymbol + kBesideWord : 0;
         default: return 0;
-    }
-}
-
-// The marks beyond ASCII that a wrong reading puts where letters were, alone or several in a
-// row ("n╠╝mero", "n«–mero"): symbols, signs, punctuation, dashes, quotes.
-constexpr std::size_t kLongestSymbolRun = 4;
-[[gnu::always_inline]] inline bool IsSymbolLike(const Char& c) {
-    switch (c.Kind) {
-        case CharKind::Symbol:
-        case CharKind::Sign:
-        case CharKind::Fraction: return true;
-        case CharKind::Punctuation:
-        case CharKind::Dash:
-        case CharKind::Opening:
-        case CharKind::Closing: return c.BeyondAscii;
-        default: return false;
     }
 }
 
@@ -497,58 +285,21 @@ constexpr std::size_t kLongestSymbolRun = 4;
 
 namespace {
 
-// Counts of the listed pairs of a reading being scored, by pair number: kept for each thread
-// and cleared after each reading, so that a short text's reading clears only its own pairs.
-struct PairTally {
-    std::vector<std::uint32_t> Counts;
-    std::vector<std::uint32_t> Seen;
-};
-
-// Scores the n characters that charAt(i) gives; pairNumber: the model's listed pairs (see
-// CharSetDetector::Model::PairNumber) of `places` places.
+// Scores the n characters that charAt(i) gives.
 template <typename CharAt>
-Plausibility ScoreChars(std::size_t n, CharAt charAt, LetterCounts& counts, const ScoringTables& tables) {
-    thread_local PairTally tally;
-    if (tally.Counts.size() < tables.Pairs) tally.Counts.assign(tables.Pairs, 0);
-    tally.Seen.clear();
+Plausibility ScoreChars(std::size_t n, CharAt charAt, std::vector<std::uint32_t>& letterCounts) {
     Plausibility result;
     double score = 0;
     bool sentenceStart = false;  // a full stop, ! or ? and blanks came last
     const Char* before = nullptr;
     std::size_t wordBefore = 0;  // letters in a row right before the character
-    // The run of letters of one script that the character ends or goes on with: its length, its
-    // capitals, and what they were charged as capitals one by one.
-    std::size_t run = 0, runCapitals = 0;
-    double runCapitalCost = 0;
-    bool symbolsAfterLetter = false;  // the character follows a letter and symbols only
-    const auto endRun = [&] {
-        if (run == 0) return;
-        const auto script = static_cast<std::size_t>(before->Writing);
-        if (run <= kShortRun) counts.ShortRunLetters[script] += static_cast<std::uint32_t>(run);
-        else ++counts.Runs[script];
-        // A word in capitals is a heading or an abbreviation: one cost for the word.
-        if (run >= 2 && runCapitals == run) score += tables.CapitalsWord[script] - runCapitalCost;
-        run = runCapitals = 0;
-        runCapitalCost = 0;
-    };
     for (std::size_t i = 0; i < n; ++i) {
         const Char& c = charAt(i);
-        if (c.Kind != CharKind::Letter || (run > 0 && before->Writing != c.Writing)) endRun();
         if (c.Kind == CharKind::Undefined || c.Kind == CharKind::Control) {
             score += c.Kind == CharKind::Undefined ? kUndefined : kControl;
             ++result.Faults;
         } else if (c.Kind == CharKind::Letter) {
-            ++counts.Letters[c.Letter];
-            if (wordBefore > 0 && before->Writing == c.Writing && before->Letter != 0 && c.Letter != 0) {
-                ++counts.Followed[before->Letter];
-                const std::uint16_t listed = tables.PairNumber[before->Letter * tables.Places + c.Letter];
-                if (listed != 0 && tally.Counts[listed - 1]++ == 0) tally.Seen.push_back(listed - 1u);
-            }
-            ++run;
-            if (c.Capital) {
-                ++runCapitals;
-                if (!sentenceStart) runCapitalCost += kCapital;
-            }
+            ++letterCounts[c.Letter];
             score += LetterCost(c, before, sentenceStart);
         } else if (c.Kind != CharKind::Space) {
             std::size_t wordAfter = 0;
@@ -556,55 +307,36 @@ Plausibility ScoreChars(std::size_t n, CharAt charAt, LetterCounts& counts, cons
                 ++wordAfter;
             }
             const bool digitBefore = before != nullptr && before->Kind == CharKind::Digit;
-            std::size_t letterBefore = wordBefore;
-            if (IsSymbolLike(c)) {
-                // A run of such marks stands where one would: "n╠╝mero" has signs inside a word.
-                if (letterBefore == 0 && symbolsAfterLetter) letterBefore = 1;
-                for (std::size_t at = i + 1; wordAfter == 0 && at < n && at <= i + kLongestSymbolRun; ++at) {
-                    const Char& next = charAt(at);
-                    if (next.Kind == CharKind::Letter) wordAfter = 1;
-                    if (!IsSymbolLike(next)) break;
-                }
-                symbolsAfterLetter = letterBefore > 0;
-            }
-            score += SignCost(c, letterBefore, digitBefore, wordAfter);
+            score += SignCost(c, wordBefore, digitBefore, wordAfter);
         }
-        if (!IsSymbolLike(c)) symbolsAfterLetter = false;
         if (c.EndsSentence) sentenceStart = true;
         else if (c.Kind != CharKind::Space) sentenceStart = false;
         wordBefore = c.Kind == CharKind::Letter ? wordBefore + 1 : 0;
         before = &c;
     }
-    endRun();
     result.Score = score;
-    counts.Pairs.clear();
-    for (const std::uint32_t number : tally.Seen) {
-        counts.Pairs.emplace_back(number, tally.Counts[number]);
-        tally.Counts[number] = 0;
-    }
     return result;
 }
 
 }  // namespace
 
 CharsScore CharSetDetector::Model::ScoreReadingChars(std::string_view sample, std::size_t set, const Reading& reading) const {
-    CharsScore score{{}, NewCounts()};
-    const ScoringTables tables = Tables();
+    CharsScore score{{}, std::vector<std::uint32_t>(Alphabet.size() + 1, 0)};
     if (ByteChars[set]) {
         const auto& chars = *ByteChars[set];
         score.Chars = ScoreChars(
             sample.size(), [&](std::size_t i) -> const Char& { return chars[static_cast<unsigned char>(sample[i])]; },
-            score.Counts, tables);
+            score.LetterCounts);
     } else {
         score.Chars = ScoreChars(
-            reading.Chars.size(), [&](std::size_t i) -> const Char& { return reading.Chars[i]; }, score.Counts, tables);
+            reading.Chars.size(), [&](std::size_t i) -> const Char& { return reading.Chars[i]; }, score.LetterCounts);
     }
     return score;
 }
 
 Plausibility CharSetDetector::Model::Score(const CharsScore& chars, std::size_t set, const Reading& reading) const {
     Plausibility result = chars.Chars;
-    const auto [languageScore, language] = BestLanguage(chars.Counts, Serves[set]);
+    const auto [languageScore, language] = BestLanguage(chars.LetterCounts, Serves[set]);
     result.Score += reading.Penalty + languageScore;
     result.Faults += reading.Faults;
     result.Language = language;
@@ -806,7 +538,7 @@ Detection CharSetDetector::Detect(std::string_view sample) const {
         detection.Ranked.push_back(RankedSet{sets_[set].Name, scores[set].Score, number, scores[set].Faults, certain[set]});
     }
     if (!order.empty() && scores[order.front()].Language != kNoLanguage) {
-        detection.Language = model_->LanguageName(scores[order.front()].Language);
+        detection.Language = LetterFrequencyTables()[scores[order.front()].Language].Name;
     }
     ShareBestScoreOfEachReading(detection.Ranked, order, sets_, detection.Language);
     detection.Kind = KindOf(sample, order.empty() ? Plausibility{} : scores[order.front()],
@@ -860,11 +592,12 @@ std::pair<double, std::string_view> CharSetDetector::ScoreTextAndLanguage(std::u
     std::vector<Char> chars;
     chars.reserve(text.size());
     for (const char32_t c : text) chars.push_back(model_->Classify(c));
-    LetterCounts counts = model_->NewCounts();
+    std::vector<std::uint32_t> letterCounts(model_->Alphabet.size() + 1, 0);
     const Plausibility result = ScoreChars(
-        chars.size(), [&](std::size_t i) -> const Char& { return chars[i]; }, counts, model_->Tables());
-    const auto [languageScore, language] = model_->BestLanguage(counts, std::vector<bool>(model_->Languages.size(), true));
-    const std::string_view name = model_->LanguageName(language);
+        chars.size(), [&](std::size_t i) -> const Char& { return chars[i]; }, letterCounts);
+    const auto [languageScore, language] =
+        model_->BestLanguage(letterCounts, std::vector<bool>(model_->LogShares.size(), true));
+    const std::string_view name = language == kNoLanguage ? std::string_view() : LetterFrequencyTables()[language].Name;
     return {result.Score + languageScore, name};
 }
 

@@ -8,7 +8,6 @@
 #include "charsets/CharSet.h"
 #include "detection/Detection.h"
 #include "detection/ExpectedSets.h"
-#include "detection/LanguageModel.h"
 #include "detection/LetterFrequencies.h"
 #include "detection/TextCharacters.h"
 #include "text/Unicode.h"
@@ -593,8 +592,6 @@ struct MojibakeSearch::Sets {
 
     // moreSteps: how many rare mis-readings (see kGainPerMoreStep) the repair undoes beyond the first.
     static bool ClearlyBetter(const Scored& text, const Scored& repaired, std::size_t moreSteps = 0) {
-        // No repair into text whose language the model cannot place (see LanguagePlaced).
-        if (!LanguagePlaced(repaired.Language)) return false;
         const double gain = repaired.Score - text.Score;
         const std::size_t changed = ChangedChars(text.Text, repaired.Text);
         if (changed < 2 && text.Text.size() < kShortText) return false;

@@ -41,8 +41,6 @@ TEST(ClassifyCharacter, TellsKindScriptAndCase) {
         {U'ß', CharKind::Letter, Script::Latin, false, U'ß'},
         {U'Ł', CharKind::Letter, Script::Latin, true, U'ł'},
         {U'İ', CharKind::Letter, Script::Latin, true, U'İ'},
-        {U'ə', CharKind::Letter, Script::Latin, false, U'ə'},
-        {U'º', CharKind::Symbol, Script::None, false, 0},
         {U'Ά', CharKind::Letter, Script::Greek, true, U'ά'},
         {U'ς', CharKind::Letter, Script::Greek, false, U'ς'},
         {U'Ё', CharKind::Letter, Script::Cyrillic, true, U'ё'},
