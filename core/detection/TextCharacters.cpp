@@ -128,7 +128,9 @@ CharInfo ClassifyCharacter(char32_t c) {
     if (c < 0x100) return ClassifyLatin1Letters(c);
     if (c < 0x180) return ClassifyLatinExtendedA(c);
     if (c == 0x192) return Make(CharKind::Symbol);  // the florin sign of DOS and Mac pages
-    if (c < 0x250) return SmallLetter(Script::Latin, c);
+    // Latin Extended-B, and the IPA letters that alphabets took up (the schwa of Azerbaijani,
+    // the open e and o of African languages).
+    if (c < 0x2B0) return SmallLetter(Script::Latin, c);
     // Combining accents belong to the letter before them: Windows-1258 writes most Vietnamese
     // tone marks so.
     if (c >= 0x300 && c < 0x370) return SmallLetter(Script::Latin, c);
