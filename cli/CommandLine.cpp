@@ -1,7 +1,5 @@
 #include "CommandLine.h"
 
-#include "ConsoleText.h"
-
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
@@ -14,6 +12,7 @@
 #include "BackupChoice.h"
 #include "CharSetNames.h"
 #include "CommandOptions.h"
+#include "ConsoleText.h"
 #include "conversion/LineEnds.h"
 #include "ConversionBatch.h"
 #include "charsets/FallbackTexts.h"
@@ -281,7 +280,6 @@ int Convert(const CommandOptions& options, const Catalogue& catalogue, FileSyste
     SourceGuard guard(files, folders, catalogue.CharSets);
     return ConvertEach(options, sets, files, options.Force ? nullptr : &guard, repairing);
 }
-
 
 bool IsTranslitSuffix(std::string_view suffix) {
     constexpr std::string_view kTranslit = "TRANSLIT";
