@@ -12,7 +12,7 @@ if(NOT listed EQUAL 0)
 endif()
 string(REGEX MATCHALL "\n" lines "${listing}")
 list(LENGTH lines count)
-if(count LESS 26 OR NOT listing MATCHES "cp1251\twindows-1251 cp-1251 1251\tCyrillic\tCyrillic \\(Windows-1251\\)\n")
+if(count LESS 26 OR NOT listing MATCHES "cp1251\twindows-1251 cp-1251 1251 ms-cyrl\tCyrillic\tCyrillic \\(Windows-1251\\)\n")
   message(FATAL_ERROR "the installed catalogue is not full:\n${listing}")
 endif()
 # Installed for all users, vkt-convert adds the user's own tables from $XDG_DATA_HOME/vkt/, and

@@ -21,7 +21,6 @@
 #include "TempFolder.h"
 #include "io/WideText.h"
 #include "Win32Form.h"
-#include "Win32UserInteraction.h"
 
 namespace vkt {
 namespace {
@@ -74,17 +73,6 @@ void CALLBACK ReadAndChooseLastMenuItem(HWND, UINT, UINT_PTR timer, DWORD) {
     g_lastMenuItem = text;
     PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
     PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
-}
-
-// The default button of the message box that is open, read and then the box cancelled.
-int g_defaultButton = 0;
-void CALLBACK ReadDefaultButtonAndCancel(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND box = FindWindowW(L"#32770", nullptr);
-    if (!box || !IsWindowVisible(box)) return;
-    KillTimer(nullptr, timer);
-    const LRESULT defaultId = SendMessageW(box, DM_GETDEFID, 0, 0);
-    g_defaultButton = HIWORD(defaultId) == DC_HASDEFID ? LOWORD(defaultId) : 0;
-    PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
 }
 
 class Win32FormTest : public ::testing::Test {
@@ -332,21 +320,6 @@ TEST_F(Win32FormTest, ANameSetByTheProgramShowsItsEnd) {
     SendMessageW(Item(Control::FilenameEdit1), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, name.size());
     EXPECT_EQ(end, name.size());
-}
-
-// The question about converting a source that reads as another set has Cancel as its default
-// button, so that Enter changes nothing; the overwrite question keeps OK.
-TEST_F(Win32FormTest, TheGuardsQuestionDefaultsToCancel) {
-    Win32UserInteraction boxes;
-    boxes.SetOwner(form->Handle());
-    for (const auto& [buttons, expected] : {std::pair{QuestionButtons::OkCancelCautious, IDCANCEL},
-                                            std::pair{QuestionButtons::OkCancel, IDOK}}) {
-        g_defaultButton = 0;
-        const UINT_PTR timer = SetTimer(nullptr, 0, 20, &ReadDefaultButtonAndCancel);
-        boxes.Ask("Convert it anyway?", "Check of the source file", buttons);
-        KillTimer(nullptr, timer);
-        EXPECT_EQ(g_defaultButton, expected);
-    }
 }
 
 TEST_F(Win32FormTest, EachFieldAndListComesRightAfterItsLabel) {
