@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "text/CanonicalComposition.h"
+#include "text/CanonicalData.h"
 
 namespace vkt {
 namespace {
@@ -74,14 +76,20 @@ ConversionMaps FromUnicodeMaps(const CodeTable& destination, const MapOptions& o
     return fromUnicode;
 }
 
-}  // namespace
-
-std::unordered_map<char32_t, std::string> FallbackBytes(const CodeTable& table, const FallbackTexts& fallbacks) {
+// The code at which the table holds each character it holds.
+std::unordered_map<char32_t, std::uint8_t> HeldCodes(const CodeTable& table) {
     const ConversionMaps held = FromUnicodeMaps(table, {});
     std::unordered_map<char32_t, std::uint8_t> codes;
     for (std::size_t code = 255; code >= 1; --code) {
         if (held.Replaced[code] == CodeReplacement::None) codes[held.UnicodeMap[code]] = held.ByteMap[code];
     }
+    return codes;
+}
+
+}  // namespace
+
+std::unordered_map<char32_t, std::string> FallbackBytes(const CodeTable& table, const FallbackTexts& fallbacks) {
+    const std::unordered_map<char32_t, std::uint8_t> codes = HeldCodes(table);
     std::unordered_map<char32_t, std::string> bytes;
     for (const auto& [character, texts] : fallbacks.Texts) {
         if (codes.contains(character)) continue;
@@ -97,6 +105,33 @@ std::unordered_map<char32_t, std::string> FallbackBytes(const CodeTable& table, 
                 break;
             }
         }
+    }
+    return bytes;
+}
+
+bool HoldsCombiningMarks(const CodeTable& table) {
+    return std::ranges::any_of(table.Entries, [](const CodeTableEntry& entry) {
+        return text::CombiningClass(entry.Unicode) != 0;
+    });
+}
+
+bool HoldsComposingMarks(const CodeTable& table) {
+    return std::ranges::any_of(table.Entries,
+                               [](const CodeTableEntry& entry) { return text::ComposesWithLetters(entry.Unicode); });
+}
+
+std::unordered_map<char32_t, std::string> DecompositionBytes(const CodeTable& table) {
+    std::unordered_map<char32_t, std::string> bytes;
+    if (!HoldsCombiningMarks(table)) return bytes;
+    const std::unordered_map<char32_t, std::uint8_t> codes = HeldCodes(table);
+    const auto held = [&codes](char32_t c) { return codes.contains(c); };
+    for (std::size_t i = 0; i < text::kCanonicalDecompositionCount; ++i) {
+        const char32_t character = text::kCanonicalDecompositions[i].Composite;
+        if (held(character)) continue;
+        const std::u32string written = text::ComposeCluster(text::Decompose(character), held);
+        if (!std::ranges::all_of(written, held)) continue;
+        std::string& out = bytes[character];
+        for (const char32_t c : written) out += static_cast<char>(codes.at(c));
     }
     return bytes;
 }
@@ -132,6 +167,10 @@ BuiltMaps BuildConversionMaps(FileSystem& files, const CharSet& sourceSet, const
     if (options.Fallbacks != nullptr && destinationSet.Form == TextForm::Bytes) {
         built.Maps.Fallbacks = FallbackBytes(*destination, *options.Fallbacks);
     }
+    const bool fromBytes = SourceForm(direction) == TextForm::Bytes;
+    const bool toBytes = DestinationForm(direction) == TextForm::Bytes;
+    if (toBytes && !fromBytes) built.Maps.Decompositions = DecompositionBytes(*destination);
+    if (fromBytes && !toBytes) built.Maps.ComposeMarks = HoldsComposingMarks(*source);
     return built;
 }
 

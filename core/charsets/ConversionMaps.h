@@ -33,6 +33,13 @@ struct ConversionMaps {
     // With transliteration, towards an 8-bit table: for a character that the table lacks, the
     // bytes of the first of its fallback texts whose every character the table holds.
     std::unordered_map<char32_t, std::string> Fallbacks;
+    // Towards an 8-bit table that holds combining marks (cp1258, cp1255): a precomposed
+    // character that the table lacks, as the bytes of its letter and marks (see
+    // DecompositionBytes). Exact, so written with or without transliteration.
+    std::unordered_map<char32_t, std::string> Decompositions;
+    // From an 8-bit table that holds marks that compose (cp1258) to UTF-8 or UTF-16: a letter
+    // and the marks after it are written composed, one character wherever Unicode has one.
+    bool ComposeMarks = false;
 };
 
 enum class BuildResult {
@@ -84,6 +91,16 @@ struct BuiltMaps {
 // whose entry maps it (codes 1 to 127 that it leaves out hold their ASCII character), and
 // not at a code its lacking entries give.
 std::unordered_map<char32_t, std::string> FallbackBytes(const CodeTable& table, const FallbackTexts& fallbacks);
+
+// For a table that holds combining marks, the characters it lacks that it can still write
+// exactly: as the character's canonical decomposition, with each letter and mark that the
+// table holds composed again (U+1EBF as U+00EA U+0301). Empty for a table without marks.
+std::unordered_map<char32_t, std::string> DecompositionBytes(const CodeTable& table);
+
+// True when the table maps some code to a combining mark; Composing: to one that canonical
+// composition joins to letters.
+bool HoldsCombiningMarks(const CodeTable& table);
+bool HoldsComposingMarks(const CodeTable& table);
 
 // Reads the two sets' tables and chooses the direction from their forms; the fallbacks (with
 // options.Fallbacks) come from the destination's table.

@@ -9,7 +9,8 @@
 
 #include "conversion/TextPosition.h"
 #include "conversion/Transcoder.h"
-#include "conversion/Transliteration.h"
+#include "conversion/LackingCharacters.h"
+#include "conversion/MarkComposer.h"
 #include "text/Unicode.h"
 
 namespace vkt {
@@ -26,7 +27,6 @@ constexpr std::size_t kBlocksPerRun = 16;
 // sequence, a high surrogate waiting for its partner, or the first bytes of a source that
 // turned out to have no byte-order mark.
 constexpr std::size_t kCarryRoom = 8;
-constexpr std::size_t kMarkRoom = 3;
 
 constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 // The text that tells the order of a UTF-16 source without a mark.
@@ -118,9 +118,11 @@ private:
     std::unique_ptr<std::uint8_t[]> output_;
     bool swapOutput_ = false;  // UTF-16 output written high byte first
     std::optional<LineEndRewriter> lineEnds_;
-    std::vector<std::uint8_t> rewritten_;  // the output with its line ends rewritten
-    std::optional<Transliteration> transliteration_;
-    std::vector<std::uint8_t> transliterated_;  // the output with fallback texts written in
+    std::vector<std::uint8_t> rewritten_;  // the output after its mark, or with its line ends rewritten
+    std::optional<LackingCharacters> lacking_;
+    std::vector<std::uint8_t> lackingWritten_;  // the output with decompositions and fallback texts written in
+    std::optional<MarkComposer> composer_;
+    std::vector<std::uint8_t> composed_;  // the output with letters and marks composed
     std::size_t markLength_ = 0;
     std::uint64_t consumed_ = 0;  // text bytes that runs have converted
     std::uint64_t reportedBlocks_ = 0;
@@ -140,9 +142,10 @@ StreamOutcome StreamRun::Run() {
     transcoder_->SetMark(OutputMark(DestinationForm(maps_.Direction), options_));
     const TextForm destinationForm = DestinationForm(maps_.Direction);
     swapOutput_ = destinationForm == TextForm::Utf16 && options_.DestinationBigEndian;
-    if (options_.Transliterate && destinationForm == TextForm::Bytes) {
-        transliteration_.emplace(*transcoder_, maps_.Fallbacks);
+    if (destinationForm == TextForm::Bytes && (options_.Transliterate || !maps_.Decompositions.empty())) {
+        lacking_.emplace(*transcoder_, maps_.Decompositions, options_.Transliterate ? &maps_.Fallbacks : nullptr);
     }
+    if (maps_.ComposeMarks && destinationForm != TextForm::Bytes) composer_.emplace(destinationForm);
     const Transcoder::Shape& shape = transcoder_->Layout();
     position_ = TextPosition(SourceForm(maps_.Direction), start.Order);
     markLength_ = start.MarkLength;
@@ -152,7 +155,7 @@ StreamOutcome StreamRun::Run() {
     }
     const std::size_t runSize = shape.BlockSize * kBlocksPerRun;
     input_ = std::make_unique_for_overwrite<std::uint8_t[]>(runSize + kCarryRoom);
-    output_ = std::make_unique_for_overwrite<std::uint8_t[]>(kMarkRoom + (runSize + kCarryRoom) * shape.OutputPerByte + 8);
+    output_ = std::make_unique_for_overwrite<std::uint8_t[]>((runSize + kCarryRoom) * shape.OutputPerByte + 8);
     std::memcpy(input_.get(), start.Text.data(), start.Text.size());
 
     std::uint64_t textRead = start.Text.size();  // the bytes after the mark
@@ -185,32 +188,42 @@ StreamOutcome StreamRun::Run() {
 
 // Converts the first length bytes of the input and writes the result; false when the write fails.
 bool StreamRun::ConvertAndWrite(std::size_t length, bool atEnd) {
-    std::uint8_t* out = output_.get() + kMarkRoom;
+    std::uint8_t* out = output_.get();
     KernelResult result = transcoder_->Convert(input_.get(), length, atEnd, out);
-    if (swapOutput_) SwapUnits(out, result.Written);
-    std::size_t markBytes = 0;
-    if (!markWritten_) {
-        const std::string_view mark = transcoder_->Layout().Mark;
-        markBytes = mark.size();
-        out -= markBytes;
-        std::copy(mark.begin(), mark.end(), out);
-        markWritten_ = true;
+    std::uint8_t* text = out;
+    std::size_t total = result.Written;
+    bool sameSizeAsConverted = true;
+    if (lacking_ && result.Replaced > 0) {
+        lackingWritten_.clear();
+        result = lacking_->Rewrite(input_.get(), atEnd, out, result, lackingWritten_, report_);
+        text = lackingWritten_.data();
+        total = lackingWritten_.size();
+        sameSizeAsConverted = false;
     }
-    const std::uint8_t* text = out;
-    std::size_t total = markBytes + result.Written;
-    const bool transliterated = transliteration_ && result.Replaced > 0;
-    if (transliterated) {
-        transliterated_.assign(out, out + markBytes);
-        result = transliteration_->Rewrite(input_.get(), atEnd, out + markBytes, result, transliterated_, report_);
-        text = transliterated_.data();
-        total = transliterated_.size();
+    if (composer_) {
+        composed_.clear();
+        composer_->Rewrite(text, total, atEnd, composed_);
+        text = composed_.data();
+        total = composed_.size();
+        sameSizeAsConverted = false;
     }
+    if (swapOutput_) SwapUnits(text, total);
     NoteReplacements(result);
     consumed_ += result.Read;
-    if (!lineEnds_) return Write(text, markBytes, total, !transliterated);
-    rewritten_.assign(text, text + markBytes);
-    lineEnds_->Rewrite(text + markBytes, total - markBytes, atEnd, rewritten_);
-    return Write(rewritten_.data(), markBytes, rewritten_.size(), false);
+    std::string_view mark;
+    if (!markWritten_) {
+        mark = transcoder_->Layout().Mark;
+        markWritten_ = true;
+    }
+    if (!lineEnds_ && mark.empty()) return Write(text, 0, total, sameSizeAsConverted);
+    rewritten_.assign(mark.begin(), mark.end());
+    if (lineEnds_) {
+        lineEnds_->Rewrite(text, total, atEnd, rewritten_);
+        sameSizeAsConverted = false;
+    } else {
+        rewritten_.insert(rewritten_.end(), text, text + total);
+    }
+    return Write(rewritten_.data(), mark.size(), rewritten_.size(), sameSizeAsConverted);
 }
 
 bool StreamRun::Write(const std::uint8_t* text, std::size_t markBytes, std::size_t total, bool sameSizeAsConverted) {

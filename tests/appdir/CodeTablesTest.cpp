@@ -76,6 +76,14 @@ std::string AllBytes() {
     return bytes;
 }
 
+// Every code followed by a blank: read into Unicode, a mark of cp1258 would otherwise be
+// composed with the letter of the code before it.
+std::string CodesApart() {
+    std::string bytes;
+    for (unsigned code = 0; code < 256; ++code) bytes += {static_cast<char>(code), ' '};
+    return bytes;
+}
+
 std::string Convert(const std::string& from, const std::string& to, const std::string& input) {
     test::TempFolder folder;
     folder.Write("in", input);
@@ -111,20 +119,20 @@ TEST(CodeTables, EveryShippedTableWasMadeFromIconv) {
 
 TEST(CodeTables, EveryCodeConvertsToAndFromUnicodeAsIconvDoes) {
     for (const auto& table : Tables()) {
-        const std::string units = Convert(table.Name, "UNICODE", AllBytes());
-        ASSERT_EQ(units.size(), 2u + 512u) << table.Name;
+        const std::string units = Convert(table.Name, "UNICODE", CodesApart());
+        ASSERT_EQ(units.size(), 2u + 1024u) << table.Name;
         std::string back;
         std::string expectedBack;
         for (unsigned code = 0; code < 256; ++code) {
-            const auto low = static_cast<unsigned char>(units[2 + 2 * code]);
-            const auto high = static_cast<unsigned char>(units[3 + 2 * code]);
+            const auto low = static_cast<unsigned char>(units[2 + 4 * code]);
+            const auto high = static_cast<unsigned char>(units[3 + 4 * code]);
             const auto unit = static_cast<std::uint16_t>(low | high << 8);
             const auto defined = table.Units.find(static_cast<std::uint8_t>(code));
             const std::uint16_t expected = defined != table.Units.end() ? defined->second : '?';
             EXPECT_EQ(unit, expected) << table.Name << " code " << code;
             // Unit 0000 has no way back: entry 0 takes no part in the search for a unit.
             if (defined != table.Units.end() && code != 0) {
-                back += units.substr(2 + 2 * code, 2);
+                back += units.substr(2 + 4 * code, 2);
                 expectedBack.push_back(static_cast<char>(code));
             }
         }
@@ -168,10 +176,10 @@ TEST(CodeTables, EveryCodeConvertsToAndFromUtf8AsIconvDoes) {
             const std::string byte(1, static_cast<char>(code));
             const auto text = table.Units.contains(static_cast<std::uint8_t>(code)) ? IconvText(table.Iconv, "UTF-8", byte)
                                                                                      : std::nullopt;
-            expected += text.value_or("?");
+            expected += text.value_or("?") + " ";
             if (text) defined += *text, definedCodes += byte;
         }
-        EXPECT_TRUE(Convert(table.Name, "UTF-8", AllBytes()) == expected) << table.Name;
+        EXPECT_TRUE(Convert(table.Name, "UTF-8", CodesApart()) == expected) << table.Name;
         EXPECT_TRUE(Convert("UTF-8", table.Name, defined) == IconvText("UTF-8", table.Iconv, defined)) << table.Name;
         EXPECT_TRUE(Convert("UTF-8", table.Name, defined) == definedCodes) << table.Name;
     }
@@ -327,16 +335,13 @@ TEST(CodeTables, NumbersAndAsciiNameTheirSets) {
     EXPECT_NE(result.Err.find("1 character could not be converted"), std::string::npos) << result.Err;
 }
 
-// Windows-1258 writes most Vietnamese tone marks as a combining accent after the letter. The table
-// reads one character a code, so vkt writes the letter and the accent where iconv joins them, and
-// a precomposed letter has no code of its own (iconv splits it into two).
-TEST(CodeTables, Cp1258KeepsToneMarksApartWhereIconvJoinsThem) {
+// Windows-1258 writes most Vietnamese tone marks as a combining accent after the letter: read,
+// the two are joined as iconv joins them, and a letter the page lacks is written as the two.
+TEST(CodeTables, Cp1258JoinsToneMarksAsIconvDoes) {
     const std::string written = "Vi\xEA\xF2t";  // "Việt": ê, then the dot below
-    EXPECT_EQ(Convert("cp1258", "UTF-8", written), "Vi\xC3\xAA\xCC\xA3t");
-    EXPECT_EQ(IconvText("CP1258", "UTF-8", written), "Vi\xE1\xBB\x87t");
+    EXPECT_EQ(Convert("cp1258", "UTF-8", written), IconvText("CP1258", "UTF-8", written).value());
+    EXPECT_EQ(Convert("UTF-8", "cp1258", "Vi\xE1\xBB\x87t"), written);
     EXPECT_EQ(Convert("UTF-8", "cp1258", "Vi\xC3\xAA\xCC\xA3t"), written);
-    EXPECT_EQ(IconvText("UTF-8", "CP1258", "Vi\xE1\xBB\x87t"), written);
-    EXPECT_EQ(Convert("UTF-8", "cp1258", "Vi\xE1\xBB\x87t"), "Vi?t");
 }
 
 // vkt-convert --check finds no fault in a shipped table, and each pairs with its family.

@@ -259,5 +259,66 @@ TEST(Transliteration, TheUsersOwnLinesComeFirst) {
     }
 }
 
+// The UTF-8 of each character from first to last that iconv writes in the set, each followed
+// by a blank.
+std::string WrittenByIconv(char32_t first, char32_t last, const std::string& set) {
+    std::string text;
+    for (char32_t c = first; c <= last; ++c) {
+        const std::string character = Iconv("UTF-32LE", "UTF-8", std::string(reinterpret_cast<const char*>(&c), 4)).value();
+        if (Iconv("UTF-8", set, character)) text += character + " ";
+    }
+    return text;
+}
+
+// Vietnamese letters that cp1258 lacks are written as a letter it holds and a tone mark, as
+// iconv writes them, and read back composed: the round trip through the page is exact, also
+// with --translit, from UTF-8, UNICODE and UTF-16BE, and across many buffers.
+TEST(LettersAndMarks, Cp1258WritesLetterAndToneMarkAndReadsThemComposed) {
+    const std::string vietnamese = "Xin ch\u00E0o th\u1EBF gi\u1EDBi! " + WrittenByIconv(0xC0, 0x1B0, "CP1258") +
+                                   WrittenByIconv(0x1EA0, 0x1EF9, "CP1258") + "\n";
+    const std::string bytes = Iconv("UTF-8", "CP1258", vietnamese).value();
+    ASSERT_GT(vietnamese.size(), bytes.size() + 100) << "iconv writes few letters with marks";
+    for (const std::string from : {"UTF-8", "UNICODE", "UTF-16BE"}) {
+        for (const bool translit : {false, true}) {
+            std::vector<std::string> args = {"-f", from, "-t", "cp1258"};
+            if (translit) args.push_back("--translit");
+            const auto written = Convert(Encoded(vietnamese, from), args);
+            EXPECT_EQ(written.Output, bytes) << from << (translit ? " --translit" : "");
+            EXPECT_EQ(written.Process.Err, "") << from;
+        }
+    }
+    for (const std::string to : {"UTF-8", "UNICODE", "UTF-16BE"}) {
+        EXPECT_EQ(Convert(bytes, {"-f", "cp1258", "-t", to}).Output, Encoded(vietnamese, to)) << to;
+    }
+    // Marks out of canonical order are composed as Unicode's normalization composes them
+    // (U+1EB7 of U+0103 U+0323), also where iconv stops early (U+1EBF U+0323).
+    EXPECT_EQ(Convert("a\xF2\xCC \xE3\xF2 \xEA\xEC\xF2", {"-f", "cp1258", "-t", "UTF-8"}).Output,
+              "\u1EA1\u0300 \u1EB7 \u1EC7\u0301");
+    std::string long_text;
+    while (long_text.size() < 1200000) long_text += vietnamese;
+    const std::string long_bytes = Iconv("UTF-8", "CP1258", long_text).value();
+    EXPECT_EQ(Convert(long_text, {"-f", "UTF-8", "-t", "cp1258"}).Output, long_bytes);
+    std::string crlf_text;
+    for (const char c : long_text) crlf_text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(Convert(long_bytes, {"-f", "cp1258", "-t", "UTF-8", "--eol", "crlf"}).Output, crlf_text);
+    // A character the page cannot write even so is still the default character, and counted.
+    const auto lacking = Convert("th\u1EBF \u4E2D", {"-f", "UTF-8", "-t", "cp1258"});
+    EXPECT_EQ(lacking.Output, "th\xEA\xEC ?");
+    EXPECT_NE(lacking.Process.Err.find("1 character could not be converted"), std::string::npos) << lacking.Process.Err;
+}
+
+// Hebrew letters with points in one character (the presentation forms) are written to cp1255
+// as letter and points, as iconv writes them; read back they stay letter and points, the
+// composed form of Unicode's normalization, where iconv makes presentation forms of them.
+TEST(LettersAndMarks, Cp1255WritesPresentationFormsAsLetterAndPoints) {
+    const std::string forms = WrittenByIconv(0xFB1D, 0xFB4F, "CP1255") + "\u05E9\u05B8\u05C1\u05DC\u05D5\u05B9\u05DD\n";
+    ASSERT_GT(forms.size(), 60u);
+    for (const std::string from : {"UTF-8", "UNICODE"}) {
+        EXPECT_EQ(Convert(Encoded(forms, from), {"-f", from, "-t", "cp1255"}).Output, Iconv("UTF-8", "CP1255", forms).value())
+            << from;
+    }
+    EXPECT_EQ(Convert("\xF9\xD1 \xE5\xC9", {"-f", "cp1255", "-t", "UTF-8"}).Output, "\u05E9\u05C1 \u05D5\u05B9");
+}
+
 }  // namespace
 }  // namespace vkt
