@@ -245,9 +245,11 @@ RunEnd ConvertInPlace(ConversionMode mode, const ConversionRequest& request, con
     const std::shared_ptr<FileHandle> source(std::move(opened));
     output = {mode, {}, names->Target, names->Backup, request.SourceName, names->Target, true, 0, stamp,
               lock == LockResult::Locked ? source : nullptr};
-    return ConvertToTemporary(*source, output,
-                              TemporaryCreationFailureMessage(services.Texts, FolderHolding(names->Target, files)),
-                              request, settings, maps, services, result);
+    const RunEnd end = ConvertToTemporary(*source, output,
+                                          TemporaryCreationFailureMessage(services.Texts, FolderHolding(names->Target, files)),
+                                          request, settings, maps, services, result);
+    source->EndReading();
+    return end;
 }
 
 // The check of the source before an in-place conversion changes anything: OK when it reads

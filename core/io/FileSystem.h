@@ -61,6 +61,9 @@ public:
     // Takes the file's advisory lock, which the other runs of the program take too, without
     // waiting for it; the lock lasts until the handle is closed.
     [[nodiscard]] virtual LockResult LockForConverting() { return LockResult::Unsupported; }
+    // Nothing more is read through the handle; it still holds the lock. On Windows the open
+    // file is closed here, as no file that is open can be replaced there.
+    virtual void EndReading() {}
     // Why the last operation on this file failed, in the system's words ("No space left on
     // device"); empty when it succeeded or the system gave no reason.
     virtual std::string FailureReason() const { return {}; }

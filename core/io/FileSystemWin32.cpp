@@ -95,7 +95,11 @@ class Win32File final : public FileHandle {
 public:
     explicit Win32File(HANDLE handle, FileKind kind = FileKind::Named) : handle_(handle), kind_(kind) {}
     ~Win32File() override {
-        if (kind_ == FileKind::Named) ::CloseHandle(handle_);
+        EndReading();
+        if (lock_ != nullptr) {
+            ::ReleaseSemaphore(lock_, 1, nullptr);
+            ::CloseHandle(lock_);
+        }
     }
     Win32File(const Win32File&) = delete;
     Win32File& operator=(const Win32File&) = delete;
@@ -143,17 +147,27 @@ public:
     bool Sync() override { return last_.Judge(kind_ == FileKind::Stream || ::FlushFileBuffers(handle_) != 0); }
 
     std::optional<FileStamp> Stamp() override;
+    LockResult LockForConverting() override;
+    void EndReading() override {
+        if (kind_ != FileKind::Named || handle_ == INVALID_HANDLE_VALUE) return;
+        ::CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+    }
 
     std::string FailureReason() const override { return last_.Reason(); }
 
 private:
     HANDLE handle_;
     FileKind kind_;
+    HANDLE lock_ = nullptr;
     LastError last_;
 };
 
 // Every file the program opens is shared for reading and writing with other programs.
 constexpr DWORD kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
+// A source is also shared for deleting: another run that reads it must not keep the original
+// from its backup name.
+constexpr DWORD kShareAll = kShareReadWrite | FILE_SHARE_DELETE;
 
 std::optional<DWORD> AttributesOf(const std::string& path) {
     ::SetLastError(ERROR_FILE_NOT_FOUND);
@@ -309,6 +323,26 @@ std::optional<FileStamp> Win32File::Stamp() {
     return last_.Judge(StampOfHandle(handle_));
 }
 
+// A Windows lock of the file itself would end with its handle, which must be closed before
+// the output can replace the file: the runs take a semaphore named after the file's volume
+// and number instead, which a run's end releases even when the run is killed.
+LockResult Win32File::LockForConverting() {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (kind_ == FileKind::Stream || lock_ != nullptr || !::GetFileInformationByHandle(handle_, &info)) {
+        return LockResult::Unsupported;
+    }
+    const std::wstring name = L"Local\\vkt-converting-" + std::to_wstring(info.dwVolumeSerialNumber) + L"-" +
+                              std::to_wstring(info.nFileIndexHigh) + L"-" + std::to_wstring(info.nFileIndexLow);
+    const HANDLE semaphore = ::CreateSemaphoreW(nullptr, 1, 1, name.c_str());
+    if (semaphore == nullptr) return LockResult::Unsupported;
+    if (::WaitForSingleObject(semaphore, 0) != WAIT_OBJECT_0) {
+        ::CloseHandle(semaphore);
+        return LockResult::HeldByAnother;
+    }
+    lock_ = semaphore;
+    return LockResult::Locked;
+}
+
 // Every operation that can fail leaves its error in last_ through Judge.
 class Win32FileSystem final : public FileSystem {
 public:
@@ -328,7 +362,7 @@ public:
     }
 
     FileHandlePtr OpenForReading(const std::string& path) override {
-        return last_.Judge(FileHandlePtr{OpenWith(path, GENERIC_READ, OPEN_EXISTING)});
+        return last_.Judge(FileHandlePtr{OpenWith(path, GENERIC_READ, OPEN_EXISTING, kShareAll)});
     }
     FileHandlePtr Create(const std::string& path) override {
         return last_.Judge(FileHandlePtr{OpenWith(path, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS)});
@@ -341,7 +375,7 @@ public:
             ::SetLastError(ERROR_ACCESS_DENIED);
             return last_.Judge(false);
         }
-        return last_.Judge(OpenWith(path, GENERIC_WRITE, OPEN_EXISTING, kShareReadWrite | FILE_SHARE_DELETE) != nullptr);
+        return last_.Judge(OpenWith(path, GENERIC_WRITE, OPEN_EXISTING, kShareAll) != nullptr);
     }
 
     std::optional<TemporaryFile> CreateTemporaryBeside(const std::string& path) override {
@@ -421,7 +455,7 @@ public:
     // attributes, so it can still be opened for writing here.
     bool FlushFiles(const std::vector<std::string>& paths) override {
         for (const auto& path : paths) {
-            auto file = OpenWith(path, GENERIC_WRITE, OPEN_EXISTING, kShareReadWrite | FILE_SHARE_DELETE);
+            auto file = OpenWith(path, GENERIC_WRITE, OPEN_EXISTING, kShareAll);
             if (!file || !file->Sync()) return last_.Judge(false);
         }
         return last_.Judge(true);
@@ -497,7 +531,7 @@ private:
             std::string name = TemporaryNameBeside(path);
             // CREATE_NEW fails when the name exists: the file is this run's alone.
             const HANDLE handle = ::CreateFileW(WideFromUtf8(name).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                               kShareReadWrite | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                               kShareAll, nullptr, CREATE_NEW,
                                                FILE_ATTRIBUTE_HIDDEN, nullptr);
             if (handle != INVALID_HANDLE_VALUE) return TemporaryFile{std::make_unique<Win32File>(handle), name};
             const DWORD error = ::GetLastError();

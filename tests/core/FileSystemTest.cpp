@@ -144,6 +144,32 @@ TEST_F(SystemFiles, ReplaceFileTakesTheNameInOneStep) {
     EXPECT_EQ(folder.Read("a"), "new");
 }
 
+// The lock of a source being converted is held by one handle of the file at a time, until it
+// is closed; meanwhile the file is still read through another handle, and once the locked
+// handle has ended reading, the file takes a second name and is replaced, as a conversion in
+// place does.
+TEST_F(SystemFiles, OneHandleAtATimeHoldsTheConversionLock) {
+    folder.Write("a", "original");
+    auto first = files->OpenForReading(folder.Path("a"));
+    auto second = files->OpenForReading(folder.Path("a"));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->LockForConverting(), LockResult::Locked);
+    EXPECT_EQ(second->LockForConverting(), LockResult::HeldByAnother);
+    EXPECT_EQ(ReadWholeFile(*files, folder.Path("a")), "original");
+    first->EndReading();
+    second.reset();
+    EXPECT_TRUE(files->LinkOrMove(folder.Path("a"), folder.Path("a.bak")));
+    folder.Write("t", "new");
+    EXPECT_TRUE(files->ReplaceFile(folder.Path("t"), folder.Path("a")));
+    EXPECT_EQ(folder.Read("a"), "new");
+    EXPECT_EQ(folder.Read("a.bak"), "original");
+    second = files->OpenForReading(folder.Path("a.bak"));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->LockForConverting(), LockResult::HeldByAnother);
+    first.reset();
+    EXPECT_EQ(second->LockForConverting(), LockResult::Locked);
+}
+
 #ifndef _WIN32
 std::size_t OpenDescriptors() {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),

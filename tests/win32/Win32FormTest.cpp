@@ -21,6 +21,7 @@
 #include "TempFolder.h"
 #include "io/WideText.h"
 #include "Win32Form.h"
+#include "Win32UserInteraction.h"
 
 namespace vkt {
 namespace {
@@ -73,6 +74,25 @@ void CALLBACK ReadAndChooseLastMenuItem(HWND, UINT, UINT_PTR timer, DWORD) {
     g_lastMenuItem = text;
     PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
     PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+// A message box runs a loop of its own; a timer inside it finds the box by its caption and
+// presses Enter in it, as the user would. A box that Enter does not close is closed with OK
+// after about two seconds, and that is noted.
+const wchar_t* const kQuestionCaption = L"Check of the source file";
+int g_ticksSinceEnter = -1;
+bool g_enterLeftTheBoxOpen = false;
+void CALLBACK PressEnterInTheQuestion(HWND, UINT, UINT_PTR, DWORD) {
+    HWND box = FindWindowW(nullptr, kQuestionCaption);
+    if (!box || !IsWindowVisible(box)) return;
+    if (g_ticksSinceEnter < 0) {
+        HWND focus = GetFocus();
+        PostMessageW(focus && IsChild(box, focus) ? focus : box, WM_KEYDOWN, VK_RETURN, 0);
+        g_ticksSinceEnter = 0;
+    } else if (++g_ticksSinceEnter == 100) {
+        g_enterLeftTheBoxOpen = true;
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
 }
 
 class Win32FormTest : public ::testing::Test {
@@ -320,6 +340,23 @@ TEST_F(Win32FormTest, ANameSetByTheProgramShowsItsEnd) {
     SendMessageW(Item(Control::FilenameEdit1), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, name.size());
     EXPECT_EQ(end, name.size());
+}
+
+// Enter in the question about converting a source that reads as another set is Cancel, so that
+// it changes nothing; in the overwrite question it is OK.
+TEST_F(Win32FormTest, EnterInTheGuardsQuestionCancels) {
+    Win32UserInteraction boxes;
+    boxes.SetOwner(form->Handle());
+    for (const auto& [buttons, expected] : {std::pair{QuestionButtons::OkCancelCautious, QuestionAnswer::Cancel},
+                                            std::pair{QuestionButtons::OkCancel, QuestionAnswer::Ok}}) {
+        g_ticksSinceEnter = -1;
+        g_enterLeftTheBoxOpen = false;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 20, &PressEnterInTheQuestion);
+        const QuestionAnswer answer = boxes.Ask("Convert it anyway?", Utf8FromWide(kQuestionCaption), buttons);
+        KillTimer(nullptr, timer);
+        EXPECT_FALSE(g_enterLeftTheBoxOpen);
+        EXPECT_EQ(answer, expected);
+    }
 }
 
 TEST_F(Win32FormTest, EachFieldAndListComesRightAfterItsLabel) {
