@@ -29,6 +29,10 @@ void MarkBackupsOfSources(const std::vector<std::string>& sources, const BatchSh
 
 }  // namespace
 
+BatchShape BatchShapeOf(const CommandOptions& options) {
+    return {options.Backup || options.InPlace, options.Backup, options.Backups};
+}
+
 std::vector<SourceCheck> CheckBatchSources(const std::vector<std::string>& sources, const BatchShape& shape,
                                            FileSystem& files) {
     std::vector<SourceCheck> checks(sources.size());

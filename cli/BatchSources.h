@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandOptions.h"
 #include "conversion/ConversionRequest.h"
 #include "io/FileSystem.h"
 
@@ -30,6 +31,8 @@ struct BatchShape {
     bool Backups = false;  // -b
     BackupControl Control = BackupControl::Simple;
 };
+
+BatchShape BatchShapeOf(const CommandOptions& options);
 
 // One verdict for each source, in order.
 std::vector<SourceCheck> CheckBatchSources(const std::vector<std::string>& sources, const BatchShape& shape,

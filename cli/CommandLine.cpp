@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BackupChoice.h"
+#include "BatchSources.h"
 #include "CharSetNames.h"
 #include "CommandOptions.h"
 #include "ConsoleText.h"
@@ -27,6 +28,7 @@
 #include "TableCheckReport.h"
 #include "Terminal.h"
 #include "TerminalHost.h"
+#include "TerminalText.h"
 
 namespace vkt {
 namespace {
@@ -236,8 +238,17 @@ int ConvertFromDetectedSets(const CommandOptions& options, ChosenSets sets, cons
                             FileSystem& files, const DataFolders& folders, const RepairCatalogue* repair) {
     int status = kExitCompleted;
     const std::size_t sources = options.IsBatch() ? options.Names.size() : 1;
+    // Looked at together, as a batch of one set does: each file is converted once, whatever
+    // its names, and no source is lost under another's backup.
+    const auto checks = options.IsBatch() ? CheckBatchSources(options.Names, BatchShapeOf(options), files)
+                                          : std::vector<SourceCheck>(sources);
     for (std::size_t i = 0; i < sources; ++i) {
         const std::string source = SourceNameOf(options.Names[i]);
+        if (checks[i].Verdict != SourceVerdict::Convert) {
+            WriteText(stderr, TerminalLines({source, {}}, VerdictMessage(checks[i])));
+            if (VerdictFails(checks[i])) status = std::max(status, kExitFailed);
+            continue;
+        }
         const auto detection = DetectFileCharSet(files, folders, catalogue, source);
         if (!detection) {
             Complain(source + ": cannot be read");

@@ -118,8 +118,7 @@ public:
     int RunAll(const std::vector<Job>& jobs) {
         std::vector<std::string> sources;
         for (const auto& job : jobs) sources.push_back(job.Source);
-        const BatchShape shape{options_.Backup || options_.InPlace, options_.Backup, options_.Backups};
-        checks_ = options_.IsBatch() ? CheckBatchSources(sources, shape, files_)
+        checks_ = options_.IsBatch() ? CheckBatchSources(sources, BatchShapeOf(options_), files_)
                                      : std::vector<SourceCheck>(jobs.size());
         int worst = kExitCompleted;
         for (std::size_t next = 0; next < jobs.size();) {

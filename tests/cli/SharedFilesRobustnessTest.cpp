@@ -22,6 +22,12 @@ namespace {
 
 const std::string kOriginal = "\xC0\xC1 text\n";
 const std::string kConverted = "\xE1\xE2 text\n";
+// Text that -f auto reads as cp1251 with the shipped tables, and the same in UTF-8.
+const std::string kRussian = "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0! \xDD\xF2\xEE \xEE\xE1\xFB\xF7\xED\xFB\xE9 "
+                             "\xF0\xF3\xF1\xF1\xEA\xE8\xE9 \xF2\xE5\xEA\xF1\xF2 \xE4\xEB\xFF \xEF\xF0\xEE\xE2\xE5\xF0\xEA\xE8.\n";
+const std::string kRussianUtf8 = "\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440! \u042D\u0442\u043E "
+                                 "\u043E\u0431\u044B\u0447\u043D\u044B\u0439 \u0440\u0443\u0441\u0441\u043A\u0438\u0439 "
+                                 "\u0442\u0435\u043A\u0441\u0442 \u0434\u043B\u044F \u043F\u0440\u043E\u0432\u0435\u0440\u043A\u0438.\n";
 
 std::string LargeText(std::size_t size) {
     std::string text;
@@ -69,6 +75,11 @@ protected:
         args.insert(args.begin(), {VKT_CONVERT_PATH, "-q", "--tables", tables.Path(), "-f", "a", "-t", "b"});
         return args;
     }
+    // Each source's set detected among the shipped tables.
+    static std::vector<std::string> DetectingCommand(std::vector<std::string> args) {
+        args.insert(args.begin(), {VKT_CONVERT_PATH, "-q", "-f", "auto", "-t", "UTF-8"});
+        return args;
+    }
     std::string ShellCommand(const std::vector<std::string>& args) const {
         std::string line;
         for (const auto& arg : Command(args)) line += Quoted(arg) + " ";
@@ -89,15 +100,19 @@ TEST_F(SharedFiles, OneFileUnderTwoNamesIsConvertedOnce) {
         std::vector<std::string> between;  // files named between the two names
         std::string first, second;
         std::string backup;
+        bool detect = false;  // -f auto -t UTF-8, and the text is kRussian
     } cases[] = {
         {"a link, then its target", {"-b"}, {}, "l.txt", "a.txt", "a.txt.bak"},
         {"a name and ./ the name", {"--backup=numbered"}, {}, "a.txt", "./a.txt", "a.txt.bak"},
         {"a link and its target 250 files apart", {"-i"}, farApart, "l.txt", "a.txt", ""},
+        {"a link, then its target, each set detected", {"-b"}, {}, "l.txt", "a.txt", "a.txt.bak", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.situation);
         for (const auto& entry : std::filesystem::directory_iterator(data.Path())) std::filesystem::remove(entry);
-        data.Write("a.txt", kOriginal);
+        const std::string original = c.detect ? kRussian : kOriginal;
+        const std::string converted = c.detect ? kRussianUtf8 : kConverted;
+        data.Write("a.txt", original);
         std::filesystem::create_symlink("a.txt", data.Path("l.txt"));
         std::vector<std::string> args = c.options;
         args.push_back(data.Path(c.first));
@@ -106,11 +121,11 @@ TEST_F(SharedFiles, OneFileUnderTwoNamesIsConvertedOnce) {
             args.push_back(data.Path(name));
         }
         args.push_back(c.second.starts_with("./") ? data.Path() + c.second : data.Path(c.second));
-        const auto result = test::RunProcess(Command(args));
+        const auto result = test::RunProcess(c.detect ? DetectingCommand(args) : Command(args));
         EXPECT_EQ(result.ExitCode, 0) << result.Err;
-        EXPECT_EQ(data.Read("a.txt"), kConverted);
+        EXPECT_EQ(data.Read("a.txt"), converted);
         if (!c.backup.empty()) {
-            EXPECT_EQ(data.Read(c.backup), kOriginal);
+            EXPECT_EQ(data.Read(c.backup), original);
         }
         EXPECT_NE(result.Err.find(": named again: the same file as " + data.Path(c.first) + ", converted once\n"),
                   std::string::npos)
