@@ -30,6 +30,7 @@ struct BatchShape {
     bool InPlace = false;  // -b or -i
     bool Backups = false;  // -b
     BackupControl Control = BackupControl::Simple;
+    std::string Suffix = kDefaultBackupSuffix;
 };
 
 BatchShape BatchShapeOf(const CommandOptions& options);

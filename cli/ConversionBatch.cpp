@@ -221,6 +221,7 @@ private:
         request.DestinationCharSet = sets_.To;
         request.SaveOriginal = options_.Backup;
         request.Backups = options_.Backups;
+        request.BackupSuffix = options_.BackupSuffix;
         if (guarded) {
             if (const int refused = CheckSource(request, files); refused != kExitCompleted) return refused;
         }

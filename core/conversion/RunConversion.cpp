@@ -190,7 +190,7 @@ std::optional<InPlaceNames> InPlaceNamesFor(ConversionMode mode, const Conversio
     if (mode == ConversionMode::KeepBackup) {
         const auto target = services.Files.ResolveLink(request.SourceName);
         if (!target) return std::nullopt;
-        return InPlaceNames{*target, ChooseBackupName(services.Files, *target, request.Backups)};
+        return InPlaceNames{*target, ChooseBackupName(services.Files, *target, request.Backups, request.BackupSuffix)};
     }
     // Two names of one file: the output goes under the name the user asked to write.
     const auto target = services.Files.ResolveLink(request.DestinationName);

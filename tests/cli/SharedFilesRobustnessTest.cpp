@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "Process.h"
@@ -301,6 +302,56 @@ TEST_F(SharedFiles, NumberedBackupsFollowTheHighestNumber) {
             if (name != c.expected) {
                 EXPECT_EQ(data.Read(name), "older " + name);
             }
+        }
+    }
+}
+
+// The suffix of the backup as GNU cp and mv read it: --suffix (-S), else SIMPLE_BACKUP_SUFFIX
+// (set and not empty), else .bak; one that is empty or holds a / is a usage error and nothing
+// is converted.
+TEST_F(SharedFiles, BackupSuffixFromTheOptionOrTheVariable) {
+    const std::string usage = ": the backup suffix is added to each SOURCE's name; it cannot be empty or hold a /\n";
+    const struct {
+        std::vector<std::string> options;
+        std::optional<std::string> variable;  // SIMPLE_BACKUP_SUFFIX; nullopt: unset
+        std::vector<std::string> before;
+        std::string backup;                   // the name the original gets; empty: refused
+        std::string err;
+    } cases[] = {
+        {{"-b"}, std::nullopt, {}, "s.txt.bak", ""},
+        {{"-b", "-S", ".orig"}, std::nullopt, {}, "s.txt.orig", ""},
+        {{"-b", "--suffix=~"}, std::nullopt, {}, "s.txt~", ""},
+        {{"-b"}, ".env", {}, "s.txt.env", ""},
+        {{"-b", "--suffix", ".opt"}, ".env", {}, "s.txt.opt", ""},
+        {{"-b"}, "", {}, "s.txt.bak", ""},
+        {{"--backup=numbered", "-S", ".old"}, std::nullopt, {"s.txt.old"}, "s.txt.old.~1~", ""},
+        {{"-b", "--suffix="}, std::nullopt, {}, "", "vkt-convert: --suffix=" + usage},
+        {{"-b", "-S", "x/y"}, ".env", {}, "", "vkt-convert: --suffix=x/y" + usage},
+        {{"-b"}, "a/b", {}, "", "vkt-convert: SIMPLE_BACKUP_SUFFIX=a/b" + usage},
+        {{"-i", "-S", ".x"}, std::nullopt, {}, "", "vkt-convert: --suffix names the backup's suffix and goes with --backup\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.options) + " " + c.variable.value_or("(unset)"));
+        for (const auto& entry : std::filesystem::directory_iterator(data.Path())) std::filesystem::remove(entry);
+        data.Write("s.txt", kOriginal);
+        for (const auto& name : c.before) data.Write(name, "older " + name);
+        std::vector<std::string> args = c.options;
+        args.push_back(data.Path("s.txt"));
+        std::vector<std::string> argv = {"/usr/bin/env"};
+        if (c.variable) argv.push_back("SIMPLE_BACKUP_SUFFIX=" + *c.variable);
+        else argv.insert(argv.end(), {"-u", "SIMPLE_BACKUP_SUFFIX"});
+        for (auto& arg : Command(args)) argv.push_back(std::move(arg));
+        const auto result = test::RunProcess(argv);
+        EXPECT_EQ(result.ExitCode, c.backup.empty() ? 2 : 0);
+        EXPECT_EQ(result.Err, c.err);
+        EXPECT_EQ(data.Read("s.txt"), c.backup.empty() ? kOriginal : kConverted);
+        std::vector<std::string> names = c.before;
+        names.push_back("s.txt");
+        if (!c.backup.empty()) names.push_back(c.backup);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(NamesIn(data.Path()), names);
+        if (!c.backup.empty()) {
+            EXPECT_EQ(data.Read(c.backup), kOriginal);
         }
     }
 }
