@@ -30,6 +30,14 @@ std::optional<BackupControl> Named(std::string_view text) {
     return found;
 }
 
+bool HoldsSeparator(std::string_view suffix) {
+#ifdef _WIN32
+    return suffix.find_first_of("/\\") != std::string_view::npos;
+#else
+    return suffix.find('/') != std::string_view::npos;
+#endif
+}
+
 }  // namespace
 
 std::optional<BackupControl> ChooseBackupControl(const std::string& control, const char* versionControl,
@@ -41,6 +49,17 @@ std::optional<BackupControl> ChooseBackupControl(const std::string& control, con
     problem = (fromVariable ? "VERSION_CONTROL=" : "--backup=") + text +
               ": the backup method is simple (never), numbered (t) or existing (nil)" +
               (text == "none" || text == "off" ? "; to convert in place without a backup use -i" : "");
+    return std::nullopt;
+}
+
+std::optional<std::string> ChooseBackupSuffix(const std::optional<std::string>& given, const char* simpleBackupSuffix,
+                                              std::string& problem) {
+    const bool fromVariable = !given;
+    const std::string suffix = given ? *given : (simpleBackupSuffix == nullptr ? "" : simpleBackupSuffix);
+    if (fromVariable && suffix.empty()) return kDefaultBackupSuffix;
+    if (!suffix.empty() && !HoldsSeparator(suffix)) return suffix;
+    problem = (fromVariable ? "SIMPLE_BACKUP_SUFFIX=" : "--suffix=") + suffix +
+              ": the backup suffix is added to each SOURCE's name; it cannot be empty or hold a /";
     return std::nullopt;
 }
 

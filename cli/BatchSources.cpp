@@ -18,7 +18,7 @@ void MarkBackupsOfSources(const std::vector<std::string>& sources, const BatchSh
         if (checks[i].Verdict != SourceVerdict::Convert) continue;
         const auto target = files.ResolveLink(sources[i]);
         if (!target) continue;
-        const auto backup = files.StampOf(ChooseBackupName(files, *target, shape.Control));
+        const auto backup = files.StampOf(ChooseBackupName(files, *target, shape.Control, shape.Suffix));
         if (!backup) continue;
         const auto found = firstOf.find({backup->Device, backup->Inode});
         if (found == firstOf.end() || found->second == i) continue;
@@ -28,6 +28,10 @@ void MarkBackupsOfSources(const std::vector<std::string>& sources, const BatchSh
 }
 
 }  // namespace
+
+BatchShape BatchShapeOf(const CommandOptions& options) {
+    return {options.Backup || options.InPlace, options.Backup, options.Backups, options.BackupSuffix};
+}
 
 std::vector<SourceCheck> CheckBatchSources(const std::vector<std::string>& sources, const BatchShape& shape,
                                            FileSystem& files) {

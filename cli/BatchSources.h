@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandOptions.h"
 #include "conversion/ConversionRequest.h"
 #include "io/FileSystem.h"
 
@@ -29,7 +30,10 @@ struct BatchShape {
     bool InPlace = false;  // -b or -i
     bool Backups = false;  // -b
     BackupControl Control = BackupControl::Simple;
+    std::string Suffix = kDefaultBackupSuffix;
 };
+
+BatchShape BatchShapeOf(const CommandOptions& options);
 
 // One verdict for each source, in order.
 std::vector<SourceCheck> CheckBatchSources(const std::vector<std::string>& sources, const BatchShape& shape,

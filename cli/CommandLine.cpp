@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BackupChoice.h"
+#include "BatchSources.h"
 #include "CharSetNames.h"
 #include "CommandOptions.h"
 #include "ConsoleText.h"
@@ -27,6 +28,7 @@
 #include "TableCheckReport.h"
 #include "Terminal.h"
 #include "TerminalHost.h"
+#include "TerminalText.h"
 
 namespace vkt {
 namespace {
@@ -117,6 +119,10 @@ void DefineOptions(CLI::App& app, CommandOptions& options) {
                  "every original (SOURCE.bak, then SOURCE.bak.~1~, ~2~ ...), --backup=existing numbers them once "
                  "numbered ones exist; without =CONTROL the VERSION_CONTROL variable chooses, else simple")
         ->type_name("[=CONTROL]");
+    app.add_option("-S,--suffix", options.SuffixWord,
+                   "With -b: keep the original as SOURCE followed by SUFFIX instead of SOURCE.bak (numbered: "
+                   "SOURCE SUFFIX.~N~); without it the SIMPLE_BACKUP_SUFFIX variable gives the suffix, else .bak")
+        ->type_name("SUFFIX");
     app.add_flag("-i,--in-place", options.InPlace, "Convert each SOURCE in place, replacing it");
     app.add_option("-d,--output-dir", options.OutputDir, "Write each SOURCE's output into DIR under its own name")
         ->type_name("DIR");
@@ -236,8 +242,17 @@ int ConvertFromDetectedSets(const CommandOptions& options, ChosenSets sets, cons
                             FileSystem& files, const DataFolders& folders, const RepairCatalogue* repair) {
     int status = kExitCompleted;
     const std::size_t sources = options.IsBatch() ? options.Names.size() : 1;
+    // Looked at together, as a batch of one set does: each file is converted once, whatever
+    // its names, and no source is lost under another's backup.
+    const auto checks = options.IsBatch() ? CheckBatchSources(options.Names, BatchShapeOf(options), files)
+                                          : std::vector<SourceCheck>(sources);
     for (std::size_t i = 0; i < sources; ++i) {
         const std::string source = SourceNameOf(options.Names[i]);
+        if (checks[i].Verdict != SourceVerdict::Convert) {
+            WriteText(stderr, TerminalLines({source, {}}, VerdictMessage(checks[i])));
+            if (VerdictFails(checks[i])) status = std::max(status, kExitFailed);
+            continue;
+        }
         const auto detection = DetectFileCharSet(files, folders, catalogue, source);
         if (!detection) {
             Complain(source + ": cannot be read");
@@ -333,6 +348,29 @@ std::optional<std::string> ParseProblem(const std::vector<std::string>& leftOver
     return std::nullopt;
 }
 
+// The arguments as the parser takes them, last first. "--suffix=" gives the option an empty
+// value, as getopt reads it; the parser would take the next argument as the value instead.
+std::vector<std::string> ParserArguments(int argc, char** argv, const CLI::App& app) {
+    int end = argc;  // the options end at "--"
+    for (int i = 1; i < argc && end == argc; ++i) {
+        if (std::string_view(argv[i]) == "--") end = i;
+    }
+    std::vector<std::string> arguments;
+    for (int i = argc - 1; i >= 1; --i) {
+        const std::string_view argument = argv[i];
+        const std::string name(argument.substr(0, argument.size() - 1));
+        const CLI::Option* option =
+            i < end && argument.starts_with("--") && argument.ends_with('=') ? app.get_option_no_throw(name) : nullptr;
+        if (option != nullptr && option->get_expected_min() > 0) {
+            arguments.emplace_back();
+            arguments.push_back(name);
+        } else {
+            arguments.emplace_back(argument);
+        }
+    }
+    return arguments;
+}
+
 }  // namespace
 
 int RefuseUnmatchedPattern(const std::string& pattern) {
@@ -353,7 +391,7 @@ int RunCommandLine(int argc, char** argv) {
     CommandOptions options;
     DefineOptions(app, options);
     try {
-        app.parse(argc, argv);
+        app.parse(ParserArguments(argc, argv, app));
     } catch (const CLI::CallForHelp&) {
         WriteText(stdout, app.help());
         return kExitCompleted;
@@ -376,6 +414,16 @@ int RunCommandLine(int argc, char** argv) {
             return kExitUsage;
         }
         options.Backups = *control;
+        const auto givenSuffix = app.count("--suffix") > 0 ? std::optional(options.SuffixWord) : std::nullopt;
+        const auto suffix = ChooseBackupSuffix(givenSuffix, std::getenv("SIMPLE_BACKUP_SUFFIX"), problem);
+        if (!suffix) {
+            Complain(problem);
+            return kExitUsage;
+        }
+        options.BackupSuffix = *suffix;
+    } else if (app.count("--suffix") > 0) {
+        Complain("--suffix names the backup's suffix and goes with --backup");
+        return kExitUsage;
     }
     for (auto& name : options.Names) name = ApartFromTheStreams(name);
     options.Output = ApartFromTheStreams(options.Output);

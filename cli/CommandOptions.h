@@ -18,6 +18,8 @@ struct CommandOptions {
     std::string DefaultChar = "?";
     std::string BackupWord;           // --backup=CONTROL as given; empty for -b and --backup
     BackupControl Backups = BackupControl::Simple;
+    std::string SuffixWord;           // --suffix=SUFFIX (-S) as given
+    std::string BackupSuffix = kDefaultBackupSuffix;  // the one chosen
     bool Backup = false;
     bool InPlace = false;
     bool Propose = false;

@@ -118,8 +118,7 @@ public:
     int RunAll(const std::vector<Job>& jobs) {
         std::vector<std::string> sources;
         for (const auto& job : jobs) sources.push_back(job.Source);
-        const BatchShape shape{options_.Backup || options_.InPlace, options_.Backup, options_.Backups};
-        checks_ = options_.IsBatch() ? CheckBatchSources(sources, shape, files_)
+        checks_ = options_.IsBatch() ? CheckBatchSources(sources, BatchShapeOf(options_), files_)
                                      : std::vector<SourceCheck>(jobs.size());
         int worst = kExitCompleted;
         for (std::size_t next = 0; next < jobs.size();) {
@@ -222,6 +221,7 @@ private:
         request.DestinationCharSet = sets_.To;
         request.SaveOriginal = options_.Backup;
         request.Backups = options_.Backups;
+        request.BackupSuffix = options_.BackupSuffix;
         if (guarded) {
             if (const int refused = CheckSource(request, files); refused != kExitCompleted) return refused;
         }

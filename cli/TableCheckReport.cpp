@@ -86,6 +86,11 @@ std::string TableCheckReport(const std::string& name, const TableCheck& check) {
         text += "  line " + std::to_string(line.Number) + " is not an entry line (UUUU CC, as in 0410 C0): \"" +
                 EscapedForTerminal(line.Text) + "\"\n";
     }
+    for (const auto& line : check.Surrogates) {
+        text += "  line " + std::to_string(line.Number) +
+                " gives a surrogate, half of a pair and no character (UUUU outside D800-DFFF): \"" +
+                EscapedForTerminal(line.Text) + "\"\n";
+    }
     text += RepeatLines("code", check.RepeatedCodes, 2);
     text += RepeatLines("unit", check.RepeatedUnits, 4);
     if (check.FirstUnusedLine != 0) {

@@ -8,6 +8,7 @@
 #include "charsets/ConversionMaps.h"
 #include "charsets/DataFolders.h"
 #include "io/LineReader.h"
+#include "text/Unicode.h"
 
 namespace vkt {
 namespace {
@@ -46,6 +47,7 @@ TableCheck ReadForCheck(FileHandle& file) {
             if (check.FirstUnusedLine == 0) check.FirstUnusedLine = number;
             continue;
         }
+        if (text::IsSurrogate(entry->Unicode)) check.Surrogates.push_back({number, *line});
         if (entry->Code != kLackingCharacterCode) codes[entry->Code].push_back(number);
         units[entry->Unicode].push_back(number);
     }
@@ -76,7 +78,7 @@ std::vector<std::uint8_t> DisagreeingCodes(const CodeTable& table, const CodeTab
 }  // namespace
 
 std::size_t TableCheck::FaultCount() const {
-    return NotEntries.size() + RepeatedCodes.size() + RepeatedUnits.size() + (FirstUnusedLine != 0 ? 1 : 0) +
+    return NotEntries.size() + Surrogates.size() + RepeatedCodes.size() + RepeatedUnits.size() + (FirstUnusedLine != 0 ? 1 : 0) +
            (EntryLines == 0 ? 1 : 0) + Disagreements.size();
 }
 

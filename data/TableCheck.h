@@ -37,6 +37,7 @@ struct TableCheck {
     std::string Description;                // the first line after "#"; empty when it has none
     std::uint64_t EntryLines = 0;
     std::vector<NumberedLine> NotEntries;  // lines neither a comment, blank nor an entry line
+    std::vector<NumberedLine> Surrogates;  // entry lines that take part and give a unit D800-DFFF
     std::vector<RepeatedValue> RepeatedCodes;
     std::vector<RepeatedValue> RepeatedUnits;
     std::uint64_t FirstUnusedLine = 0;      // the first entry line past the 255th, 0 when none
@@ -44,7 +45,7 @@ struct TableCheck {
     std::vector<PairingDisagreement> Disagreements;  // of those, the ones whose pairing misreads codes
 
     // How many things in the table will not convert as its maker meant: each line that is not
-    // an entry, each repeated code or unit, the entries past the 255th, a table without entries,
+    // an entry, each entry that gives a surrogate, each repeated code or unit, the entries past the 255th, a table without entries,
     // each pairing table that converts codes otherwise than through Unicode.
     std::size_t FaultCount() const;
 };

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "io/LineReader.h"
+#include "text/Unicode.h"
 
 namespace vkt {
 namespace {
@@ -70,26 +71,31 @@ CodeTable ReadCodeTable(FileHandle& file, std::string& firstLine) {
     CodeTable table;
     table.Entries.reserve(kMaxTableEntries);
     LineReader reader(file);
-    for (bool first = true; const auto line = reader.NextView(); first = false) {
-        if (first) firstLine = *line;
+    std::uint64_t number = 0;
+    while (const auto line = reader.NextView()) {
+        if (++number == 1) firstLine = *line;
         const int packed = PackedEntry(*line);
         if (packed < 0) continue;
         ++table.EntryLines;
-        if (table.Entries.size() < kMaxTableEntries) table.Entries.push_back(Unpacked(packed));
+        if (table.Entries.size() == kMaxTableEntries) continue;
+        table.Entries.push_back(Unpacked(packed));
+        if (table.SurrogateLine == 0 && text::IsSurrogate(table.Entries.back().Unicode)) table.SurrogateLine = number;
     }
     table.Count = static_cast<std::uint8_t>(table.Entries.size());
     return table;
 }
 
-std::optional<CodeTable> LoadCodeTable(FileSystem& files, const std::string& path) {
+LoadedTable LoadCodeTable(FileSystem& files, const std::string& path) {
     std::string firstLine;
     return LoadCodeTable(files, path, firstLine);
 }
 
-std::optional<CodeTable> LoadCodeTable(FileSystem& files, const std::string& path, std::string& firstLine) {
+LoadedTable LoadCodeTable(FileSystem& files, const std::string& path, std::string& firstLine) {
     auto file = files.OpenForReading(path);
-    if (!file) return std::nullopt;
-    return ReadCodeTable(*file, firstLine);
+    if (!file) return {std::nullopt, TableFault::Unreadable, 0};
+    CodeTable table = ReadCodeTable(*file, firstLine);
+    if (table.SurrogateLine != 0) return {std::nullopt, TableFault::SurrogateUnit, table.SurrogateLine};
+    return {std::move(table), TableFault::None, 0};
 }
 
 }  // namespace vkt

@@ -28,6 +28,28 @@ struct CodeTable {
     // Every entry line of the file, also those beyond the 255 that Count can hold; two
     // tables are paired only when they have the same number of entry lines.
     std::uint64_t EntryLines = 0;
+    // The number of the first line among the Count entries whose unit is a surrogate
+    // (D800-DFFF), which is half of a pair and no character; 0 when none is.
+    std::uint64_t SurrogateLine = 0;
+};
+
+// Why a code table file gives no table.
+enum class TableFault {
+    None,
+    Unreadable,     // it cannot be opened
+    SurrogateUnit,  // an entry gives a surrogate: converted, it would write lone halves
+};
+
+// A loaded table, or why there is none; reads like std::optional<CodeTable>.
+struct LoadedTable {
+    std::optional<CodeTable> Table;
+    TableFault Fault = TableFault::None;
+    std::uint64_t FaultLine = 0;  // the line at fault, for SurrogateUnit
+
+    explicit operator bool() const { return Table.has_value(); }
+    const CodeTable& operator*() const { return *Table; }
+    const CodeTable* operator->() const { return &*Table; }
+    const CodeTable& value() const { return Table.value(); }
 };
 
 // A comment line: it begins with ";", "#" or "//".
@@ -42,9 +64,9 @@ CodeTable ReadCodeTable(FileHandle& file);
 // The same, and the first line read (the table's description), as ReadFirstLine gives it.
 CodeTable ReadCodeTable(FileHandle& file, std::string& firstLine);
 
-// nullopt when the file cannot be opened.
-std::optional<CodeTable> LoadCodeTable(FileSystem& files, const std::string& path);
+// No table when the file cannot be opened or an entry gives a surrogate.
+[[nodiscard]] LoadedTable LoadCodeTable(FileSystem& files, const std::string& path);
 // The same, and the file's first line; that stays empty when the file cannot be opened.
-std::optional<CodeTable> LoadCodeTable(FileSystem& files, const std::string& path, std::string& firstLine);
+[[nodiscard]] LoadedTable LoadCodeTable(FileSystem& files, const std::string& path, std::string& firstLine);
 
 }  // namespace vkt

@@ -9,9 +9,15 @@
 namespace vkt {
 namespace {
 
-std::optional<CodeTable> LoadSetTable(FileSystem& files, const CharSet& set) {
-    if (set.IsBuiltIn()) return CodeTable{};
+LoadedTable LoadSetTable(FileSystem& files, const CharSet& set) {
+    if (set.IsBuiltIn()) return {CodeTable{}, TableFault::None, 0};
     return LoadCodeTable(files, set.File);
+}
+
+// Why a set's table gives no maps, with the result for either side.
+BuiltMaps TableFailure(const LoadedTable& table, BuildResult unreadable, BuildResult refused) {
+    if (table.Fault == TableFault::SurrogateUnit) return {refused, {}, table.FaultLine};
+    return {unreadable, {}, 0};
 }
 
 constexpr std::uint8_t kQuestionMark = 0x3F;
@@ -150,16 +156,16 @@ void FillThroughUnicode(const CodeTable& source, const CodeTable& destination, c
 
 BuiltMaps BuildConversionMaps(FileSystem& files, const CharSet& sourceSet, const CharSet& destinationSet,
                               const MapOptions& options) {
-    if (sourceSet.Entry == destinationSet.Entry && !options.ConvertSameSet) return {BuildResult::SameCharSet, {}};
+    if (sourceSet.Entry == destinationSet.Entry && !options.ConvertSameSet) return {BuildResult::SameCharSet, {}, 0};
     const auto source = LoadSetTable(files, sourceSet);
-    if (!source) return {BuildResult::SourceTableUnreadable, {}};
+    if (!source) return TableFailure(source, BuildResult::SourceTableUnreadable, BuildResult::SourceTableRefused);
     const auto destination = LoadSetTable(files, destinationSet);
-    if (!destination) return {BuildResult::DestTableUnreadable, {}};
+    if (!destination) return TableFailure(destination, BuildResult::DestTableUnreadable, BuildResult::DestTableRefused);
 
     BuiltMaps built;
     const ConversionDirection direction = ChooseDirection(sourceSet.Form, destinationSet.Form);
     if (direction == ConversionDirection::ByteToByte && source->EntryLines != destination->EntryLines) {
-        if (!options.UnpairedThroughUnicode) return {BuildResult::TablesIncompatible, {}};
+        if (!options.UnpairedThroughUnicode) return {BuildResult::TablesIncompatible, {}, 0};
         FillThroughUnicode(*source, *destination, options, built.Maps);
     } else {
         FillConversionMaps(direction, *source, *destination, options, built.Maps);

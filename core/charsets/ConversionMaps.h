@@ -48,6 +48,8 @@ enum class BuildResult {
     DestTableUnreadable = 2,
     TablesIncompatible = 3,
     SameCharSet = 4,
+    SourceTableRefused = 5,  // an entry of the table gives a surrogate; BuiltMaps names its line
+    DestTableRefused = 6,
 };
 
 // What the build reads besides the two sets.
@@ -84,6 +86,7 @@ void FillThroughUnicode(const CodeTable& source, const CodeTable& destination, c
 struct BuiltMaps {
     BuildResult Result = BuildResult::MapsReady;
     ConversionMaps Maps;  // the direction chosen for the two sets; filled only when MapsReady
+    std::uint64_t RefusedLine = 0;  // the refused table's line at fault
 };
 
 // The bytes of each character's first fallback text that the table holds whole, for the

@@ -12,7 +12,9 @@ std::string StripQuotes(std::string_view text) {
     return std::string(text);
 }
 
-std::string BackupNameOf(std::string_view sourceName) { return std::string(sourceName) + ".bak"; }
+std::string BackupNameOf(std::string_view sourceName, std::string_view suffix) {
+    return std::string(sourceName).append(suffix);
+}
 
 namespace {
 
@@ -41,8 +43,9 @@ unsigned HighestBackupNumber(FileSystem& files, const std::string& simple) {
 
 }  // namespace
 
-std::string ChooseBackupName(FileSystem& files, const std::string& sourceName, BackupControl control) {
-    const std::string simple = BackupNameOf(sourceName);
+std::string ChooseBackupName(FileSystem& files, const std::string& sourceName, BackupControl control,
+                             std::string_view suffix) {
+    const std::string simple = BackupNameOf(sourceName, suffix);
     if (control == BackupControl::Simple) return simple;
     const unsigned highest = HighestBackupNumber(files, simple);
     if (control == BackupControl::Existing && highest == 0) return simple;

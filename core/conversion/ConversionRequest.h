@@ -9,12 +9,15 @@
 
 namespace vkt {
 
-// Which name the original gets when it is kept: the convention of GNU cp and mv.
+// Which name the original gets when it is kept: the convention of GNU cp and mv, with the
+// suffix (".bak" unless the user gives another) on every name.
 enum class BackupControl {
     Simple,    // NAME.bak, replacing an older one
     Numbered,  // NAME.bak while there is none, then NAME.bak.~N~, N one above the highest there
     Existing,  // numbered when any numbered backup exists already, simple otherwise
 };
+
+inline constexpr const char* kDefaultBackupSuffix = ".bak";
 
 struct ConversionRequest {
     std::string SourceName;
@@ -24,6 +27,7 @@ struct ConversionRequest {
     bool SaveOriginal = false;
     bool PromptWhenComplete = false;
     BackupControl Backups = BackupControl::Simple;
+    std::string BackupSuffix = kDefaultBackupSuffix;
 };
 
 enum class ConversionMode {
@@ -35,9 +39,10 @@ enum class ConversionMode {
 // The text without one leading and one trailing double quote.
 std::string StripQuotes(std::string_view text);
 
-std::string BackupNameOf(std::string_view sourceName);
+std::string BackupNameOf(std::string_view sourceName, std::string_view suffix = kDefaultBackupSuffix);
 // The name the original of sourceName is kept under. A numbered backup takes the number one
 // above the highest of those there, as GNU cp does, so that the newest is always the highest.
-std::string ChooseBackupName(FileSystem& files, const std::string& sourceName, BackupControl control);
+std::string ChooseBackupName(FileSystem& files, const std::string& sourceName, BackupControl control,
+                             std::string_view suffix);
 
 }  // namespace vkt

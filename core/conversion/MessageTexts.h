@@ -61,6 +61,10 @@ inline constexpr const char* kSourceMissingCaption = "Error";
 inline constexpr const char* kSourceChangedText = "changed while it was converted; left as it is";
 inline constexpr const char* kSourceChangedWhileReadText = "changed while it was read; not converted";
 inline constexpr const char* kNotARegularFileText = "not a regular file; it cannot be converted in place";
+// A code table refused as it was loaded: "<refused>: line N <gives a surrogate>".
+inline constexpr const char* kSourceTableRefusedText = "Source char set file refused";
+inline constexpr const char* kDestTableRefusedText = "Destination char set file refused";
+inline constexpr const char* kSurrogateEntryText = "gives a surrogate (D800-DFFF), half of a pair and no character";
 inline constexpr const char* kBeingConvertedText = "is being converted by another run; left as it is";
 // The line break inside message texts: LF, then CR.
 inline constexpr const char* kMessageLineBreak = "\n\r";

@@ -101,8 +101,12 @@ std::vector<RunEnd> OutputGroup::PutInPlace(const ConversionServices& services) 
         for (const auto& output : outputs_) ends.push_back(WriteFailure(output, reason, services));
     } else {
         std::vector<std::string> placed;
-        for (const auto& output : outputs_) {
+        for (auto& output : outputs_) {
             ends.push_back(PutOneInPlace(output, services));
+            // The lock means nothing once the source's name is the output's. Released now, the
+            // replaced file's last handle is the one the file system closes on threads of its
+            // own, which then wait for its blocks to be freed instead of this thread.
+            output.SourceLock.reset();
             if (ends.back() == RunEnd::Completed && output.ReplacesAFile) placed.push_back(output.Target);
         }
         // The outputs are in place; only a crash could still lose their new names.

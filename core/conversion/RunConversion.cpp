@@ -25,13 +25,18 @@ void ShowBusy(ConversionHost& host) {
 MessageSubject MapFailureSubject(BuildResult result, const ConversionRequest& request, FileSystem& files) {
     if (result == BuildResult::SourceTableUnreadable) return {request.SourceCharSet.File, files.FailureReason()};
     if (result == BuildResult::DestTableUnreadable) return {request.DestinationCharSet.File, files.FailureReason()};
+    if (result == BuildResult::SourceTableRefused) return {request.SourceCharSet.File, {}};
+    if (result == BuildResult::DestTableRefused) return {request.DestinationCharSet.File, {}};
     return {request.SourceName, {}};
 }
 
-std::string MapFailureMessage(BuildResult result, const MessageTexts& texts) {
-    switch (result) {
+std::string MapFailureMessage(const BuiltMaps& built, const MessageTexts& texts) {
+    const std::string line = ": line " + std::to_string(built.RefusedLine) + " " + kSurrogateEntryText;
+    switch (built.Result) {
     case BuildResult::SourceTableUnreadable: return texts.CantOpenSourceTable;
     case BuildResult::DestTableUnreadable: return texts.CantOpenDestTable;
+    case BuildResult::SourceTableRefused: return kSourceTableRefusedText + line;
+    case BuildResult::DestTableRefused: return kDestTableRefusedText + line;
     case BuildResult::TablesIncompatible: return texts.TablesIncompatible;
     case BuildResult::MapsReady:
     case BuildResult::SameCharSet: break;
@@ -185,7 +190,7 @@ std::optional<InPlaceNames> InPlaceNamesFor(ConversionMode mode, const Conversio
     if (mode == ConversionMode::KeepBackup) {
         const auto target = services.Files.ResolveLink(request.SourceName);
         if (!target) return std::nullopt;
-        return InPlaceNames{*target, ChooseBackupName(services.Files, *target, request.Backups)};
+        return InPlaceNames{*target, ChooseBackupName(services.Files, *target, request.Backups, request.BackupSuffix)};
     }
     // Two names of one file: the output goes under the name the user asked to write.
     const auto target = services.Files.ResolveLink(request.DestinationName);
@@ -283,7 +288,7 @@ RunResult Run(const ConversionRequest& request, const ConversionSettings& settin
     if (built.Result != BuildResult::MapsReady) {
         if (built.Result != BuildResult::SameCharSet) {
             host.ShowMessageAbout(MapFailureSubject(built.Result, request, services.Files),
-                                  MapFailureMessage(built.Result, texts));
+                                  MapFailureMessage(built, texts));
         }
         ResetWindow(host);
         return {RunEnd::MapsFailed, {}};

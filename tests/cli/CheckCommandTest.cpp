@@ -75,6 +75,18 @@ TEST_F(CheckCommand, SwappedEntriesPairOtherwiseThanThroughUnicode) {
               "  2 faults\n");
 }
 
+// A surrogate is half of a pair: converted alone it would be written as a lone half.
+TEST_F(CheckCommand, EntriesGivingASurrogateAreFaultsWithTheirLines) {
+    mine.Write("halves.tab", "#Halves\r\n0410 C0\r\nD800 C1 HIGH\r\nD7FF C2\r\ndfff C3\r\nE000 C4\r\n");
+    ExpectReport({"--check", "halves.tab"}, 1,
+              "halves.tab: Halves\n"
+              "  5 entry lines\n"
+              "  line 3 gives a surrogate, half of a pair and no character (UUUU outside D800-DFFF): \"D800 C1 HIGH\"\n"
+              "  line 5 gives a surrogate, half of a pair and no character (UUUU outside D800-DFFF): \"dfff C3\"\n"
+              "  pairs with no installed table (converts with the others through Unicode)\n"
+              "  2 faults\n");
+}
+
 TEST_F(CheckCommand, EntriesPastThe255thAndAMissingDescription) {
     std::string table;
     for (unsigned i = 0; i < 257; ++i) {

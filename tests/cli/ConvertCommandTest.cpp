@@ -492,6 +492,39 @@ TEST(ConvertCommand, Version) {
     EXPECT_EQ(result.Err, "");
 }
 
+#ifndef _WIN32
+// A table of the user's own (in the data folder of a program installed for all users) whose
+// entry gives a surrogate is refused when it is loaded, as the source's or the destination's
+// set; the line is named and nothing is written.
+TEST(ConvertCommand, ATableWithASurrogateIsRefusedWithItsLine) {
+    test::TempFolder program, home, work;
+    std::filesystem::copy_file(test::FsPath(VKT_CONVERT_PATH), test::FsPath(program.Path("vkt-convert")));
+    program.Write("installed-for-all-users", "");
+    std::filesystem::create_directories(test::FsPath(home.Path("data/vkt")));
+    home.Write("data/vkt/halves.tab", "#Halves\r\n0410 C0\r\n; the high half\r\nD800 C1\r\n");
+    const std::string table = home.Path("data/vkt/halves.tab");
+    const std::string line4 = ": line 4 gives a surrogate (D800-DFFF), half of a pair and no character\n";
+    const struct {
+        std::vector<std::string> Args;
+        std::string Err;
+    } cases[] = {
+        {{"-f", "halves", "-t", "UTF-8", "-b", "a.txt"}, "vkt-convert: " + table + ": Source char set file refused" + line4},
+        {{"-f", "UTF-8", "-t", "halves", "a.txt", "o.txt"}, "vkt-convert: " + table + ": Destination char set file refused" + line4},
+    };
+    work.Write("a.txt", "\xC0\xC1");
+    for (const auto& c : cases) {
+        std::vector<std::string> argv = {"/usr/bin/env", "XDG_DATA_HOME=" + home.Path("data"), "HOME=" + home.Path(),
+                                         program.Path("vkt-convert")};
+        argv.insert(argv.end(), c.Args.begin(), c.Args.end());
+        const auto result = test::RunProcess(argv, work.Path());
+        EXPECT_EQ(result.ExitCode, 1) << c.Args[1];
+        EXPECT_EQ(result.Err, c.Err);
+        EXPECT_EQ(work.Read("a.txt"), "\xC0\xC1");
+        EXPECT_FALSE(work.Exists("a.txt.bak") || work.Exists("o.txt"));
+    }
+}
+#endif
+
 TEST(ConvertCommand, TablesDefaultToTheProgramFolder) {
     const auto result = test::RunProcess({VKT_CONVERT_PATH, "--list"});
     EXPECT_EQ(result.ExitCode, 0);

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "Process.h"
@@ -22,6 +23,12 @@ namespace {
 
 const std::string kOriginal = "\xC0\xC1 text\n";
 const std::string kConverted = "\xE1\xE2 text\n";
+// Text that -f auto reads as cp1251 with the shipped tables, and the same in UTF-8.
+const std::string kRussian = "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0! \xDD\xF2\xEE \xEE\xE1\xFB\xF7\xED\xFB\xE9 "
+                             "\xF0\xF3\xF1\xF1\xEA\xE8\xE9 \xF2\xE5\xEA\xF1\xF2 \xE4\xEB\xFF \xEF\xF0\xEE\xE2\xE5\xF0\xEA\xE8.\n";
+const std::string kRussianUtf8 = "\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440! \u042D\u0442\u043E "
+                                 "\u043E\u0431\u044B\u0447\u043D\u044B\u0439 \u0440\u0443\u0441\u0441\u043A\u0438\u0439 "
+                                 "\u0442\u0435\u043A\u0441\u0442 \u0434\u043B\u044F \u043F\u0440\u043E\u0432\u0435\u0440\u043A\u0438.\n";
 
 std::string LargeText(std::size_t size) {
     std::string text;
@@ -69,6 +76,11 @@ protected:
         args.insert(args.begin(), {VKT_CONVERT_PATH, "-q", "--tables", tables.Path(), "-f", "a", "-t", "b"});
         return args;
     }
+    // Each source's set detected among the shipped tables.
+    static std::vector<std::string> DetectingCommand(std::vector<std::string> args) {
+        args.insert(args.begin(), {VKT_CONVERT_PATH, "-q", "-f", "auto", "-t", "UTF-8"});
+        return args;
+    }
     std::string ShellCommand(const std::vector<std::string>& args) const {
         std::string line;
         for (const auto& arg : Command(args)) line += Quoted(arg) + " ";
@@ -89,15 +101,19 @@ TEST_F(SharedFiles, OneFileUnderTwoNamesIsConvertedOnce) {
         std::vector<std::string> between;  // files named between the two names
         std::string first, second;
         std::string backup;
+        bool detect = false;  // -f auto -t UTF-8, and the text is kRussian
     } cases[] = {
         {"a link, then its target", {"-b"}, {}, "l.txt", "a.txt", "a.txt.bak"},
         {"a name and ./ the name", {"--backup=numbered"}, {}, "a.txt", "./a.txt", "a.txt.bak"},
         {"a link and its target 250 files apart", {"-i"}, farApart, "l.txt", "a.txt", ""},
+        {"a link, then its target, each set detected", {"-b"}, {}, "l.txt", "a.txt", "a.txt.bak", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.situation);
         for (const auto& entry : std::filesystem::directory_iterator(data.Path())) std::filesystem::remove(entry);
-        data.Write("a.txt", kOriginal);
+        const std::string original = c.detect ? kRussian : kOriginal;
+        const std::string converted = c.detect ? kRussianUtf8 : kConverted;
+        data.Write("a.txt", original);
         std::filesystem::create_symlink("a.txt", data.Path("l.txt"));
         std::vector<std::string> args = c.options;
         args.push_back(data.Path(c.first));
@@ -106,11 +122,11 @@ TEST_F(SharedFiles, OneFileUnderTwoNamesIsConvertedOnce) {
             args.push_back(data.Path(name));
         }
         args.push_back(c.second.starts_with("./") ? data.Path() + c.second : data.Path(c.second));
-        const auto result = test::RunProcess(Command(args));
+        const auto result = test::RunProcess(c.detect ? DetectingCommand(args) : Command(args));
         EXPECT_EQ(result.ExitCode, 0) << result.Err;
-        EXPECT_EQ(data.Read("a.txt"), kConverted);
+        EXPECT_EQ(data.Read("a.txt"), converted);
         if (!c.backup.empty()) {
-            EXPECT_EQ(data.Read(c.backup), kOriginal);
+            EXPECT_EQ(data.Read(c.backup), original);
         }
         EXPECT_NE(result.Err.find(": named again: the same file as " + data.Path(c.first) + ", converted once\n"),
                   std::string::npos)
@@ -286,6 +302,56 @@ TEST_F(SharedFiles, NumberedBackupsFollowTheHighestNumber) {
             if (name != c.expected) {
                 EXPECT_EQ(data.Read(name), "older " + name);
             }
+        }
+    }
+}
+
+// The suffix of the backup as GNU cp and mv read it: --suffix (-S), else SIMPLE_BACKUP_SUFFIX
+// (set and not empty), else .bak; one that is empty or holds a / is a usage error and nothing
+// is converted.
+TEST_F(SharedFiles, BackupSuffixFromTheOptionOrTheVariable) {
+    const std::string usage = ": the backup suffix is added to each SOURCE's name; it cannot be empty or hold a /\n";
+    const struct {
+        std::vector<std::string> options;
+        std::optional<std::string> variable;  // SIMPLE_BACKUP_SUFFIX; nullopt: unset
+        std::vector<std::string> before;
+        std::string backup;                   // the name the original gets; empty: refused
+        std::string err;
+    } cases[] = {
+        {{"-b"}, std::nullopt, {}, "s.txt.bak", ""},
+        {{"-b", "-S", ".orig"}, std::nullopt, {}, "s.txt.orig", ""},
+        {{"-b", "--suffix=~"}, std::nullopt, {}, "s.txt~", ""},
+        {{"-b"}, ".env", {}, "s.txt.env", ""},
+        {{"-b", "--suffix", ".opt"}, ".env", {}, "s.txt.opt", ""},
+        {{"-b"}, "", {}, "s.txt.bak", ""},
+        {{"--backup=numbered", "-S", ".old"}, std::nullopt, {"s.txt.old"}, "s.txt.old.~1~", ""},
+        {{"-b", "--suffix="}, std::nullopt, {}, "", "vkt-convert: --suffix=" + usage},
+        {{"-b", "-S", "x/y"}, ".env", {}, "", "vkt-convert: --suffix=x/y" + usage},
+        {{"-b"}, "a/b", {}, "", "vkt-convert: SIMPLE_BACKUP_SUFFIX=a/b" + usage},
+        {{"-i", "-S", ".x"}, std::nullopt, {}, "", "vkt-convert: --suffix names the backup's suffix and goes with --backup\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.options) + " " + c.variable.value_or("(unset)"));
+        for (const auto& entry : std::filesystem::directory_iterator(data.Path())) std::filesystem::remove(entry);
+        data.Write("s.txt", kOriginal);
+        for (const auto& name : c.before) data.Write(name, "older " + name);
+        std::vector<std::string> args = c.options;
+        args.push_back(data.Path("s.txt"));
+        std::vector<std::string> argv = {"/usr/bin/env"};
+        if (c.variable) argv.push_back("SIMPLE_BACKUP_SUFFIX=" + *c.variable);
+        else argv.insert(argv.end(), {"-u", "SIMPLE_BACKUP_SUFFIX"});
+        for (auto& arg : Command(args)) argv.push_back(std::move(arg));
+        const auto result = test::RunProcess(argv);
+        EXPECT_EQ(result.ExitCode, c.backup.empty() ? 2 : 0);
+        EXPECT_EQ(result.Err, c.err);
+        EXPECT_EQ(data.Read("s.txt"), c.backup.empty() ? kOriginal : kConverted);
+        std::vector<std::string> names = c.before;
+        names.push_back("s.txt");
+        if (!c.backup.empty()) names.push_back(c.backup);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(NamesIn(data.Path()), names);
+        if (!c.backup.empty()) {
+            EXPECT_EQ(data.Read(c.backup), kOriginal);
         }
     }
 }

@@ -96,12 +96,15 @@ TEST_F(RunConversionTest, MissingSourceAsksWithTheFixedTexts) {
 }
 
 TEST_F(RunConversionTest, MapFailuresShowTheirMessageAndResetTheWindow) {
+    programDir.Write("halves.tab", "# Halves\r\n0410 C0\r\nD800 C1\r\n");
     const struct {
         std::string source, destination, message;
     } cases[] = {
         {" <none.tab>", " <none2.tab>", "Can't open source char set file"},
         {"UNICODE", " <none.tab>", "Can't open destination char set file"},
         {kCyr, " <short.tab>", "Code tables are not compatible"},
+        {" <halves.tab>", kKoi, "Source char set file refused: line 3 gives a surrogate (D800-DFFF), half of a pair and no character"},
+        {"UNICODE", " <halves.tab>", "Destination char set file refused: line 3 gives a surrogate (D800-DFFF), half of a pair and no character"},
     };
     for (const auto& c : cases) {
         host = {};
