@@ -15,6 +15,7 @@
 #include "DetectSource.h"
 #include "DestinationName.h"
 #include "ExitStatus.h"
+#include "conversion/FailureSubject.h"
 #include "conversion/RunConversion.h"
 #include "conversion/SourceGuard.h"
 #include "RepairSource.h"
@@ -313,7 +314,7 @@ private:
     bool KeepUnchanged(const Job& job, FileSystem& files) {
         if (!job.Destination.empty()) return CopyUnchanged(job.Source, job.Destination, files, host_, texts_);
         if (files.FileExists(job.Source)) return true;
-        host_.AskQuestionAbout({job.Source, files.FailureReason()}, kSourceMissingText, kSourceMissingCaption,
+        host_.AskQuestionAbout(MissingSourceOf(job.Source, files), kSourceMissingText, kSourceMissingCaption,
                                QuestionButtons::Ok);
         return false;
     }
