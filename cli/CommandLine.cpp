@@ -42,7 +42,8 @@ constexpr const char* kDescription =
     "  vkt-convert --check [--tables DIR] TABLE...\n"
     "SOURCE - reads standard input, and so does no SOURCE when standard input is not a\n"
     "terminal; DESTINATION - or -o - writes standard output, and so does standard input given\n"
-    "no DESTINATION. -t SET//TRANSLIT is --translit, as for iconv.\n"
+    "no DESTINATION. -t SET//TRANSLIT is --translit, as for iconv; -t SET//IGNORE leaves out\n"
+    "what would be written as the default character, and the line counts it as dropped.\n"
     "-f auto detects each SOURCE's set and names it on standard error.\n"
     "UNICODE is written behind the byte-order mark FF FE and read behind FF FE, FE FF or none\n"
     "(without a mark big-endian when its zero bytes say so). UTF-16BE is read behind FE FF or\n"
@@ -75,7 +76,8 @@ constexpr const char* kFooter =
     "  0  every file converted (or copied unchanged: both sets are the same)\n"
     "  1  a file was not converted; a message names it (--check: a table has a fault)\n"
     "  2  usage error: nothing was converted\n"
-    "  3  --strict: a file held characters that would have been replaced; it was not converted\n"
+    "  3  --strict: a file held characters that would have been replaced (or dropped); it was not\n"
+    "     converted\n"
     "  4  -f auto --strict: two sets that read a SOURCE differently are too close to call\n"
     "  5  a SOURCE reads as text in another set than the one -f names: it was not converted in\n"
     "     place (-b, -i) or with --strict; --force converts it anyway\n"
@@ -281,16 +283,16 @@ int Convert(const CommandOptions& options, const Catalogue& catalogue, FileSyste
     return ConvertEach(options, sets, files, options.Force ? nullptr : &guard, repairing);
 }
 
-bool IsTranslitSuffix(std::string_view suffix) {
-    constexpr std::string_view kTranslit = "TRANSLIT";
-    return suffix.size() == kTranslit.size() &&
-           std::equal(suffix.begin(), suffix.end(), kTranslit.begin(),
+// suffix in any letter case; word in capitals.
+bool IsSuffix(std::string_view suffix, std::string_view word) {
+    return suffix.size() == word.size() &&
+           std::equal(suffix.begin(), suffix.end(), word.begin(),
                       [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
 }
 
-// iconv's suffixes after a set's name ("cp866//TRANSLIT"): //TRANSLIT asks for --translit,
-// and an empty one ("cp866//") is nothing. The name keeps what comes before them; false for
-// any other suffix.
+// iconv's suffixes after a set's name ("cp866//TRANSLIT//IGNORE"): //TRANSLIT asks for
+// --translit, //IGNORE drops what cannot be written, and an empty one ("cp866//") is nothing.
+// The name keeps what comes before them; false for any other suffix.
 bool TakeIconvSuffixes(std::string& name, CommandOptions& options) {
     const auto start = name.find("//");
     if (start == std::string::npos) return true;
@@ -298,7 +300,8 @@ bool TakeIconvSuffixes(std::string& name, CommandOptions& options) {
     for (;;) {
         const auto end = suffixes.find("//");
         const std::string_view suffix = suffixes.substr(0, end);
-        if (IsTranslitSuffix(suffix)) options.Transliterate = true;
+        if (IsSuffix(suffix, "TRANSLIT")) options.Transliterate = true;
+        else if (IsSuffix(suffix, "IGNORE")) options.Drop = true;
         else if (!suffix.empty()) return false;
         if (end == std::string_view::npos) break;
         suffixes.remove_prefix(end + 2);
@@ -328,7 +331,7 @@ std::optional<std::string> ParseProblem(const std::vector<std::string>& leftOver
                "\" is an option (vkt-convert -c ? ... writes ? for what cannot be converted)";
     }
     for (std::string* name : {&options.From, &options.To}) {
-        if (!TakeIconvSuffixes(*name, options)) return "unknown suffix in \"" + *name + "\" (//TRANSLIT is known)";
+        if (!TakeIconvSuffixes(*name, options)) return "unknown suffix in \"" + *name + "\" (//TRANSLIT and //IGNORE are known)";
     }
     return std::nullopt;
 }

@@ -108,6 +108,7 @@ public:
         settings_.Maps.UnpairedThroughUnicode = true;
         settings_.WriteUtf8Mark = options.Utf8Mark;
         settings_.RefuseReplacements = options.Strict;
+        settings_.DropUnwritable = options.Drop;
         settings_.Maps.LackingAsDefaultChar = true;
         settings_.OmitMark = options.NoMark;
         if (!options.LineEnds.empty()) settings_.LineEnds = ParseLineEnd(options.LineEnds);
@@ -279,13 +280,15 @@ private:
             text += " transliterated";
         }
         if (report.Count > 0) {
+            // With //IGNORE towards a code table every character not converted is dropped.
+            const bool dropped = report.Dropped > 0;
             if (report.Transliterated > 0) {
                 text += ", ";
                 text += std::to_string(report.Count);
-                text += " replaced";
+                text += dropped ? " dropped" : " replaced";
             } else {
                 text += Counted(report.Count, "character", "characters");
-                text += " could not be converted";
+                text += dropped ? " dropped" : " could not be converted";
             }
             text += " (first at line ";
             text += std::to_string(report.Line);

@@ -140,8 +140,8 @@ StreamOutcome StreamRun::Run() {
     transcoder_->SetMark(OutputMark(DestinationForm(maps_.Direction), options_));
     const TextForm destinationForm = DestinationForm(maps_.Direction);
     swapOutput_ = destinationForm == TextForm::Utf16 && options_.DestinationBigEndian;
-    if (options_.Transliterate && destinationForm == TextForm::Bytes) {
-        transliteration_.emplace(*transcoder_, maps_.Fallbacks);
+    if ((options_.Transliterate || options_.DropUnwritable) && destinationForm == TextForm::Bytes) {
+        transliteration_.emplace(*transcoder_, maps_.Fallbacks, options_.DropUnwritable);
     }
     const Transcoder::Shape& shape = transcoder_->Layout();
     position_ = TextPosition(SourceForm(maps_.Direction), start.Order);

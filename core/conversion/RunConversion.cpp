@@ -70,6 +70,7 @@ RunEnd ConvertBusy(FileHandle& source, FileHandle& output, const std::string& ou
     options.LineEnds = settings.LineEnds;
     options.OmitMark = settings.OmitMark;
     options.Transliterate = settings.Maps.Fallbacks != nullptr;
+    options.DropUnwritable = settings.DropUnwritable;
     options.SourceBigEndian = IsBigEndianSet(request.SourceCharSet.Entry);
     options.DestinationBigEndian = IsBigEndianSet(request.DestinationCharSet.Entry);
     options.SourceSize = source.Size();

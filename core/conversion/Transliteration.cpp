@@ -28,6 +28,11 @@ kernels::KernelResult Transliteration::Rewrite(const std::uint8_t* in, bool atEn
                 copied = written + read.Written;
                 ++report.Transliterated;
             } else {
+                if (drop_) {
+                    rewritten.insert(rewritten.end(), out + copied, out + written);
+                    copied = written + read.Written;
+                    report.Dropped += read.Replaced;
+                }
                 for (std::size_t i = 0; i < read.Replaced; ++i) remaining.Note(at, read.What.Kind, read.What.Value);
             }
             ++report.Tally[read.What];
