@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -27,6 +28,7 @@
 #include "TableCheckReport.h"
 #include "Terminal.h"
 #include "TerminalHost.h"
+#include "Utf8Flaws.h"
 
 namespace vkt {
 namespace {
@@ -44,7 +46,9 @@ constexpr const char* kDescription =
     "terminal; DESTINATION - or -o - writes standard output, and so does standard input given\n"
     "no DESTINATION. -t SET//TRANSLIT is --translit, as for iconv; -t SET//IGNORE leaves out\n"
     "what would be written as the default character, and the line counts it as dropped.\n"
-    "-f auto detects each SOURCE's set and names it on standard error.\n"
+    "-f auto detects each SOURCE's set and names it on standard error; a SOURCE in the -t set\n"
+    "already is copied unchanged, one that is not text is not converted, and UTF-8 with\n"
+    "ill-formed bytes is converted as -f UTF-8 converts it (into UTF-8 too).\n"
     "UNICODE is written behind the byte-order mark FF FE and read behind FF FE, FE FF or none\n"
     "(without a mark big-endian when its zero bytes say so). UTF-16BE is read behind FE FF or\n"
     "none and written without a mark unless --bom. UTF-8 is read with or without the mark\n"
@@ -234,6 +238,16 @@ void TakeFallbacksIfAsked(const CommandOptions& options, FileSystem& files, cons
 }
 
 // -f auto: each source is converted from the set detected for it.
+// The ill-formed bytes of a source that reads best as UTF-8: of the whole file, or of the
+// detection's sample of a stream, which is all that can be read again.
+std::optional<Utf8Flaws> FlawsOfSource(FileSystem& files, const std::string& source) {
+    const auto stamp = files.StampOf(source);
+    const std::uint64_t limit = stamp && stamp->Regular ? UINT64_MAX : kDetectionSampleSize;
+    auto file = files.OpenForReading(source);
+    if (!file) return std::nullopt;
+    return FindUtf8Flaws(*file, limit);
+}
+
 int ConvertFromDetectedSets(const CommandOptions& options, ChosenSets sets, const Catalogue& catalogue,
                             FileSystem& files, const DataFolders& folders, const RepairCatalogue* repair) {
     int status = kExitCompleted;
@@ -246,7 +260,17 @@ int ConvertFromDetectedSets(const CommandOptions& options, ChosenSets sets, cons
             status = std::max(status, kExitFailed);
             continue;
         }
-        const auto choice = ChooseAutoSet(source, *detection, options.Strict, sets.To.Entry);
+        AutoContext context{sets.To.Entry, options.Strict, options.Utf8Mark || options.NoMark || !options.LineEnds.empty(), {}};
+        if (!detection->Ranked.empty() && FormOf(detection->Ranked.front().Name) == TextForm::Utf8) {
+            const auto flaws = FlawsOfSource(files, source);
+            if (!flaws) {
+                Complain(source + ": cannot be read");
+                status = std::max(status, kExitFailed);
+                continue;
+            }
+            context.Flaws = *flaws;
+        }
+        const auto choice = ChooseAutoSet(source, *detection, context);
         Complain(choice.Message);
         if (!choice.Entry) {
             status = std::max(status, choice.TooClose ? kExitTooClose : kExitFailed);
@@ -255,6 +279,7 @@ int ConvertFromDetectedSets(const CommandOptions& options, ChosenSets sets, cons
         CommandOptions one = options;
         one.Names = options.IsBatch() ? std::vector<std::string>{options.Names[i]} : options.Names;
         sets.From = ResolveCharSet(files, folders, *choice.Entry);
+        sets.Mend = choice.Mend;
         status = std::max(status, ConvertEach(one, sets, files, nullptr, repair));
     }
     return status;

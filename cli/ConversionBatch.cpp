@@ -173,7 +173,7 @@ private:
             const std::size_t before = group.Count();
             const auto repair =
                 repair_ ? FindSourceRepair(*repair_, guard, job.Source, sets_.From.Entry) : std::nullopt;
-            const bool convert = sets_.From.Entry != sets_.To.Entry || ChangeAsked(job, guard);
+            const bool convert = sets_.From.Entry != sets_.To.Entry || sets_.Mend || ChangeAsked(job, guard);
             settings_.Maps.ConvertSameSet = convert && sets_.From.Entry == sets_.To.Entry;
             statuses.push_back(repair                       ? ConvertRepaired(job, guard, *repair)
                                : convert                   ? Convert(job, guard, sets_.From, &group)
