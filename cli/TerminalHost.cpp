@@ -110,10 +110,11 @@ void TerminalHost::ShowMessageAbout(const MessageSubject& subject, const std::st
 
 QuestionAnswer TerminalHost::AskQuestionAbout(const MessageSubject& subject, const std::string& text,
                                               const std::string&, QuestionButtons buttons) {
-    // The only OK-and-Cancel question is the overwrite question; nothing is retried here.
+    // The only OK-and-Cancel question is the overwrite question, said in the command line's
+    // own words; nothing is retried here.
     if (buttons == QuestionButtons::OkCancel) {
         if (options_.Overwrite) return QuestionAnswer::Ok;
-        ShowMessageAbout({subject.File, "--overwrite replaces it"}, text);
+        ShowMessageAbout({subject.File, "--overwrite replaces it"}, "exists already; left as it is");
         return QuestionAnswer::Cancel;
     }
     ShowMessageAbout(subject, text);
