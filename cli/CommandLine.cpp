@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -29,6 +30,7 @@
 #include "Terminal.h"
 #include "TerminalHost.h"
 #include "TerminalText.h"
+#include "Utf8Flaws.h"
 
 namespace vkt {
 namespace {
@@ -44,8 +46,11 @@ constexpr const char* kDescription =
     "  vkt-convert --check [--tables DIR] TABLE...\n"
     "SOURCE - reads standard input, and so does no SOURCE when standard input is not a\n"
     "terminal; DESTINATION - or -o - writes standard output, and so does standard input given\n"
-    "no DESTINATION. -t SET//TRANSLIT is --translit, as for iconv.\n"
-    "-f auto detects each SOURCE's set and names it on standard error.\n"
+    "no DESTINATION. -t SET//TRANSLIT is --translit, as for iconv; -t SET//IGNORE leaves out\n"
+    "what would be written as the default character, and the line counts it as dropped.\n"
+    "-f auto detects each SOURCE's set and names it on standard error; a SOURCE in the -t set\n"
+    "already is copied unchanged, one that is not text is not converted, and UTF-8 with\n"
+    "ill-formed bytes is converted as -f UTF-8 converts it (into UTF-8 too).\n"
     "UNICODE is written behind the byte-order mark FF FE and read behind FF FE, FE FF or none\n"
     "(without a mark big-endian when its zero bytes say so). UTF-16BE is read behind FE FF or\n"
     "none and written without a mark unless --bom. UTF-8 is read with or without the mark\n"
@@ -77,7 +82,8 @@ constexpr const char* kFooter =
     "  0  every file converted (or copied unchanged: both sets are the same)\n"
     "  1  a file was not converted; a message names it (--check: a table has a fault)\n"
     "  2  usage error: nothing was converted\n"
-    "  3  --strict: a file held characters that would have been replaced; it was not converted\n"
+    "  3  --strict: a file held characters that would have been replaced (or dropped); it was not\n"
+    "     converted\n"
     "  4  -f auto --strict: two sets that read a SOURCE differently are too close to call\n"
     "  5  a SOURCE reads as text in another set than the one -f names: it was not converted in\n"
     "     place (-b, -i) or with --strict; --force converts it anyway\n"
@@ -238,6 +244,16 @@ void TakeFallbacksIfAsked(const CommandOptions& options, FileSystem& files, cons
 }
 
 // -f auto: each source is converted from the set detected for it.
+// The ill-formed bytes of a source that reads best as UTF-8: of the whole file, or of the
+// detection's sample of a stream, which is all that can be read again.
+std::optional<Utf8Flaws> FlawsOfSource(FileSystem& files, const std::string& source) {
+    const auto stamp = files.StampOf(source);
+    const std::uint64_t limit = stamp && stamp->Regular ? UINT64_MAX : kDetectionSampleSize;
+    auto file = files.OpenForReading(source);
+    if (!file) return std::nullopt;
+    return FindUtf8Flaws(*file, limit);
+}
+
 int ConvertFromDetectedSets(const CommandOptions& options, ChosenSets sets, const Catalogue& catalogue,
                             FileSystem& files, const DataFolders& folders, const RepairCatalogue* repair) {
     int status = kExitCompleted;
@@ -259,7 +275,17 @@ int ConvertFromDetectedSets(const CommandOptions& options, ChosenSets sets, cons
             status = std::max(status, kExitFailed);
             continue;
         }
-        const auto choice = ChooseAutoSet(source, *detection, options.Strict, sets.To.Entry);
+        AutoContext context{sets.To.Entry, options.Strict, options.Utf8Mark || options.NoMark || !options.LineEnds.empty(), {}};
+        if (!detection->Ranked.empty() && FormOf(detection->Ranked.front().Name) == TextForm::Utf8) {
+            const auto flaws = FlawsOfSource(files, source);
+            if (!flaws) {
+                Complain(source + ": cannot be read");
+                status = std::max(status, kExitFailed);
+                continue;
+            }
+            context.Flaws = *flaws;
+        }
+        const auto choice = ChooseAutoSet(source, *detection, context);
         Complain(choice.Message);
         if (!choice.Entry) {
             status = std::max(status, choice.TooClose ? kExitTooClose : kExitFailed);
@@ -268,6 +294,7 @@ int ConvertFromDetectedSets(const CommandOptions& options, ChosenSets sets, cons
         CommandOptions one = options;
         one.Names = options.IsBatch() ? std::vector<std::string>{options.Names[i]} : options.Names;
         sets.From = ResolveCharSet(files, folders, *choice.Entry);
+        sets.Mend = choice.Mend;
         status = std::max(status, ConvertEach(one, sets, files, nullptr, repair));
     }
     return status;
@@ -296,16 +323,16 @@ int Convert(const CommandOptions& options, const Catalogue& catalogue, FileSyste
     return ConvertEach(options, sets, files, options.Force ? nullptr : &guard, repairing);
 }
 
-bool IsTranslitSuffix(std::string_view suffix) {
-    constexpr std::string_view kTranslit = "TRANSLIT";
-    return suffix.size() == kTranslit.size() &&
-           std::equal(suffix.begin(), suffix.end(), kTranslit.begin(),
+// suffix in any letter case; word in capitals.
+bool IsSuffix(std::string_view suffix, std::string_view word) {
+    return suffix.size() == word.size() &&
+           std::equal(suffix.begin(), suffix.end(), word.begin(),
                       [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
 }
 
-// iconv's suffixes after a set's name ("cp866//TRANSLIT"): //TRANSLIT asks for --translit,
-// and an empty one ("cp866//") is nothing. The name keeps what comes before them; false for
-// any other suffix.
+// iconv's suffixes after a set's name ("cp866//TRANSLIT//IGNORE"): //TRANSLIT asks for
+// --translit, //IGNORE drops what cannot be written, and an empty one ("cp866//") is nothing.
+// The name keeps what comes before them; false for any other suffix.
 bool TakeIconvSuffixes(std::string& name, CommandOptions& options) {
     const auto start = name.find("//");
     if (start == std::string::npos) return true;
@@ -313,7 +340,8 @@ bool TakeIconvSuffixes(std::string& name, CommandOptions& options) {
     for (;;) {
         const auto end = suffixes.find("//");
         const std::string_view suffix = suffixes.substr(0, end);
-        if (IsTranslitSuffix(suffix)) options.Transliterate = true;
+        if (IsSuffix(suffix, "TRANSLIT")) options.Transliterate = true;
+        else if (IsSuffix(suffix, "IGNORE")) options.Drop = true;
         else if (!suffix.empty()) return false;
         if (end == std::string_view::npos) break;
         suffixes.remove_prefix(end + 2);
@@ -343,7 +371,7 @@ std::optional<std::string> ParseProblem(const std::vector<std::string>& leftOver
                "\" is an option (vkt-convert -c ? ... writes ? for what cannot be converted)";
     }
     for (std::string* name : {&options.From, &options.To}) {
-        if (!TakeIconvSuffixes(*name, options)) return "unknown suffix in \"" + *name + "\" (//TRANSLIT is known)";
+        if (!TakeIconvSuffixes(*name, options)) return "unknown suffix in \"" + *name + "\" (//TRANSLIT and //IGNORE are known)";
     }
     return std::nullopt;
 }

@@ -28,6 +28,7 @@ struct CommandOptions {
     bool NoMark = false;    // --no-bom
     std::string LineEnds;   // --eol: lf, crlf or cr; empty: line ends stay
     bool Transliterate = false;  // --translit: a fallback text for a character the output set lacks
+    bool Drop = false;           // //IGNORE: what cannot be written in an output code table is left out
     bool Overwrite = false;
     bool Quiet = false;
     bool Verbose = false;

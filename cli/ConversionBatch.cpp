@@ -15,6 +15,7 @@
 #include "DetectSource.h"
 #include "DestinationName.h"
 #include "ExitStatus.h"
+#include "conversion/FailureSubject.h"
 #include "conversion/RunConversion.h"
 #include "conversion/SourceGuard.h"
 #include "RepairSource.h"
@@ -107,6 +108,7 @@ public:
         settings_.Maps.UnpairedThroughUnicode = true;
         settings_.WriteUtf8Mark = options.Utf8Mark;
         settings_.RefuseReplacements = options.Strict;
+        settings_.DropUnwritable = options.Drop;
         settings_.Maps.LackingAsDefaultChar = true;
         settings_.OmitMark = options.NoMark;
         if (!options.LineEnds.empty()) settings_.LineEnds = ParseLineEnd(options.LineEnds);
@@ -170,7 +172,7 @@ private:
             const std::size_t before = group.Count();
             const auto repair =
                 repair_ ? FindSourceRepair(*repair_, guard, job.Source, sets_.From.Entry) : std::nullopt;
-            const bool convert = sets_.From.Entry != sets_.To.Entry || ChangeAsked(job, guard);
+            const bool convert = sets_.From.Entry != sets_.To.Entry || sets_.Mend || ChangeAsked(job, guard);
             settings_.Maps.ConvertSameSet = convert && sets_.From.Entry == sets_.To.Entry;
             statuses.push_back(repair                       ? ConvertRepaired(job, guard, *repair)
                                : convert                   ? Convert(job, guard, sets_.From, &group)
@@ -278,13 +280,15 @@ private:
             text += " transliterated";
         }
         if (report.Count > 0) {
+            // With //IGNORE towards a code table every character not converted is dropped.
+            const bool dropped = report.Dropped > 0;
             if (report.Transliterated > 0) {
                 text += ", ";
                 text += std::to_string(report.Count);
-                text += " replaced";
+                text += dropped ? " dropped" : " replaced";
             } else {
                 text += Counted(report.Count, "character", "characters");
-                text += " could not be converted";
+                text += dropped ? " dropped" : " could not be converted";
             }
             text += " (first at line ";
             text += std::to_string(report.Line);
@@ -313,7 +317,7 @@ private:
     bool KeepUnchanged(const Job& job, FileSystem& files) {
         if (!job.Destination.empty()) return CopyUnchanged(job.Source, job.Destination, files, host_, texts_);
         if (files.FileExists(job.Source)) return true;
-        host_.AskQuestionAbout({job.Source, files.FailureReason()}, kSourceMissingText, kSourceMissingCaption,
+        host_.AskQuestionAbout(MissingSourceOf(job.Source, files), kSourceMissingText, kSourceMissingCaption,
                                QuestionButtons::Ok);
         return false;
     }

@@ -16,6 +16,9 @@ struct ChosenSets {
     CharSet From;
     CharSet To;
     const FallbackTexts* Fallbacks = nullptr;  // --translit: the texts for characters To lacks
+    // The same set on both sides is converted all the same, so that ill-formed text is
+    // written well-formed (and counted) rather than copied.
+    bool Mend = false;
 };
 
 class RepairCatalogue;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "conversion/ConversionMessages.h"
+#include "conversion/FailureSubject.h"
 
 namespace vkt {
 namespace {
@@ -16,12 +17,12 @@ bool CopyContent(FileHandle& from, const std::string& source, FileHandle& to, co
     for (;;) {
         const auto got = from.ReadSome(buffer.data(), buffer.size());
         if (!got) {
-            host.ShowMessageAbout({source, from.FailureReason()}, texts.ReadError);
+            host.ShowMessageAbout(FailureOf(FileFailure::Read, source, from), texts.ReadError);
             return false;
         }
         if (*got == 0) return true;
         if (!to.WriteExact(buffer.data(), *got)) {
-            host.ShowMessageAbout({destination, to.FailureReason()}, texts.WriteError);
+            host.ShowMessageAbout(FailureOf(FileFailure::Write, destination, to), texts.WriteError);
             return false;
         }
         host.AdvanceProgress(*got);
@@ -33,7 +34,7 @@ bool CopyContent(FileHandle& from, const std::string& source, FileHandle& to, co
 bool CopyUnchanged(const std::string& source, const std::string& destination, FileSystem& files,
                    ConversionHost& host, const MessageTexts& texts) {
     if (!files.FileExists(source)) {
-        host.AskQuestionAbout({source, files.FailureReason()}, kSourceMissingText, kSourceMissingCaption,
+        host.AskQuestionAbout(MissingSourceOf(source, files), kSourceMissingText, kSourceMissingCaption,
                               QuestionButtons::Ok);
         return false;
     }
@@ -45,12 +46,13 @@ bool CopyUnchanged(const std::string& source, const std::string& destination, Fi
     }
     auto from = files.OpenForReading(source);
     if (!from) {
-        host.ShowMessageAbout({source, files.FailureReason()}, SourceOpenFailureMessage(texts, source));
+        host.ShowMessageAbout(FailureOf(FileFailure::SourceOpen, source, files), SourceOpenFailureMessage(texts, source));
         return false;
     }
     auto to = files.Create(destination);
     if (!to) {
-        host.ShowMessageAbout({destination, files.FailureReason()}, CreationFailureMessage(texts, destination));
+        host.ShowMessageAbout(FailureOf(FileFailure::Create, destination, files),
+                              CreationFailureMessage(texts, destination));
         return false;
     }
     const bool copied = CopyContent(*from, source, *to, destination, host, texts);

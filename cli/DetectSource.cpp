@@ -89,10 +89,26 @@ std::string BestWithEquals(const Detection& detection) {
     return text + (equals.size() == 1 ? " reads" : " read") + " it the same)";
 }
 
+// "1 ill-formed byte (line 2, column 10)".
+std::string FlawsText(const Utf8Flaws& flaws) {
+    return std::to_string(flaws.Bytes) + (flaws.Bytes == 1 ? " ill-formed byte" : " ill-formed bytes") + " (line " +
+           std::to_string(flaws.Line) + ", column " + std::to_string(flaws.Column) + ")";
+}
+
+// The destination set reads the file as the best set does.
+bool ReadsAsTheBest(const Detection& detection, const std::string& destinationEntry) {
+    for (const auto& ranked : detection.Ranked) {
+        if (ranked.Reading != 0) break;
+        if (ranked.Name == destinationEntry) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-AutoChoice ChooseAutoSet(const std::string& path, const Detection& detection, bool strict,
-                         const std::string& destinationEntry) {
+AutoChoice ChooseAutoSet(const std::string& path, const Detection& detection, const AutoContext& context) {
+    const bool strict = context.Strict;
+    const std::string& destinationEntry = context.DestinationEntry;
     if (detection.Ranked.empty()) return {std::nullopt, path + ": no character set to detect", false};
     if (detection.Kind == SampleKind::Empty || detection.Kind == SampleKind::Ascii) {
         const std::string what = detection.Kind == SampleKind::Empty ? "empty" : "ASCII only";
@@ -101,10 +117,15 @@ AutoChoice ChooseAutoSet(const std::string& path, const Detection& detection, bo
         }
         return {destinationEntry, path + ": " + what + ", copied unchanged", false};
     }
-    if (detection.Kind == SampleKind::NotText) {
-        return {std::nullopt, path + ": does not read as text in any character set; name one with -f", false};
-    }
+    if (detection.Kind == SampleKind::NotText) return {std::nullopt, path + ": not text; not converted", false};
     const auto& best = detection.Ranked.front();
+    if (FormOf(best.Name) == TextForm::Utf8 && context.Flaws.Bytes > 0) {
+        return {best.Name, path + ": UTF-8 with " + FlawsText(context.Flaws), false, true};
+    }
+    if (ReadsAsTheBest(detection, destinationEntry)) {
+        const std::string named = "already " + CommandLineSetName(destinationEntry);
+        return {destinationEntry, path + ": " + named + (context.ChangeAsked ? "" : "; copied unchanged"), false};
+    }
     if (strict && detection.Kind == SampleKind::Text && !HasClearBest(detection)) {
         for (const auto& other : detection.Ranked) {
             if (other.Reading == 0) continue;

@@ -9,6 +9,7 @@
 #include "detection/Detection.h"
 #include "charsets/DataFolders.h"
 #include "io/FileSystem.h"
+#include "Utf8Flaws.h"
 
 namespace vkt {
 
@@ -33,14 +34,23 @@ struct AutoChoice {
     std::optional<std::string> Entry;  // the set to convert from; nullopt: the file is not converted
     std::string Message;               // for standard error, always
     bool TooClose = false;             // with strict, the best two readings were too close to call
+    bool Mend = false;                 // UTF-8 with ill-formed bytes: converted even into UTF-8
+};
+
+// What -f auto goes by besides the detection.
+struct AutoContext {
+    std::string DestinationEntry;
+    bool Strict = false;
+    bool ChangeAsked = false;  // --bom, --no-bom or --eol: the same set on both sides is no copy
+    Utf8Flaws Flaws;           // of the file, when UTF-8 reads it best
 };
 
 // -f auto: the best set, unless the file is not text, or (with strict) the best reading is not
 // clearly ahead of a different one. The message names the sets that read the file as the best
 // one does. A file that is empty or ASCII only needs no set: it is copied unchanged (the
 // destination set is taken as the source's) unless the destination is UNICODE, which reads it
-// as UTF-8.
-AutoChoice ChooseAutoSet(const std::string& path, const Detection& detection, bool strict,
-                         const std::string& destinationEntry);
+// as UTF-8; so is a file that the destination set reads as well as the best. UTF-8 with
+// ill-formed bytes is named so and converted, into UTF-8 as well, by the rule of -f UTF-8.
+AutoChoice ChooseAutoSet(const std::string& path, const Detection& detection, const AutoContext& context);
 
 }  // namespace vkt

@@ -160,4 +160,6 @@ std::string StandardStreams::FailureReason() const {
     return lastOnStream_ ? std::string{} : Below().FailureReason();
 }
 
+bool StandardStreams::FailureHeldOpen() const { return !lastOnStream_ && Below().FailureHeldOpen(); }
+
 }  // namespace vkt

@@ -56,6 +56,7 @@ public:
     bool SameFile(const std::string& a, const std::string& b) override;
     bool WriteFileAtomically(const std::string& path, const std::string& content) override;
     std::string FailureReason() const override;
+    bool FailureHeldOpen() const override;
 
 private:
     // True for a name of a stream, and notes that this operation concerned one.

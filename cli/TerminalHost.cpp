@@ -1,6 +1,7 @@
 #include "TerminalHost.h"
 
 #include "ConsoleText.h"
+#include "FailureText.h"
 #include "TerminalText.h"
 
 #include <algorithm>
@@ -32,6 +33,12 @@ std::vector<std::string> TextLines(const std::string& text) {
 
 std::string TerminalLines(const MessageSubject& subject, const std::string& text) {
     const std::string lead = kPrefix + (subject.File.empty() ? std::string{} : QuotedForTerminal(subject.File) + ": ");
+    if (const std::string failure = FailureText(subject); !failure.empty()) {
+        // "Is a directory" would only repeat the text of a folder.
+        const bool bare = subject.Reason.empty() || subject.Failure == FileFailure::SourceFolder;
+        const std::string reason = bare ? std::string{} : " (" + EscapedForTerminal(subject.Reason) + ")";
+        return lead + failure + reason + "\n";
+    }
     std::string out;
     const auto lines = TextLines(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -103,10 +110,11 @@ void TerminalHost::ShowMessageAbout(const MessageSubject& subject, const std::st
 
 QuestionAnswer TerminalHost::AskQuestionAbout(const MessageSubject& subject, const std::string& text,
                                               const std::string&, QuestionButtons buttons) {
-    // The only OK-and-Cancel question is the overwrite question; nothing is retried here.
+    // The only OK-and-Cancel question is the overwrite question, said in the command line's
+    // own words; nothing is retried here.
     if (buttons == QuestionButtons::OkCancel) {
         if (options_.Overwrite) return QuestionAnswer::Ok;
-        ShowMessageAbout({subject.File, "--overwrite replaces it"}, text);
+        ShowMessageAbout({subject.File, "--overwrite replaces it"}, "exists already; left as it is");
         return QuestionAnswer::Cancel;
     }
     ShowMessageAbout(subject, text);

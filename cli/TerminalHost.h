@@ -47,7 +47,8 @@ private:
 };
 
 // A message as the lines of standard error: each line of the text (LF CR ends a line)
-// after "vkt-convert: " and the file's name, the system's reason after the first line.
+// after "vkt-convert: " and the file's name, the system's reason after the first line. A
+// failed file operation is one line of the command line's own wording, the reason last.
 std::string TerminalLines(const MessageSubject& subject, const std::string& text);
 
 }  // namespace vkt

@@ -21,11 +21,34 @@ public:
 enum class QuestionButtons { Ok, OkCancel, OkCancelCautious, RetryCancel };
 enum class QuestionAnswer { Ok, Cancel, Retry };
 
+// What went wrong with a file, for a host that words its own messages (the command line);
+// the window shows the message text it is given.
+enum class FileFailure {
+    None,             // the message is not about a failure of a file
+    SourceMissing,    // no file under the source's name
+    SourceFolder,     // the source's name is a folder's
+    SourceOpen,
+    SourceUnwritable, // in place: the source may be read but not replaced
+    Read,
+    Create,           // the destination
+    CreateTemporary,  // Other: the folder it was to be made in
+    Write,
+    DeleteTemporary,
+    DeleteBackup,     // an older backup stands in the way of the original
+    SaveOriginal,     // Other: the backup's name
+    RestoreOriginal,  // File: the backup, Other: the name it was to return to
+    Replace,          // the source could not be replaced by its converted text
+};
+
 // What a message is about: the file, and the system's reason where it gave one
 // ("Permission denied"). The window shows the message text alone; the command line adds both.
 struct MessageSubject {
     std::string File;
     std::string Reason;
+    FileFailure Failure = FileFailure::None;
+    std::string Other{};
+    // The system said that another program has the file open (or locked) at the moment.
+    bool HeldOpen = false;
 };
 
 class ConversionHost : public ProgressSink {

@@ -142,8 +142,10 @@ StreamOutcome StreamRun::Run() {
     transcoder_->SetMark(OutputMark(DestinationForm(maps_.Direction), options_));
     const TextForm destinationForm = DestinationForm(maps_.Direction);
     swapOutput_ = destinationForm == TextForm::Utf16 && options_.DestinationBigEndian;
-    if (destinationForm == TextForm::Bytes && (options_.Transliterate || !maps_.Decompositions.empty())) {
-        lacking_.emplace(*transcoder_, maps_.Decompositions, options_.Transliterate ? &maps_.Fallbacks : nullptr);
+    const bool rewritesLacking = options_.Transliterate || options_.DropUnwritable || !maps_.Decompositions.empty();
+    if (destinationForm == TextForm::Bytes && rewritesLacking) {
+        lacking_.emplace(*transcoder_, maps_.Decompositions, options_.Transliterate ? &maps_.Fallbacks : nullptr,
+                         options_.DropUnwritable);
     }
     if (maps_.ComposeMarks && destinationForm != TextForm::Bytes) composer_.emplace(destinationForm);
     const Transcoder::Shape& shape = transcoder_->Layout();

@@ -39,6 +39,10 @@ struct StreamOptions {
     // Towards an 8-bit table, a character the table lacks is written as its fallback text
     // from the maps where there is one; the report then tallies the characters.
     bool Transliterate = false;
+    // Towards an 8-bit table, what would be written as the default character (a character
+    // the table lacks and has no fallback text for, a code the source's table leaves out,
+    // ill-formed bytes) is left out instead; the report counts it as dropped.
+    bool DropUnwritable = false;
 };
 
 struct StreamResult {

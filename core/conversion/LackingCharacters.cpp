@@ -40,6 +40,11 @@ kernels::KernelResult LackingCharacters::Rewrite(const std::uint8_t* in, bool at
                 rewritten.insert(rewritten.end(), bytes->begin(), bytes->end());
                 copied = written + read.Written;
             } else {
+                if (drop_) {
+                    rewritten.insert(rewritten.end(), out + copied, out + written);
+                    copied = written + read.Written;
+                    report.Dropped += read.Replaced;
+                }
                 for (std::size_t i = 0; i < read.Replaced; ++i) remaining.Note(at, read.What.Kind, read.What.Value);
             }
             if (fallback) ++report.Transliterated;

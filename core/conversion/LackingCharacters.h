@@ -1,6 +1,7 @@
 // Characters that an 8-bit destination lacks, written otherwise than as the default
-// character: as their letter and marks where the table holds both (exact, so always), and
-// with --translit as their fallback text where the maps hold one. The kernels convert as
+// character: as their letter and marks where the table holds both (exact, so always), with
+// --translit as their fallback text where the maps hold one, and with drop not at all where
+// the default character would be written (what cannot be read either). The kernels convert as
 // always and count the replaced characters; only a buffer with some is read again, from its
 // first replaced character on, one character at a time.
 #pragma once
@@ -21,14 +22,14 @@ public:
     using BytesOf = std::unordered_map<char32_t, std::string>;
 
     // fallbacks: nullptr without transliteration.
-    LackingCharacters(const Transcoder& transcoder, const BytesOf& decompositions, const BytesOf* fallbacks)
-        : transcoder_(transcoder), decompositions_(decompositions), fallbacks_(fallbacks) {}
+    LackingCharacters(const Transcoder& transcoder, const BytesOf& decompositions, const BytesOf* fallbacks, bool drop)
+        : transcoder_(transcoder), decompositions_(decompositions), fallbacks_(fallbacks), drop_(drop) {}
 
     // Appends to rewritten what Convert wrote into out for in[0, converted.Read), with the
     // decompositions and fallback texts in place of the characters that have one. The
     // characters not carried over exactly go into the report's tally, and those written as a
     // fallback into its count of transliterated ones. Returns converted with only the
-    // replacements that remain.
+    // replacements that remain (those dropped among them).
     kernels::KernelResult Rewrite(const std::uint8_t* in, bool atEnd, const std::uint8_t* out,
                                   const kernels::KernelResult& converted, std::vector<std::uint8_t>& rewritten,
                                   ReplacementReport& report) const;
@@ -41,6 +42,7 @@ private:
     const Transcoder& transcoder_;
     const BytesOf& decompositions_;
     const BytesOf* fallbacks_;
+    bool drop_;
 };
 
 }  // namespace vkt

@@ -1,6 +1,7 @@
 #include "conversion/OutputGroup.h"
 
 #include "conversion/ConversionMessages.h"
+#include "conversion/FailureSubject.h"
 
 namespace vkt {
 namespace {
@@ -11,7 +12,7 @@ template <typename Action>
 bool RetryUntilDone(Action action, const std::string& file, const std::string& message,
                     const ConversionServices& services) {
     while (!action()) {
-        const auto answer = services.Host.AskQuestionAbout({file, services.Files.FailureReason()}, message,
+        const auto answer = services.Host.AskQuestionAbout(FailureOf(FileFailure::Replace, file, services.Files), message,
                                                            services.Texts.ErrorCaption, QuestionButtons::RetryCancel);
         if (answer == QuestionAnswer::Cancel) return false;
     }
@@ -22,11 +23,12 @@ bool RetryUntilDone(Action action, const std::string& file, const std::string& m
 // cannot be removed is named.
 void DropTemporary(const PendingOutput& output, const ConversionServices& services) {
     if (services.Files.DeleteFile(output.Temporary)) return;
-    services.Host.ShowMessageAbout({output.Temporary, services.Files.FailureReason()}, services.Texts.CantDelete);
+    services.Host.ShowMessageAbout(FailureOf(FileFailure::DeleteTemporary, output.Temporary, services.Files),
+                                   services.Texts.CantDelete);
 }
 
 RunEnd WriteFailure(const PendingOutput& output, const std::string& reason, const ConversionServices& services) {
-    services.Host.ShowMessageAbout({output.OutputName, reason}, services.Texts.WriteError);
+    services.Host.ShowMessageAbout({output.OutputName, reason, FileFailure::Write}, services.Texts.WriteError);
     DropTemporary(output, services);
     return RunEnd::WriteFailed;
 }
@@ -45,13 +47,12 @@ RunEnd SaveOriginal(const PendingOutput& output, const ConversionServices& servi
     FileSystem& files = services.Files;
     const bool olderBackup = files.FileExists(output.Backup);
     if (files.LinkOrMove(output.Target, output.Backup)) return RunEnd::Completed;
-    const std::string reason = files.FailureReason();
     if (olderBackup) {
-        services.Host.ShowMessageAbout({output.Backup, reason},
+        services.Host.ShowMessageAbout(FailureOf(FileFailure::DeleteBackup, output.Backup, files),
                                        BackupDeleteFailureMessage(services.Texts, output.Backup));
         return RunEnd::BackupDeleteFailed;
     }
-    services.Host.ShowMessageAbout({output.Target, reason},
+    services.Host.ShowMessageAbout(FailureOf(FileFailure::SaveOriginal, output.Target, files, output.Backup),
                                    BackupRenameFailureMessage(services.Texts, output.Target, output.Backup));
     return RunEnd::BackupRenameFailed;
 }
@@ -74,7 +75,7 @@ RunEnd Replace(const PendingOutput& output, const ConversionServices& services) 
     // The original comes back under its name; where it cannot, the message says where it is.
     if (output.Mode == ConversionMode::KeepBackup && !files.FileExists(output.Target) &&
         !files.RenameFile(output.Backup, output.Target)) {
-        services.Host.ShowMessageAbout({output.Backup, files.FailureReason()},
+        services.Host.ShowMessageAbout(FailureOf(FileFailure::RestoreOriginal, output.Backup, files, output.Target),
                                        BackupRenameFailureMessage(services.Texts, output.Backup, output.Target));
     }
     return RunEnd::NotPutInPlace;
@@ -111,7 +112,8 @@ std::vector<RunEnd> OutputGroup::PutInPlace(const ConversionServices& services) 
         }
         // The outputs are in place; only a crash could still lose their new names.
         if (!placed.empty() && !files.FlushFolders(placed)) {
-            services.Host.ShowMessageAbout({placed.front(), files.FailureReason()}, services.Texts.WriteError);
+            services.Host.ShowMessageAbout(FailureOf(FileFailure::Write, placed.front(), files),
+                                           services.Texts.WriteError);
             for (std::size_t i = 0; i < ends.size(); ++i) {
                 if (ends[i] == RunEnd::Completed && outputs_[i].ReplacesAFile) ends[i] = RunEnd::WriteFailed;
             }

@@ -3,6 +3,7 @@
 #include "charsets/CharSet.h"
 #include "conversion/ConversionMessages.h"
 #include "conversion/ConvertStream.h"
+#include "conversion/FailureSubject.h"
 #include "conversion/OutputGroup.h"
 
 namespace vkt {
@@ -74,6 +75,7 @@ RunEnd ConvertBusy(FileHandle& source, FileHandle& output, const std::string& ou
     options.LineEnds = settings.LineEnds;
     options.OmitMark = settings.OmitMark;
     options.Transliterate = settings.Maps.Fallbacks != nullptr;
+    options.DropUnwritable = settings.DropUnwritable;
     options.SourceBigEndian = IsBigEndianSet(request.SourceCharSet.Entry);
     options.DestinationBigEndian = IsBigEndianSet(request.DestinationCharSet.Entry);
     options.SourceSize = source.Size();
@@ -81,13 +83,13 @@ RunEnd ConvertBusy(FileHandle& source, FileHandle& output, const std::string& ou
     result.Replacements = converted.Replacements;
     result.UnmarkedBigEndian = converted.UnmarkedBigEndian;
     if (converted.Outcome == StreamOutcome::ReadFailed) {
-        services.Host.ShowMessageAbout({request.SourceName, source.FailureReason()}, services.Texts.ReadError);
+        services.Host.ShowMessageAbout(FailureOf(FileFailure::Read, request.SourceName, source), services.Texts.ReadError);
     }
     if (converted.Outcome == StreamOutcome::SourceChanged) {
         services.Host.ShowMessageAbout({request.SourceName, {}}, kSourceChangedWhileReadText);
     }
     if (converted.Outcome == StreamOutcome::WriteFailed) {
-        services.Host.ShowMessageAbout({outputName, output.FailureReason()}, services.Texts.WriteError);
+        services.Host.ShowMessageAbout(FailureOf(FileFailure::Write, outputName, output), services.Texts.WriteError);
     }
     return EndOf(converted.Outcome);
 }
@@ -103,7 +105,7 @@ RunEnd ConvertToDevice(FileHandle& source, const ConversionRequest& request, con
                        RunResult& result) {
     auto destination = services.Files.OpenForWritingOnly(request.DestinationName);
     if (!destination) {
-        services.Host.ShowMessageAbout({request.DestinationName, services.Files.FailureReason()},
+        services.Host.ShowMessageAbout(FailureOf(FileFailure::Create, request.DestinationName, services.Files),
                                        CreationFailureMessage(services.Texts, request.DestinationName));
         return RunEnd::CreateFailed;
     }
@@ -114,16 +116,25 @@ RunEnd ConvertToDevice(FileHandle& source, const ConversionRequest& request, con
     return end;
 }
 
+// What is said when the temporary file cannot be made: the window's text, and the failure for
+// a host that words its own.
+struct CreationFailure {
+    std::string Text;
+    FileFailure Failure;
+    std::string Folder;
+};
+
 // The stream into a new temporary file beside output.Target. A completed output is left
 // there for its group; any other end removes it.
-RunEnd ConvertToTemporary(FileHandle& source, PendingOutput& output, const std::string& creationFailure,
+RunEnd ConvertToTemporary(FileHandle& source, PendingOutput& output, const CreationFailure& creationFailure,
                           const ConversionRequest& request, const ConversionSettings& settings,
                           const ConversionMaps& maps, const ConversionServices& services,
                           RunResult& result) {
     FileSystem& files = services.Files;
     auto temporary = files.CreateTemporaryBeside(output.Target);
     if (!temporary) {
-        services.Host.ShowMessageAbout({output.OutputName, files.FailureReason()}, creationFailure);
+        services.Host.ShowMessageAbout(FailureOf(creationFailure.Failure, output.OutputName, files, creationFailure.Folder),
+                                       creationFailure.Text);
         return RunEnd::CreateFailed;
     }
     output.Temporary = temporary->Name;
@@ -133,7 +144,8 @@ RunEnd ConvertToTemporary(FileHandle& source, PendingOutput& output, const std::
     temporary->Handle.reset();
     if (end == RunEnd::Completed && Refused(settings, result.Replacements)) end = RunEnd::ReplacementsRefused;
     if (end != RunEnd::Completed && !files.DeleteFile(output.Temporary)) {
-        services.Host.ShowMessageAbout({output.Temporary, files.FailureReason()}, services.Texts.CantDelete);
+        services.Host.ShowMessageAbout(FailureOf(FileFailure::DeleteTemporary, output.Temporary, files),
+                                       services.Texts.CantDelete);
     }
     return end;
 }
@@ -151,14 +163,14 @@ RunEnd ConvertToSeparateFile(const ConversionRequest& request, const ConversionS
     }
     auto source = files.OpenForReading(request.SourceName);
     if (!source) {
-        services.Host.ShowMessageAbout({request.SourceName, files.FailureReason()},
+        services.Host.ShowMessageAbout(FailureOf(FileFailure::SourceOpen, request.SourceName, files),
                                        SourceOpenFailureMessage(services.Texts, request.SourceName));
         return RunEnd::SourceOpenFailed;
     }
     if (device) return ConvertToDevice(*source, request, settings, maps, services, result);
     const auto target = files.ResolveLink(request.DestinationName);
     if (!target) {
-        services.Host.ShowMessageAbout({request.DestinationName, files.FailureReason()},
+        services.Host.ShowMessageAbout(FailureOf(FileFailure::Create, request.DestinationName, files),
                                        CreationFailureMessage(services.Texts, request.DestinationName));
         return RunEnd::CreateFailed;
     }
@@ -169,11 +181,12 @@ RunEnd ConvertToSeparateFile(const ConversionRequest& request, const ConversionS
     output.ReplacesAFile = files.FileExists(output.Target);
     // A file the user may not write stays as it is, as when it was emptied and written.
     if (output.ReplacesAFile && !files.MayWrite(output.Target)) {
-        services.Host.ShowMessageAbout({request.DestinationName, files.FailureReason()},
+        services.Host.ShowMessageAbout(FailureOf(FileFailure::Create, request.DestinationName, files),
                                        CreationFailureMessage(services.Texts, request.DestinationName));
         return RunEnd::CreateFailed;
     }
-    return ConvertToTemporary(*source, output, CreationFailureMessage(services.Texts, request.DestinationName), request,
+    const CreationFailure failure{CreationFailureMessage(services.Texts, request.DestinationName), FileFailure::Create, {}};
+    return ConvertToTemporary(*source, output, failure, request,
                               settings, maps, services, result);
 }
 
@@ -218,7 +231,7 @@ RunEnd ConvertInPlace(ConversionMode mode, const ConversionRequest& request, con
     FileSystem& files = services.Files;
     const auto names = InPlaceNamesFor(mode, request, services);
     if (!names) {
-        services.Host.ShowMessageAbout({request.SourceName, files.FailureReason()},
+        services.Host.ShowMessageAbout(FailureOf(FileFailure::SourceUnwritable, request.SourceName, files),
                                        UnwritableSourceMessage(services.Texts, request.SourceName));
         return RunEnd::SourceNotWritable;
     }
@@ -228,12 +241,12 @@ RunEnd ConvertInPlace(ConversionMode mode, const ConversionRequest& request, con
     }
     auto opened = files.OpenForReading(request.SourceName);
     if (!opened) {
-        services.Host.ShowMessageAbout({request.SourceName, files.FailureReason()},
+        services.Host.ShowMessageAbout(FailureOf(FileFailure::SourceOpen, request.SourceName, files),
                                        SourceOpenFailureMessage(services.Texts, request.SourceName));
         return RunEnd::SourceOpenFailed;
     }
     if (!files.MayWrite(names->Target)) {
-        services.Host.ShowMessageAbout({request.SourceName, files.FailureReason()},
+        services.Host.ShowMessageAbout(FailureOf(FileFailure::SourceUnwritable, request.SourceName, files),
                                        UnwritableSourceMessage(services.Texts, request.SourceName));
         return RunEnd::SourceNotWritable;
     }
@@ -250,9 +263,10 @@ RunEnd ConvertInPlace(ConversionMode mode, const ConversionRequest& request, con
     const std::shared_ptr<FileHandle> source(std::move(opened));
     output = {mode, {}, names->Target, names->Backup, request.SourceName, names->Target, true, 0, stamp,
               lock == LockResult::Locked ? source : nullptr};
-    const RunEnd end = ConvertToTemporary(*source, output,
-                                          TemporaryCreationFailureMessage(services.Texts, FolderHolding(names->Target, files)),
-                                          request, settings, maps, services, result);
+    const std::string folder = FolderHolding(names->Target, files);
+    const CreationFailure failure{TemporaryCreationFailureMessage(services.Texts, folder), FileFailure::CreateTemporary,
+                                  folder};
+    const RunEnd end = ConvertToTemporary(*source, output, failure, request, settings, maps, services, result);
     source->EndReading();
     return end;
 }
@@ -278,7 +292,7 @@ RunResult Run(const ConversionRequest& request, const ConversionSettings& settin
         return {RunEnd::EqualCharSets, {}};
     }
     if (!services.Files.FileExists(request.SourceName)) {
-        host.AskQuestionAbout({request.SourceName, services.Files.FailureReason()}, kSourceMissingText,
+        host.AskQuestionAbout(MissingSourceOf(request.SourceName, services.Files), kSourceMissingText,
                               kSourceMissingCaption, QuestionButtons::Ok);
         return {RunEnd::SourceMissing, {}};
     }

@@ -46,7 +46,8 @@ struct ConversionSettings {
     bool WriteUtf8Mark = false;  // begin UTF-8 output with EF BB BF, UTF-16BE output with FE FF
     bool OmitMark = false;       // write UNICODE output without its mark FF FE
     std::optional<LineEnd> LineEnds;  // every line end of the output written so
-    bool RefuseReplacements = false;  // a text with any replaced character is not kept
+    bool RefuseReplacements = false;  // a text with any replaced (or dropped) character is not kept
+    bool DropUnwritable = false;      // see StreamOptions::DropUnwritable
     // In the two in-place modes, a source that reads as text in another set than the one
     // chosen is converted only when the user answers the question with OK; null: no check.
     SourceGuard* Guard = nullptr;

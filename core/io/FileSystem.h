@@ -151,6 +151,9 @@ public:
     // Why the last operation of this file system failed, in the system's words ("Permission
     // denied"); empty when it succeeded or the system gave no reason.
     virtual std::string FailureReason() const { return {}; }
+    // The last operation failed because another program has the file open or locked (only
+    // Windows refuses for that).
+    virtual bool FailureHeldOpen() const { return false; }
 };
 
 // The platform's file system.

@@ -72,6 +72,10 @@ public:
         return result;
     }
     std::string Reason() const { return error_ ? error_.message() : std::string{}; }
+    bool HeldOpen() const {
+        return error_ == std::error_code(ERROR_SHARING_VIOLATION, std::system_category()) ||
+               error_ == std::error_code(ERROR_LOCK_VIOLATION, std::system_category());
+    }
 
 private:
     std::error_code error_;
@@ -522,6 +526,7 @@ public:
     }
 
     std::string FailureReason() const override { return last_.Reason(); }
+    bool FailureHeldOpen() const override { return last_.HeldOpen(); }
 
 private:
     static std::optional<TemporaryFile> TemporaryBeside(const std::string& path) {

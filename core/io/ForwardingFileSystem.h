@@ -51,6 +51,7 @@ public:
     }
     std::string CurrentDirectory() override { return below_.CurrentDirectory(); }
     std::string FailureReason() const override { return below_.FailureReason(); }
+    bool FailureHeldOpen() const override { return below_.FailureHeldOpen(); }
 
 protected:
     FileSystem& Below() const { return below_; }

@@ -25,7 +25,8 @@ struct ReplacedCharacter {
 };
 
 struct ReplacementReport {
-    std::uint64_t Count = 0;  // written as the default character
+    std::uint64_t Count = 0;  // written as the default character, or dropped
+    std::uint64_t Dropped = 0;  // of Count: left out of the output (DropUnwritable)
     // With transliteration: the characters written as a fallback text instead, and how often
     // each character that was not carried over as it is (transliterated or replaced) came.
     std::uint64_t Transliterated = 0;

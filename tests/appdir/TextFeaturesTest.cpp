@@ -318,6 +318,38 @@ TEST(LettersAndMarks, Cp1255WritesPresentationFormsAsLetterAndPoints) {
             << from;
     }
     EXPECT_EQ(Convert("\xF9\xD1 \xE5\xC9", {"-f", "cp1255", "-t", "UTF-8"}).Output, "\u05E9\u05C1 \u05D5\u05B9");
+
+// iconv -c (the program, in the C.UTF-8 locale for //TRANSLIT's data): what it writes for the input.
+std::string IconvDropping(const std::string& from, const std::string& to, const std::string& input) {
+    test::TempFolder folder;
+    folder.Write("in", input);
+    return test::RunProcess({"/usr/bin/env", "LC_ALL=C.UTF-8", "iconv", "-c", "-f", from, "-t", to, folder.Path("in")})
+        .Out;
+}
+
+// -t SET//IGNORE leaves out what the destination table cannot be given, as iconv -c does: a
+// character it lacks, a code the source's table leaves out, ill-formed bytes; the run
+// completes (exit status 0) and counts them as dropped.
+TEST(DroppingSuffix, WritesWhatIconvDashCWrites) {
+    std::string many;  // many buffers, each with characters to drop
+    while (many.size() < 1200000) many += "ab\u2014\u20AC\xC3(\u2116\n";
+    const struct {
+        std::string from, to, input;
+    } rows[] = {
+        {"UTF-8", "cp866", "a\u2014b\xC3(c\u2116\u20AC\n"},
+        {"UTF-8", "cp866//TRANSLIT", "a\u2014b\xC3(c\u2116\u20AC\n"},
+        {"UTF-8", "ascii", "caf\u00E9 na\u00EFve \u2603\n"},
+        {"cp1251", "koi8-r", "\xCF\xF0\x88\x89\x98\xE8\r\n"},
+        {"UTF-8", "koi8-r", many},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.from + " to " + row.to);
+        const auto converted = Convert(row.input, {"-f", row.from, "-t", row.to + "//IGNORE"});
+        EXPECT_EQ(converted.Process.ExitCode, 0) << converted.Process.Err;
+        EXPECT_EQ(converted.Output, IconvDropping(row.from, row.to, row.input));
+        EXPECT_NE(converted.Process.Err.find(" dropped (first at line 1, column "), std::string::npos)
+            << converted.Process.Err;
+    }
 }
 
 }  // namespace

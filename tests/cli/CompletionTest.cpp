@@ -46,6 +46,8 @@ TEST(Completion, OffersOptionsSetNamesAndAliasesFolders) {
         {{"--backup", "="}, "existing\nnumbered\nsimple\n"},  // bash splits --backup=nu at "="
         {{"--backup", "=", "nu"}, "numbered\n"},
         {{"--for"}, "--force\n"},
+        {{"-t", "cp866//"}, "cp866//IGNORE\ncp866//TRANSLIT\n"},
+        {{"--to", "cp866//TRANSLIT//i"}, "cp866//TRANSLIT//IGNORE\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(Offered(c.words), c.offered) << c.words.back();
 }

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A name that begins with "/" is a name on both systems, never an option. (Wine reads
         // such a name as a Unix path, so the file named is one that exists on neither.)
         CommandCase{"NamesBeginningWithASlash", {"--tables", "{T}", "-f", "a", "-t", "b", "/vkt-no-such-folder/letter.txt", "out.txt"},
-                    kSource, 1, "", "vkt-convert: /vkt-no-such-folder/letter.txt: Source file not exist. (No such file or directory)\n",
+                    kSource, 1, "", "vkt-convert: /vkt-no-such-folder/letter.txt: can't open the source (No such file or directory)\n",
                     kSource},
         CommandCase{"ProposedDestination", {"--tables", "{T}", "-f", "a", "-t", "b", "letter.txt"}, kSource, 0, "",
                     kFFReplaced + "vkt-convert: letter.txt: output written to letter.b.txt\n",
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "", kFFReplaced, {{"letter.txt", kOriginal}, {"letter.b.txt", kInB}}},
         CommandCase{"ProposedDestinationExists", {"--tables", "{T}", "-f", "a", "-t", "b", "letter.txt"},
                     {{"letter.txt", kOriginal}, {"letter.b.txt", "mine"}}, 1, "",
-                    "vkt-convert: letter.b.txt: Destination file already exists. Overvrite? (--overwrite replaces it)\n",
+                    "vkt-convert: letter.b.txt: exists already; left as it is (--overwrite replaces it)\n",
                     {{"letter.txt", kOriginal}, {"letter.b.txt", "mine"}}},
         CommandCase{"ProposedDestinationOfTheSameSet", {"--tables", "{T}", "-f", "b", "-t", "bee", "letter.txt"}, kSource, 0,
                     "", "vkt-convert: letter.txt: output written to letter.b.txt\n",
@@ -136,14 +136,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"letter.txt", kOriginal}, {"o", kInB}}},
         CommandCase{"ExistingDestinationIsKept", {"--tables", "{T}", "-f", "a", "-t", "b", "letter.txt", "o"},
                     {{"letter.txt", kOriginal}, {"o", "mine"}}, 1, "",
-                    "vkt-convert: o: Destination file already exists. Overvrite? (--overwrite replaces it)\n",
+                    "vkt-convert: o: exists already; left as it is (--overwrite replaces it)\n",
                     {{"letter.txt", kOriginal}, {"o", "mine"}}},
         CommandCase{"Overwrite", {"--tables", "{T}", "--overwrite", "-q", "-f", "a", "-t", "b", "letter.txt", "o"},
                     {{"letter.txt", kOriginal}, {"o", "mine"}}, 0, "", kFFReplaced, {{"letter.txt", kOriginal}, {"o", kInB}}},
         CommandCase{"MissingSource", {"--tables", "{T}", "-f", "a", "-t", "b", "none.txt", "o"}, {}, 1, "",
-                    "vkt-convert: none.txt: Source file not exist. (No such file or directory)\n", {}},
+                    "vkt-convert: none.txt: can't open the source (No such file or directory)\n", {}},
         CommandCase{"FolderAsSource", {"--tables", "{T}", "-f", "a", "-t", "b", "dir", "o"}, {{"dir/", ""}}, 1, "",
-                    "vkt-convert: dir: Source file not exist. (Is a directory)\n", {{"dir/", ""}}},
+                    "vkt-convert: dir: is a folder, not a file\n", {{"dir/", ""}}},
         CommandCase{"SameSetCopiesByteForByte", {"--tables", "{T}", "-f", "a", "-t", "A.tab", "letter.txt", "o"},
                     kSource, 0, "", "", {{"letter.txt", kOriginal}, {"o", kOriginal}}},
         CommandCase{"SameUnicodeSetCopiesByteForByte", {"--tables", "{T}", "-f", "UNICODE", "-t", "utf-16", "u", "o"},
@@ -154,12 +154,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"u", "\xFE\xFFodd"}, {"o", "\xFF\xFE" "do"}}},
         CommandCase{"SameSetKeepsAnExistingDestination", {"--tables", "{T}", "-f", "b", "-t", "bee", "letter.txt", "o"},
                     {{"letter.txt", kOriginal}, {"o", "mine"}}, 1, "",
-                    "vkt-convert: o: Destination file already exists. Overvrite? (--overwrite replaces it)\n",
+                    "vkt-convert: o: exists already; left as it is (--overwrite replaces it)\n",
                     {{"letter.txt", kOriginal}, {"o", "mine"}}},
         CommandCase{"SameSetInPlaceChangesNothing", {"--tables", "{T}", "-f", "b", "-t", "B-ALIAS", "-b", "letter.txt"},
                     kSource, 0, "", "", kSource},
         CommandCase{"SameSetMissingSource", {"--tables", "{T}", "-f", "b", "-t", "b", "-i", "none.txt"}, {}, 1, "",
-                    "vkt-convert: none.txt: Source file not exist. (No such file or directory)\n", {}},
+                    "vkt-convert: none.txt: can't open the source (No such file or directory)\n", {}},
         CommandCase{"UnpairedTablesConvertThroughUnicode", {"--tables", "{T}", "-f", "a", "-t", "c", "letter.txt", "o"},
                     kSource, 0, "", "vkt-convert: letter.txt: 2 characters could not be converted (first at line 1, column 2, U+0411)\n",
                     {{"letter.txt", kOriginal}, {"o", "\xE1? ok?"}}},
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"u.txt", "a\n\xC3("}}},
         CommandCase{"StrictBatchEachFileOnItsOwnWorstWins", {"--tables", "{T}", "--strict", "-i", "-f", "a", "-t", "b", "1", "letter.txt", "none"},
                     {{"1", "\xC1\xC0"}, {"letter.txt", kOriginal}}, 3, "",
-                    kStrictFF + "vkt-convert: none: Source file not exist. (No such file or directory)\n",
+                    kStrictFF + "vkt-convert: none: can't open the source (No such file or directory)\n",
                     {{"1", "\xE2\xE1"}, {"letter.txt", kOriginal}}},
         CommandCase{"StrictWithNothingReplaced", {"--tables", "{T}", "--strict", "-f", "a", "-t", "b", "1", "o"},
                     {{"1", "\xC1\xC0"}}, 0, "", "", {{"1", "\xC1\xC0"}, {"o", "\xE2\xE1"}}},
@@ -224,8 +224,19 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"IconvTranslitSuffix", {"--tables", "{T}", "-f", "a//", "-t", "b//translit", "letter.txt", "o"},
                     kSource, 0, "", kFFReplaced.substr(0, kFFReplaced.size() - 1) + ": code FF \xC3\x97" "1\n",
                     {{"letter.txt", kOriginal}, {"o", kInB}}},
-        CommandCase{"UnknownIconvSuffix", {"--tables", "{T}", "-f", "a", "-t", "b//IGNORE", "letter.txt", "o"}, kSource, 2,
-                    "", "vkt-convert: unknown suffix in \"b//IGNORE\" (//TRANSLIT is known)\n", kSource},
+        CommandCase{"UnknownIconvSuffix", {"--tables", "{T}", "-f", "a", "-t", "b//SKIP", "letter.txt", "o"}, kSource, 2,
+                    "", "vkt-convert: unknown suffix in \"b//SKIP\" (//TRANSLIT and //IGNORE are known)\n", kSource},
+        // //IGNORE: what the default character would stand for is left out, and counted.
+        CommandCase{"IconvIgnoreSuffix", {"--tables", "{T}", "-f", "a", "-t", "b//ignore", "letter.txt", "o"}, kSource, 0,
+                    "", "vkt-convert: letter.txt: 1 character dropped (first at line 1, column 6, code FF): code FF \xC3\x97" "1\n",
+                    {{"letter.txt", kOriginal}, {"o", "\xE1\xE2 ok"}}},
+        CommandCase{"IconvTranslitAndIgnoreSuffixes", {"--tables", "{T}", "-f", "a", "-t", "b//TRANSLIT//IGNORE", "letter.txt", "o"},
+                    kSource, 0, "", "vkt-convert: letter.txt: 1 character dropped (first at line 1, column 6, code FF): code FF \xC3\x97" "1\n",
+                    {{"letter.txt", kOriginal}, {"o", "\xE1\xE2 ok"}}},
+        CommandCase{"StrictRefusesDropping", {"--tables", "{T}", "--strict", "-f", "a", "-t", "b//IGNORE", "letter.txt", "o"},
+                    kSource, 3, "",
+                    "vkt-convert: letter.txt: 1 character dropped (first at line 1, column 6, code FF): code FF \xC3\x97" "1; not converted (--strict)\n",
+                    kSource},
         CommandCase{"NamesIgnoreLetterCase", {"--tables", "{T}", "-f", "A", "-t", "B.TAB", "letter.txt", "o"}, kSource,
                     0, "", kFFReplaced, {{"letter.txt", kOriginal}, {"o", kInB}}},
         CommandCase{"TableAliases", {"--tables", "{T}", "-f", "a", "-t", "bEE", "letter.txt", "o"}, kSource, 0, "", kFFReplaced,
@@ -252,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"1", kOriginal}, {"2", "\xC1"}}, 0, "", "vkt-convert: 1: 1 character could not be converted (first at line 1, column 6, code FF)\n", {{"1", kInB}, {"2", "\xE2"}}},
         CommandCase{"BackupBatchOfFiveWithOneUnreadable", {"--tables", "{T}", "-f", "a", "-t", "b", "-b", "1", "2", "3", "4", "5"},
                     {{"1", "\xC0"}, {"2", "\xC1"}, {"3/", ""}, {"4", "\xC0\xC0"}, {"5", "\xC1\xC1"}}, 1, "",
-                    "vkt-convert: 3: Source file not exist. (Is a directory)\n",
+                    "vkt-convert: 3: is a folder, not a file\n",
                     {{"1", "\xE1"}, {"1.bak", "\xC0"}, {"2", "\xE2"}, {"2.bak", "\xC1"}, {"3/", ""},
                      {"4", "\xE1\xE1"}, {"4.bak", "\xC0\xC0"}, {"5", "\xE2\xE2"}, {"5.bak", "\xC1\xC1"}}},
         CommandCase{"OutputDirBatch", {"--tables", "{T}", "-f", "a", "-t", "b", "-d", "out", "letter.txt", "in/x.txt"},
@@ -264,8 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"letter.txt", kOriginal}, {"out/", ""}, {"out/letter.b.txt", kInB}}},
         CommandCase{"OutputDirFailuresDoNotStopTheOthers", {"--tables", "{T}", "-f", "a", "-t", "b", "-d", "out", "none", "letter.txt"},
                     {{"letter.txt", kOriginal}, {"out/", ""}, {"out/letter.txt", "mine"}}, 1, "",
-                    "vkt-convert: none: Source file not exist. (No such file or directory)\n"
-                    "vkt-convert: out/letter.txt: Destination file already exists. Overvrite? (--overwrite replaces it)\n",
+                    "vkt-convert: none: can't open the source (No such file or directory)\n"
+                    "vkt-convert: out/letter.txt: exists already; left as it is (--overwrite replaces it)\n",
                     {{"letter.txt", kOriginal}, {"out/", ""}, {"out/letter.txt", "mine"}}},
         CommandCase{"OutputDirThatHoldsTheSource", {"--tables", "{T}", "-f", "a", "-t", "b", "-d", ".", "letter.txt"},
                     kSource, 1, "",
@@ -307,6 +318,43 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"NoTablesToConvertWith", {"--tables", "{D}", "-f", "a", "-t", "b", "letter.txt"}, kSource, 1, "",
                     "vkt-convert: No *.tab files found in {D}\n", kSource}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// A file that fails: one line each, the file first and the system's reason last.
+const std::map<std::string, std::string> kOne = {{"1", "\xC1\xC0"}};
+INSTANTIATE_TEST_SUITE_P(
+    FailedFiles, ConvertCommand,
+    ::testing::Values(
+        CommandCase{"FolderAsSourceInPlace", {"--tables", "{T}", "-f", "a", "-t", "b", "-i", "dir"}, {{"dir/", ""}}, 1, "",
+                    "vkt-convert: dir: is a folder, not a file\n", {{"dir/", ""}}},
+        CommandCase{"SameSetFolderAsSource", {"--tables", "{T}", "-f", "b", "-t", "bee", "dir", "o"}, {{"dir/", ""}}, 1, "",
+                    "vkt-convert: dir: is a folder, not a file\n", {{"dir/", ""}}},
+        CommandCase{"DestinationInAMissingFolder", {"--tables", "{T}", "-f", "a", "-t", "b", "1", "no/o"}, kOne, 1, "",
+                    "vkt-convert: no/o: can't create the destination (No such file or directory)\n", kOne},
+        CommandCase{"SameSetDestinationInAMissingFolder", {"--tables", "{T}", "-f", "b", "-t", "bee", "1", "no/o"}, kOne,
+                    1, "", "vkt-convert: no/o: can't create the destination (No such file or directory)\n", kOne}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+#ifndef _WIN32  // Windows has neither /dev/full nor /proc, and words a folder in the way otherwise
+INSTANTIATE_TEST_SUITE_P(
+    FailedFilesOnLinux, ConvertCommand,
+    ::testing::Values(
+        // No word of another program having the file open: Linux never refuses for that.
+        CommandCase{"BackupNameIsAFolder", {"--tables", "{T}", "-f", "a", "-t", "b", "-b", "1"},
+                    {{"1", "\xC1\xC0"}, {"1.bak/", ""}}, 1, "",
+                    "vkt-convert: 1: can't save the original as 1.bak (Is a directory)\n",
+                    {{"1", "\xC1\xC0"}, {"1.bak/", ""}}},
+        CommandCase{"FolderAsDestination", {"--tables", "{T}", "-f", "a", "-t", "b", "1", "dir"}, {{"1", "\xC1\xC0"}, {"dir/", ""}},
+                    1, "", "vkt-convert: dir: can't create the destination (Is a directory)\n", {{"1", "\xC1\xC0"}, {"dir/", ""}}},
+        CommandCase{"ReadError", {"--tables", "{T}", "-f", "a", "-t", "b", "/proc/self/mem", "o"}, {}, 1, "",
+                    "vkt-convert: /proc/self/mem: can't read the source (Input/output error)\n", {}},
+        CommandCase{"SameSetReadError", {"--tables", "{T}", "-f", "b", "-t", "bee", "/proc/self/mem", "o"}, {}, 1, "",
+                    "vkt-convert: /proc/self/mem: can't read the source (Input/output error)\n", {{"o", ""}}},
+        CommandCase{"WriteError", {"--tables", "{T}", "-f", "a", "-t", "b", "1", "/dev/full"}, kOne, 1, "",
+                    "vkt-convert: /dev/full: can't write the converted text (No space left on device)\n", kOne},
+        CommandCase{"SameSetWriteError", {"--tables", "{T}", "--overwrite", "-f", "b", "-t", "bee", "1", "/dev/full"}, kOne, 1, "",
+                    "vkt-convert: /dev/full: can't write the converted text (No space left on device)\n", kOne}),
+    [](const auto& info) { return std::string(info.param.Name); });
+#endif
 
 // Standard input and output are pipes: the text goes in through the one and comes out of the other.
 struct PipeCase {
@@ -400,7 +448,7 @@ TEST(ConvertCommand, FullStandardOutputIsNamedWithTheReason) {
                                          {.Input = "\xC0", .OutputFile = "/dev/full"});
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_EQ(result.Err,
-              "vkt-convert: (standard output): Error writing to destination file. Process aborted. (No space left on device)\n");
+              "vkt-convert: (standard output): can't write the converted text (No space left on device)\n");
 }
 #endif
 
@@ -438,14 +486,14 @@ TEST(ConvertCommand, UnwritableFolderAndUnreadableFileAreNamedWithTheReason) {
     const auto created = RunUnprivileged(intoLocked);
     EXPECT_EQ(created.ExitCode, 1);
     const std::string output = data.Path("locked/ok.txt");
-    EXPECT_EQ(created.Err, "vkt-convert: " + output + ": Can't create \"" + output + "\" (Permission denied)\n");
+    EXPECT_EQ(created.Err, "vkt-convert: " + output + ": can't create the destination (Permission denied)\n");
 
     auto inPlace = common;
     inPlace.insert(inPlace.end(), {"-i", data.Path("secret.txt"), data.Path("ok.txt")});
     const auto opened = RunUnprivileged(inPlace);
     EXPECT_EQ(opened.ExitCode, 1);
     const std::string secret = data.Path("secret.txt");
-    EXPECT_EQ(opened.Err, "vkt-convert: " + secret + ": Can't open source file \"" + secret + "\". (Permission denied)\n");
+    EXPECT_EQ(opened.Err, "vkt-convert: " + secret + ": can't open the source (Permission denied)\n");
     EXPECT_EQ(data.Read("ok.txt"), "\xE1");  // the batch went on
 
     // In place, a file that can be read but not written, and a file in a folder that cannot be written.
@@ -454,10 +502,9 @@ TEST(ConvertCommand, UnwritableFolderAndUnreadableFileAreNamedWithTheReason) {
     const struct {
         std::string name, err;
     } inPlaceCases[] = {
-        {readOnly, "vkt-convert: " + readOnly + ": Source file \"" + readOnly +
-                       "\" can't be replaced by temporary file. (Permission denied)\n"},
-        {locked, "vkt-convert: " + locked + ": Can't create \"temp file.\" in \"" + data.Path("locked/") +
-                     "\" (Permission denied)\n"},
+        {readOnly, "vkt-convert: " + readOnly + ": can't be replaced by the converted text (Permission denied)\n"},
+        {locked, "vkt-convert: " + locked + ": can't create a temporary file in " + data.Path("locked/") +
+                     " (Permission denied)\n"},
     };
     for (const auto& c : inPlaceCases) {
         for (const char* mode : {"-i", "-b"}) {

@@ -1,9 +1,11 @@
 // vkt-convert --detect and -f auto, through the real program.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Process.h"
 #include "TempFolder.h"
@@ -133,11 +135,22 @@ TEST_F(DetectCommand, StrictAutoRefusesReadingsTooCloseToCall) {
 }
 
 TEST_F(DetectCommand, AutoConvertsNothingThatIsNotText) {
-    data.Write("noise.bin", std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x0E\x0F", 10));
-    const auto result = Run({"-f", "auto", "-t", "UNICODE", "noise.bin", "out.txt"});
-    EXPECT_EQ(result.ExitCode, 1);
-    EXPECT_EQ(result.Err, "vkt-convert: noise.bin: does not read as text in any character set; name one with -f\n");
-    EXPECT_FALSE(data.Exists("out.txt"));
+    const struct {
+        const char* name;
+        std::string bytes;
+    } files[] = {
+        {"noise.bin", std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x0E\x0F", 10)},
+        {"picture.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0\x1F\xF3\xFF\x61", 33)},
+        {"notes.gz", std::string("\x1F\x8B\x08\0\0\0\0\0\0\x03\xCB\x48\xCD\xC9\xC9\x57\x28\xCF\x2F\xCA\x49\xE1\x02\0", 24)},
+        {"program", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0\x3E\0\x01\0\0\0\x40\x10\0\0\0\0\0\0", 32)},
+    };
+    for (const auto& file : files) {
+        data.Write(file.name, file.bytes);
+        const auto result = Run({"-f", "auto", "-t", "UTF-8", file.name, "out.txt"});
+        EXPECT_EQ(result.ExitCode, 1) << file.name;
+        EXPECT_EQ(result.Err, "vkt-convert: " + std::string(file.name) + ": not text; not converted\n");
+        EXPECT_FALSE(data.Exists("out.txt"));
+    }
 }
 
 // Every built-in form and a DOS page through the real catalogue: -f auto -t UTF-8 gives the text.
@@ -189,14 +202,14 @@ TEST_P(AutoDetectsEveryForm, ConvertsToTheText) {
 INSTANTIATE_TEST_SUITE_P(
     RealCatalogue, AutoDetectsEveryForm,
     ::testing::Values(
-        FormCase{"Utf8Russian", kRussian, kRussian, "detected UTF-8"},
-        FormCase{"Utf8RussianWithMark", kMark + kRussian, kMark + kRussian, "detected UTF-8"},
-        FormCase{"Utf8German", kGerman, kGerman, "detected UTF-8"},
-        FormCase{"Utf8GermanWithMark", kMark + kGerman, kMark + kGerman, "detected UTF-8"},
-        FormCase{"Utf8Polish", kPolish, kPolish, "detected UTF-8"},
-        FormCase{"Utf8PolishWithMark", kMark + kPolish, kMark + kPolish, "detected UTF-8"},
-        FormCase{"Utf8Greek", kGreek, kGreek, "detected UTF-8"},
-        FormCase{"Utf8GreekWithMark", kMark + kGreek, kMark + kGreek, "detected UTF-8"},
+        FormCase{"Utf8Russian", kRussian, kRussian, "already UTF-8; copied unchanged"},
+        FormCase{"Utf8RussianWithMark", kMark + kRussian, kMark + kRussian, "already UTF-8; copied unchanged"},
+        FormCase{"Utf8German", kGerman, kGerman, "already UTF-8; copied unchanged"},
+        FormCase{"Utf8GermanWithMark", kMark + kGerman, kMark + kGerman, "already UTF-8; copied unchanged"},
+        FormCase{"Utf8Polish", kPolish, kPolish, "already UTF-8; copied unchanged"},
+        FormCase{"Utf8PolishWithMark", kMark + kPolish, kMark + kPolish, "already UTF-8; copied unchanged"},
+        FormCase{"Utf8Greek", kGreek, kGreek, "already UTF-8; copied unchanged"},
+        FormCase{"Utf8GreekWithMark", kMark + kGreek, kMark + kGreek, "already UTF-8; copied unchanged"},
         FormCase{"Utf16LittleEndianWithMark", Utf16(kGermanUtf16, false, true), kGerman, "detected UNICODE"},
         FormCase{"Utf16BigEndianWithMark", Utf16(kGermanUtf16, true, true), kGerman, "detected UNICODE"},
         FormCase{"Utf16LittleEndianWithoutMark", Utf16(kGermanUtf16, false, false), kGerman, "detected UNICODE"},
@@ -205,6 +218,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"Utf16ThaiWithoutMarkOrBlank", Utf16(kThaiUtf16, false, false), kThai, "detected UNICODE"},
         FormCase{"GermanDos437", kGermanCp437, kGerman, "detected cp850 (cp437, cp775, cp852, cp857 and cp865 read it the same)"},
         FormCase{"Ascii", "Plain words.\r\n", "Plain words.\r\n", "ASCII only, copied unchanged"},
+        // Ill-formed bytes are written as -f UTF-8 writes them, and counted.
+        FormCase{"Utf8WithAStrayLatin1Byte", kGerman + "Une ajout\xE9" "e ici.\n", kGerman + "Une ajout\uFFFD" "e ici.\n",
+                 "UTF-8 with 1 ill-formed byte (line 2, column 10)\nvkt-convert: file.txt: 1 character could not be "
+                 "converted (first at line 2, column 10, ill-formed byte E9)"},
         FormCase{"Empty", "", "", "empty, copied unchanged"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -219,6 +236,43 @@ TEST(AutoNamesTheExpectedSet, GermanTextIsWindows1252) {
     EXPECT_TRUE(result.Err.starts_with("vkt-convert: file.txt: detected cp1252 (iso-8859-1, iso-8859-15")) << result.Err;
     EXPECT_TRUE(result.Err.ends_with(" read it the same)\n")) << result.Err;
     EXPECT_EQ(data.Read("out.txt"), kGerman);
+}
+
+// -f auto with the set the file is in already, or with --strict, through the real catalogue.
+TEST(AutoWithTheDestinationsSet, CopiesTextAlreadyInItAndStrictRefusesIllFormedBytes) {
+    const std::string german1252 = "\xDC" "ber die Br\xFC" "cke gehen t\xE4glich.\n";
+    const std::string strayByte = kGerman + "Une ajout\xE9" "e ici.\n";
+    const struct {
+        std::string source;
+        std::vector<std::string> options;
+        int exitCode;
+        std::string said;  // after "vkt-convert: file.txt: "
+        std::optional<std::string> output;
+    } rows[] = {
+        {german1252, {"-t", "cp1252"}, 0, "already cp1252; copied unchanged\n", german1252},
+        // Not the best of those that read it alike, but one of them: the file is in it already.
+        {german1252, {"-t", "iso-8859-1"}, 0, "already iso-8859-1; copied unchanged\n", german1252},
+        {kGreek, {"-t", "UTF-8", "--eol", "crlf"}, 0, "already UTF-8\n", kGreek.substr(0, kGreek.size() - 1) + "\r\n"},
+        {strayByte, {"-t", "UTF-8", "--strict"}, 3,
+         "UTF-8 with 1 ill-formed byte (line 2, column 10)\nvkt-convert: file.txt: 1 character could not be converted "
+         "(first at line 2, column 10, ill-formed byte E9); not converted (--strict)\n",
+         std::nullopt},
+        {strayByte, {"-t", "cp1252", "--strict"}, 3,
+         "UTF-8 with 1 ill-formed byte (line 2, column 10)\nvkt-convert: file.txt: 1 character could not be converted "
+         "(first at line 2, column 10, ill-formed byte E9); not converted (--strict)\n",
+         std::nullopt},
+    };
+    for (const auto& row : rows) {
+        test::TempFolder data;
+        data.Write("file.txt", row.source);
+        std::vector<std::string> argv = {VKT_CONVERT_PATH, "--tables", VKT_APPDIR, "-f", "auto"};
+        argv.insert(argv.end(), row.options.begin(), row.options.end());
+        argv.insert(argv.end(), {"file.txt", "out.txt"});
+        const auto result = test::RunProcess(argv, data.Path());
+        EXPECT_EQ(result.ExitCode, row.exitCode) << row.said;
+        EXPECT_EQ(result.Err, "vkt-convert: file.txt: " + row.said);
+        EXPECT_EQ(data.Read("out.txt"), row.output) << row.said;
+    }
 }
 
 }  // namespace

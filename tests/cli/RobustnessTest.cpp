@@ -65,7 +65,7 @@ TEST_F(Robustness, WriteFailureOnAFullDevice) {
     const auto result = test::RunProcess(Command({data.Path("s.txt"), "/dev/full"}));
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_EQ(result.Err,
-              "vkt-convert: /dev/full: Error writing to destination file. Process aborted. (No space left on device)\n");
+              "vkt-convert: /dev/full: can't write the converted text (No space left on device)\n");
     EXPECT_EQ(data.Read("s.txt"), LargeText(100000, 1));
 }
 
@@ -76,7 +76,7 @@ TEST_F(Robustness, WriteFailureOnAFileSystemThatFillsUp) {
     const auto result = test::RunProcess(Command({data.Path("s.txt"), small.Path("o.txt")}));
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_EQ(result.Err, "vkt-convert: " + small.Path("o.txt") +
-                              ": Error writing to destination file. Process aborted. (No space left on device)\n");
+                              ": can't write the converted text (No space left on device)\n");
     EXPECT_EQ(data.Read("s.txt"), LargeText(200000, 1));
 }
 
@@ -191,13 +191,13 @@ TEST_F(Robustness, UnprivilegedUser) {
         {"program folder not writable", "-b", true, false, 0, ""},
         {"read-only source into a separate file", "", true, true, 0, ""},
         {"read-only source in place", "-i", true, true, 1,
-         named + "Source file \"" + source + "\" can't be replaced by temporary file. (Permission denied)\n"},
+         named + "can't be replaced by the converted text (Permission denied)\n"},
         {"read-only source with a backup", "-b", true, true, 1,
-         named + "Source file \"" + source + "\" can't be replaced by temporary file. (Permission denied)\n"},
+         named + "can't be replaced by the converted text (Permission denied)\n"},
         {"source folder not writable", "-i", false, false, 1,
-         named + "Can't create \"temp file.\" in \"" + data.Path() + "\" (Permission denied)\n"},
+         named + "can't create a temporary file in " + data.Path() + " (Permission denied)\n"},
         {"source folder not writable, backup", "-b", false, false, 1,
-         named + "Can't create \"temp file.\" in \"" + data.Path() + "\" (Permission denied)\n"},
+         named + "can't create a temporary file in " + data.Path() + " (Permission denied)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.situation + " " + c.flag);
@@ -262,7 +262,7 @@ TEST_F(Robustness, FullFileSystemAsTheSourcesHome) {
         const auto result = test::RunProcess(Command({flag, small.Path("s.txt")}));
         EXPECT_EQ(result.ExitCode, 1);
         EXPECT_EQ(result.Err, "vkt-convert: " + small.Path("s.txt") +
-                                  ": Error writing to destination file. Process aborted. (No space left on device)\n");
+                                  ": can't write the converted text (No space left on device)\n");
         EXPECT_TRUE(test::ReadWholeFile(small.Path("s.txt")) == original);
         EXPECT_EQ(NamesIn(small.Path("")), std::vector<std::string>{"s.txt"});
     }
@@ -388,8 +388,8 @@ TEST_F(Robustness, ExistingDestinationSurvivesAFailure) {
         bool needsSmall;
         std::string reason;
     } cases[] = {
-        {"full file system", data.Path("s.txt"), small.Path(""), true, "Error writing to destination file. Process aborted. (No space left on device)"},
-        {"read error", "/proc/self/mem", data.Path("out/"), false, "Error reading source file. Process aborted. (Input/output error)"},
+        {"full file system", data.Path("s.txt"), small.Path(""), true, "can't write the converted text (No space left on device)"},
+        {"read error", "/proc/self/mem", data.Path("out/"), false, "can't read the source (Input/output error)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.situation);

@@ -429,8 +429,7 @@ TEST_F(SharedFiles, LinksThatAreNotWrittenThrough) {
         if (c.name.starts_with("shared") && !planted) continue;
         const auto result = test::RunProcess(Command({"--overwrite", data.Path("s.txt"), data.Path(c.name)}));
         EXPECT_EQ(result.ExitCode, 1);
-        EXPECT_EQ(result.Err, "vkt-convert: " + data.Path(c.name) + ": Can't create \"" + data.Path(c.name) + "\" (" +
-                                  c.reason + ")\n");
+        EXPECT_EQ(result.Err, "vkt-convert: " + data.Path(c.name) + ": can't create the destination (" + c.reason + ")\n");
         EXPECT_TRUE(std::filesystem::is_symlink(data.Path(c.name)));
     }
     EXPECT_FALSE(data.Exists("nowhere.txt"));
