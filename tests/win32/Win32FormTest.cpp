@@ -80,11 +80,13 @@ void CALLBACK ReadAndChooseLastMenuItem(HWND, UINT, UINT_PTR timer, DWORD) {
 // presses Enter in it, as the user would. A box that Enter does not close is closed with OK
 // after about two seconds, and that is noted.
 const wchar_t* const kQuestionCaption = L"Check of the source file";
+bool g_boxSeen = false;
 int g_ticksSinceEnter = -1;
 bool g_enterLeftTheBoxOpen = false;
 void CALLBACK PressEnterInTheQuestion(HWND, UINT, UINT_PTR, DWORD) {
     HWND box = FindWindowW(nullptr, kQuestionCaption);
     if (!box || !IsWindowVisible(box)) return;
+    g_boxSeen = true;
     if (g_ticksSinceEnter < 0) {
         HWND focus = GetFocus();
         PostMessageW(focus && IsChild(box, focus) ? focus : box, WM_KEYDOWN, VK_RETURN, 0);
@@ -349,11 +351,17 @@ TEST_F(Win32FormTest, EnterInTheGuardsQuestionCancels) {
     boxes.SetOwner(form->Handle());
     for (const auto& [buttons, expected] : {std::pair{QuestionButtons::OkCancelCautious, QuestionAnswer::Cancel},
                                             std::pair{QuestionButtons::OkCancel, QuestionAnswer::Ok}}) {
+        g_boxSeen = false;
         g_ticksSinceEnter = -1;
         g_enterLeftTheBoxOpen = false;
+        // The quit message of a window that an earlier test closed would end the box at once.
+        MSG quit{};
+        while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
         const UINT_PTR timer = SetTimer(nullptr, 0, 20, &PressEnterInTheQuestion);
         const QuestionAnswer answer = boxes.Ask("Convert it anyway?", Utf8FromWide(kQuestionCaption), buttons);
         KillTimer(nullptr, timer);
+        EXPECT_TRUE(g_boxSeen);
         EXPECT_FALSE(g_enterLeftTheBoxOpen);
         EXPECT_EQ(answer, expected);
     }
