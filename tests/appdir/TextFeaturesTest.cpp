@@ -318,6 +318,7 @@ TEST(LettersAndMarks, Cp1255WritesPresentationFormsAsLetterAndPoints) {
             << from;
     }
     EXPECT_EQ(Convert("\xF9\xD1 \xE5\xC9", {"-f", "cp1255", "-t", "UTF-8"}).Output, "\u05E9\u05C1 \u05D5\u05B9");
+}
 
 // iconv -c (the program, in the C.UTF-8 locale for //TRANSLIT's data): what it writes for the input.
 std::string IconvDropping(const std::string& from, const std::string& to, const std::string& input) {
