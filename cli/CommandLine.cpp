@@ -208,10 +208,11 @@ int PrintCharSets(const Catalogue& catalogue, FileSystem& files, const DataFolde
 int DetectFiles(const CommandOptions& options, const Catalogue& catalogue, FileSystem& files,
                 const DataFolders& folders) {
     const RepairCatalogue repair(files, folders, catalogue);
+    const CharSetDetector detector = CatalogueDetector(files, folders, catalogue);
     int status = kExitCompleted;
     for (const auto& path : options.Names) {
         const std::string name = SourceNameOf(path);
-        const auto detection = DetectFileCharSet(files, folders, catalogue, name);
+        const auto detection = DetectFileCharSet(detector, files, name);
         if (!detection) {
             Complain(name + ": cannot be read");
             status = std::max(status, kExitFailed);
@@ -262,6 +263,7 @@ int ConvertFromDetectedSets(const CommandOptions& options, ChosenSets sets, cons
     // its names, and no source is lost under another's backup.
     const auto checks = options.IsBatch() ? CheckBatchSources(options.Names, BatchShapeOf(options), files)
                                           : std::vector<SourceCheck>(sources);
+    const CharSetDetector detector = CatalogueDetector(files, folders, catalogue);
     for (std::size_t i = 0; i < sources; ++i) {
         const std::string source = SourceNameOf(options.Names[i]);
         if (checks[i].Verdict != SourceVerdict::Convert) {
@@ -269,7 +271,7 @@ int ConvertFromDetectedSets(const CommandOptions& options, ChosenSets sets, cons
             if (VerdictFails(checks[i])) status = std::max(status, kExitFailed);
             continue;
         }
-        const auto detection = DetectFileCharSet(files, folders, catalogue, source);
+        const auto detection = DetectFileCharSet(detector, files, source);
         if (!detection) {
             Complain(source + ": cannot be read");
             status = std::max(status, kExitFailed);

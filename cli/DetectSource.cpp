@@ -30,11 +30,14 @@ std::string KindText(SampleKind kind) {
 
 }  // namespace
 
-std::optional<Detection> DetectFileCharSet(FileSystem& files, const DataFolders& folders, const Catalogue& catalogue,
-                                           const std::string& path) {
+CharSetDetector CatalogueDetector(FileSystem& files, const DataFolders& folders, const Catalogue& catalogue) {
+    return CharSetDetector(LoadDetectableSets(files, folders, catalogue.CharSets));
+}
+
+std::optional<Detection> DetectFileCharSet(const CharSetDetector& detector, FileSystem& files, const std::string& path) {
     const auto sample = ReadDetectionSample(files, path);
     if (!sample) return std::nullopt;
-    return CharSetDetector(LoadDetectableSets(files, folders, catalogue.CharSets)).Detect(*sample);
+    return detector.Detect(*sample);
 }
 
 std::string CommandLineSetName(const std::string& entry) {

@@ -13,10 +13,13 @@
 
 namespace vkt {
 
-// The catalogue's sets ranked for the file's first bytes, each named by its catalogue entry;
+// The detector of the catalogue's sets, made once for all the files of a run: it reads every
+// table of the catalogue.
+CharSetDetector CatalogueDetector(FileSystem& files, const DataFolders& folders, const Catalogue& catalogue);
+
+// The detector's sets ranked for the file's first bytes, each named by its catalogue entry;
 // nullopt when the file cannot be read.
-std::optional<Detection> DetectFileCharSet(FileSystem& files, const DataFolders& folders, const Catalogue& catalogue,
-                                           const std::string& path);
+std::optional<Detection> DetectFileCharSet(const CharSetDetector& detector, FileSystem& files, const std::string& path);
 
 // The name the command line gives a catalogue entry: UNICODE, UTF-8, or the table's file name
 // without ".tab".
