@@ -176,7 +176,7 @@ private:
             settings_.Maps.ConvertSameSet = convert && sets_.From.Entry == sets_.To.Entry;
             statuses.push_back(repair                       ? ConvertRepaired(job, guard, *repair)
                                : convert                   ? Convert(job, guard, sets_.From, &group)
-                               : KeepUnchanged(job, guard) ? kExitCompleted
+                               : KeepUnchanged(job, guard, group) ? kExitCompleted
                                                            : kExitFailed);
             if (group.Count() == before) continue;
             waiting.push_back(statuses.size() - 1);
@@ -205,11 +205,7 @@ private:
     // guarded: the source is checked first; a repair has found which set it is read in. A
     // completed output waits in group when there is one, else it is put in place at once.
     int Convert(const Job& job, FileSystem& files, const CharSet& from, OutputGroup* group, bool guarded = true) {
-        // Standard output appended to the source would grow it for as long as it is read.
-        if (job.Destination == kStandardOutputName && OutputIsTheSource(job.Source, files)) {
-            host_.ShowMessageAbout({job.Source, {}}, "the output is the source");
-            return kExitFailed;
-        }
+        if (WritesIntoItsSource(job, files)) return kExitFailed;
         // An output folder that holds the source would have the output replace it.
         if (!options_.OutputDir.empty() && files.SameFile(job.Source, job.Destination)) {
             host_.ShowMessageAbout({job.Destination, {}},
@@ -264,10 +260,14 @@ private:
         return "reads as " + CommandLineSetName(finding.ReadsAs) + " text, not as " + named;
     }
 
-    static bool OutputIsTheSource(const std::string& source, FileSystem& files) {
+    // Standard output appended to the source would grow it for as long as it is read.
+    bool WritesIntoItsSource(const Job& job, FileSystem& files) {
+        if (job.Destination != kStandardOutputName) return false;
         const auto output = files.StampOf(kStandardOutputName);
-        const auto read = files.StampOf(source);
-        return output && read && output->Regular && output->SameFile(*read);
+        const auto read = files.StampOf(job.Source);
+        if (!output || !read || !output->Regular || !output->SameFile(*read)) return false;
+        host_.ShowMessageAbout({job.Source, {}}, "the output is the source");
+        return true;
     }
 
     // One line when characters were replaced or transliterated; with --strict it says that
@@ -313,9 +313,11 @@ private:
         return sets_.From.Entry == kUnicodeSetName && LiesBigEndian(job.Source, files);
     }
 
-    // Nothing to convert: in place the source stays as it is, a destination gets a copy.
-    bool KeepUnchanged(const Job& job, FileSystem& files) {
-        if (!job.Destination.empty()) return CopyUnchanged(job.Source, job.Destination, files, host_, texts_);
+    // Nothing to convert: in place the source stays as it is, a destination gets a copy, which
+    // waits in group with the converted outputs.
+    bool KeepUnchanged(const Job& job, FileSystem& files, OutputGroup& group) {
+        if (WritesIntoItsSource(job, files)) return false;
+        if (!job.Destination.empty()) return CopyUnchanged(job.Source, job.Destination, files, host_, texts_, &group);
         if (files.FileExists(job.Source)) return true;
         host_.AskQuestionAbout(MissingSourceOf(job.Source, files), kSourceMissingText, kSourceMissingCaption,
                                QuestionButtons::Ok);

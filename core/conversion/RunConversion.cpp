@@ -46,9 +46,9 @@ std::string MapFailureMessage(const BuiltMaps& built, const MessageTexts& texts)
 }
 
 // The one question before a separate file is written.
-RunEnd AskBeforeOverwriting(const ConversionRequest& request, const ConversionServices& services) {
-    if (!services.Files.FileExists(request.DestinationName)) return RunEnd::Completed;
-    const auto answer = services.Host.AskQuestionAbout({request.DestinationName, {}}, services.Texts.OverwriteQuestion,
+RunEnd AskBeforeOverwriting(const std::string& destinationName, const ConversionServices& services) {
+    if (!services.Files.FileExists(destinationName)) return RunEnd::Completed;
+    const auto answer = services.Host.AskQuestionAbout({destinationName, {}}, services.Texts.OverwriteQuestion,
                                                        services.Texts.OverwriteCaption, QuestionButtons::OkCancel);
     return answer == QuestionAnswer::Cancel ? RunEnd::OverwriteDeclined : RunEnd::Completed;
 }
@@ -100,18 +100,15 @@ bool Refused(const ConversionSettings& settings, const ReplacementReport& replac
 
 // A destination that is no file (a device, a pipe, standard output) is written directly, opened
 // for writing only, as the shell's > opens it: a pipe then waits for its reader.
-RunEnd ConvertToDevice(FileHandle& source, const ConversionRequest& request, const ConversionSettings& settings,
-                       const ConversionMaps& maps, const ConversionServices& services,
-                       RunResult& result) {
-    auto destination = services.Files.OpenForWritingOnly(request.DestinationName);
+RunEnd WriteToDevice(FileHandle& source, const std::string& destinationName, const OutputWriter& write,
+                     const ConversionServices& services) {
+    auto destination = services.Files.OpenForWritingOnly(destinationName);
     if (!destination) {
-        services.Host.ShowMessageAbout(FailureOf(FileFailure::Create, request.DestinationName, services.Files),
-                                       CreationFailureMessage(services.Texts, request.DestinationName));
+        services.Host.ShowMessageAbout(FailureOf(FileFailure::Create, destinationName, services.Files),
+                                       CreationFailureMessage(services.Texts, destinationName));
         return RunEnd::CreateFailed;
     }
-    RunEnd end = ConvertBusy(source, *destination, request.DestinationName, request, settings, maps, services,
-                             result);
-    if (end == RunEnd::Completed && Refused(settings, result.Replacements)) end = RunEnd::ReplacementsRefused;
+    const RunEnd end = write(source, *destination, destinationName);
     ResetWindow(services.Host);
     return end;
 }
@@ -126,10 +123,8 @@ struct CreationFailure {
 
 // The stream into a new temporary file beside output.Target. A completed output is left
 // there for its group; any other end removes it.
-RunEnd ConvertToTemporary(FileHandle& source, PendingOutput& output, const CreationFailure& creationFailure,
-                          const ConversionRequest& request, const ConversionSettings& settings,
-                          const ConversionMaps& maps, const ConversionServices& services,
-                          RunResult& result) {
+RunEnd WriteToTemporary(FileHandle& source, PendingOutput& output, const CreationFailure& creationFailure,
+                        const OutputWriter& write, const ConversionServices& services) {
     FileSystem& files = services.Files;
     auto temporary = files.CreateTemporaryBeside(output.Target);
     if (!temporary) {
@@ -138,11 +133,9 @@ RunEnd ConvertToTemporary(FileHandle& source, PendingOutput& output, const Creat
         return RunEnd::CreateFailed;
     }
     output.Temporary = temporary->Name;
-    RunEnd end = ConvertBusy(source, *temporary->Handle, output.OutputName, request, settings, maps, services,
-                             result);
+    const RunEnd end = write(source, *temporary->Handle, output.OutputName);
     output.Size = temporary->Handle->Size().value_or(0);
     temporary->Handle.reset();
-    if (end == RunEnd::Completed && Refused(settings, result.Replacements)) end = RunEnd::ReplacementsRefused;
     if (end != RunEnd::Completed && !files.DeleteFile(output.Temporary)) {
         services.Host.ShowMessageAbout(FailureOf(FileFailure::DeleteTemporary, output.Temporary, files),
                                        services.Texts.CantDelete);
@@ -152,42 +145,61 @@ RunEnd ConvertToTemporary(FileHandle& source, PendingOutput& output, const Creat
 
 // The source is only read; the output goes to a temporary file beside the destination, which
 // it replaces once complete, so that a failure or a stop leaves an existing destination as it
-// was. A symbolic link as the destination stays a link to the converted file.
-RunEnd ConvertToSeparateFile(const ConversionRequest& request, const ConversionSettings& settings,
-                             const ConversionMaps& maps, const ConversionServices& services,
-                             RunResult& result, PendingOutput& output) {
+// was. A symbolic link as the destination stays a link to the new file.
+RunEnd WriteToSeparateFile(const std::string& sourceName, const std::string& destinationName,
+                           const OutputWriter& write, const ConversionServices& services, PendingOutput& output) {
     FileSystem& files = services.Files;
-    const bool device = files.IsOtherThanFile(request.DestinationName);
+    const bool device = files.IsOtherThanFile(destinationName);
     if (!device) {
-        if (const RunEnd asked = AskBeforeOverwriting(request, services); asked != RunEnd::Completed) return asked;
+        if (const RunEnd asked = AskBeforeOverwriting(destinationName, services); asked != RunEnd::Completed) {
+            return asked;
+        }
     }
-    auto source = files.OpenForReading(request.SourceName);
+    auto source = files.OpenForReading(sourceName);
     if (!source) {
-        services.Host.ShowMessageAbout(FailureOf(FileFailure::SourceOpen, request.SourceName, files),
-                                       SourceOpenFailureMessage(services.Texts, request.SourceName));
+        services.Host.ShowMessageAbout(FailureOf(FileFailure::SourceOpen, sourceName, files),
+                                       SourceOpenFailureMessage(services.Texts, sourceName));
         return RunEnd::SourceOpenFailed;
     }
-    if (device) return ConvertToDevice(*source, request, settings, maps, services, result);
-    const auto target = files.ResolveLink(request.DestinationName);
+    if (device) return WriteToDevice(*source, destinationName, write, services);
+    const auto target = files.ResolveLink(destinationName);
     if (!target) {
-        services.Host.ShowMessageAbout(FailureOf(FileFailure::Create, request.DestinationName, files),
-                                       CreationFailureMessage(services.Texts, request.DestinationName));
+        services.Host.ShowMessageAbout(FailureOf(FileFailure::Create, destinationName, files),
+                                       CreationFailureMessage(services.Texts, destinationName));
         return RunEnd::CreateFailed;
     }
     output.Mode = ConversionMode::SeparateFile;
     output.Target = *target;
-    output.SourceName = request.SourceName;
-    output.OutputName = request.DestinationName;
+    output.SourceName = sourceName;
+    output.OutputName = destinationName;
     output.ReplacesAFile = files.FileExists(output.Target);
     // A file the user may not write stays as it is, as when it was emptied and written.
     if (output.ReplacesAFile && !files.MayWrite(output.Target)) {
-        services.Host.ShowMessageAbout(FailureOf(FileFailure::Create, request.DestinationName, files),
-                                       CreationFailureMessage(services.Texts, request.DestinationName));
+        services.Host.ShowMessageAbout(FailureOf(FileFailure::Create, destinationName, files),
+                                       CreationFailureMessage(services.Texts, destinationName));
         return RunEnd::CreateFailed;
     }
-    const CreationFailure failure{CreationFailureMessage(services.Texts, request.DestinationName), FileFailure::Create, {}};
-    return ConvertToTemporary(*source, output, failure, request,
-                              settings, maps, services, result);
+    const CreationFailure failure{CreationFailureMessage(services.Texts, destinationName), FileFailure::Create, {}};
+    return WriteToTemporary(*source, output, failure, write, services);
+}
+
+// The output of a completed stream into a temporary file waits in group, or, without one, is
+// put in place at once. The end of the output.
+RunEnd PlaceOutput(RunEnd written, PendingOutput& output, const ConversionServices& services, OutputGroup* group) {
+    // A temporary file was made: the stream ran in the busy state.
+    const bool streamed = !output.Temporary.empty();
+    RunEnd end = written;
+    if (end == RunEnd::Completed && streamed) {
+        if (group) {
+            group->Add(std::move(output));
+        } else {
+            OutputGroup alone(1, 0);
+            alone.Add(std::move(output));
+            end = alone.PutInPlace(services).front();
+        }
+    }
+    if (streamed) ResetWindow(services.Host);
+    return end;
 }
 
 // The names of an in-place conversion. Links are followed, so that a link stays a link
@@ -225,9 +237,8 @@ std::string FolderHolding(const std::string& path, FileSystem& files) {
 // The output goes to a new temporary file beside the target; once it is flushed and has the
 // target's permissions, it replaces the target (see OutputGroup), if the source is still as it
 // was read. A pipe or a device has no place to be replaced in.
-RunEnd ConvertInPlace(ConversionMode mode, const ConversionRequest& request, const ConversionSettings& settings,
-                      const ConversionMaps& maps, const ConversionServices& services, RunResult& result,
-                      PendingOutput& output) {
+RunEnd ConvertInPlace(ConversionMode mode, const ConversionRequest& request, const OutputWriter& convert,
+                      const ConversionServices& services, PendingOutput& output) {
     FileSystem& files = services.Files;
     const auto names = InPlaceNamesFor(mode, request, services);
     if (!names) {
@@ -266,7 +277,7 @@ RunEnd ConvertInPlace(ConversionMode mode, const ConversionRequest& request, con
     const std::string folder = FolderHolding(names->Target, files);
     const CreationFailure failure{TemporaryCreationFailureMessage(services.Texts, folder), FileFailure::CreateTemporary,
                                   folder};
-    const RunEnd end = ConvertToTemporary(*source, output, failure, request, settings, maps, services, result);
+    const RunEnd end = WriteToTemporary(*source, output, failure, convert, services);
     source->EndReading();
     return end;
 }
@@ -311,22 +322,16 @@ RunResult Run(const ConversionRequest& request, const ConversionSettings& settin
         return {RunEnd::GuardDeclined, {}};
     }
     RunResult result;
+    const OutputWriter convert = [&](FileHandle& source, FileHandle& output, const std::string& outputName) {
+        const RunEnd end = ConvertBusy(source, output, outputName, request, settings, built.Maps, services, result);
+        return end == RunEnd::Completed && Refused(settings, result.Replacements) ? RunEnd::ReplacementsRefused : end;
+    };
     PendingOutput output;
-    result.End = mode == ConversionMode::SeparateFile
-                     ? ConvertToSeparateFile(request, settings, built.Maps, services, result, output)
-                     : ConvertInPlace(mode, request, settings, built.Maps, services, result, output);
-    // A temporary file was made: the stream ran in the busy state.
-    const bool streamed = !output.Temporary.empty();
-    if (result.End == RunEnd::Completed && streamed) {
-        if (group) {
-            group->Add(std::move(output));
-        } else {
-            OutputGroup alone(1, 0);
-            alone.Add(std::move(output));
-            result.End = alone.PutInPlace(services).front();
-        }
-    }
-    if (streamed) ResetWindow(host);
+    const RunEnd written =
+        mode == ConversionMode::SeparateFile
+            ? WriteToSeparateFile(request.SourceName, request.DestinationName, convert, services, output)
+            : ConvertInPlace(mode, request, convert, services, output);
+    result.End = PlaceOutput(written, output, services, group);
     // Only a text in its place is complete: after Cancel in the replacement box nothing changed.
     if (result.End == RunEnd::Completed && request.PromptWhenComplete) {
         std::string text = texts.ConvertingComplete;
@@ -357,6 +362,13 @@ RunResult RunConversion(const ConversionRequest& request, const ConversionSettin
 RunResult RunConversion(const ConversionRequest& request, const ConversionSettings& settings,
                         const ConversionServices& services, OutputGroup& group) {
     return Run(request, settings, services, &group);
+}
+
+RunEnd WriteSeparateFile(const std::string& sourceName, const std::string& destinationName, const OutputWriter& write,
+                         const ConversionServices& services, OutputGroup* group) {
+    PendingOutput output;
+    const RunEnd written = WriteToSeparateFile(sourceName, destinationName, write, services, output);
+    return PlaceOutput(written, output, services, group);
 }
 
 }  // namespace vkt

@@ -5,6 +5,7 @@
 // This header is one press of Convert, from the checks to the final message.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "conversion/ConversionHost.h"
@@ -81,5 +82,18 @@ class OutputGroup;
 // put in place with the others by OutputGroup::PutInPlace; the run's end is then Completed.
 RunResult RunConversion(const ConversionRequest& request, const ConversionSettings& settings,
                         const ConversionServices& services, OutputGroup& group);
+
+// The stream from the opened source into an output, named outputName in its messages; its
+// end, whose message it has shown.
+using OutputWriter =
+    std::function<RunEnd(FileHandle& source, FileHandle& output, const std::string& outputName)>;
+
+// A separate file written by write as a conversion writes its own: a pipe, a device or standard
+// output directly; a file, after the question when one exists, into a temporary file beside
+// it that takes its place only when complete and flushed, with the permissions a converted
+// output gets. A completed output waits in group; without one it is put in place at once.
+// Each end but Completed has shown its message.
+RunEnd WriteSeparateFile(const std::string& sourceName, const std::string& destinationName, const OutputWriter& write,
+                         const ConversionServices& services, OutputGroup* group);
 
 }  // namespace vkt

@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"ReadError", {"--tables", "{T}", "-f", "a", "-t", "b", "/proc/self/mem", "o"}, {}, 1, "",
                     "vkt-convert: /proc/self/mem: can't read the source (Input/output error)\n", {}},
         CommandCase{"SameSetReadError", {"--tables", "{T}", "-f", "b", "-t", "bee", "/proc/self/mem", "o"}, {}, 1, "",
-                    "vkt-convert: /proc/self/mem: can't read the source (Input/output error)\n", {{"o", ""}}},
+                    "vkt-convert: /proc/self/mem: can't read the source (Input/output error)\n", {}},
         CommandCase{"WriteError", {"--tables", "{T}", "-f", "a", "-t", "b", "1", "/dev/full"}, kOne, 1, "",
                     "vkt-convert: /dev/full: can't write the converted text (No space left on device)\n", kOne},
         CommandCase{"SameSetWriteError", {"--tables", "{T}", "--overwrite", "-f", "b", "-t", "bee", "1", "/dev/full"}, kOne, 1, "",

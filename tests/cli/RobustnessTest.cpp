@@ -49,14 +49,12 @@ protected:
         tables.Write("c.tab", kTableSwap);
     }
     // The texts hold controls, which no text holds: --force leaves out the check before converting.
-    std::vector<std::string> Command(std::vector<std::string> args) const {
-        args.insert(args.begin(), {VKT_CONVERT_PATH, "-q", "--force", "--tables", tables.Path(), "-f", "a", "-t", "b"});
+    // With -t a the sets are the same and a destination gets a byte-for-byte copy.
+    std::vector<std::string> Command(std::vector<std::string> args, const std::string& to = "b") const {
+        args.insert(args.begin(), {VKT_CONVERT_PATH, "-q", "--force", "--tables", tables.Path(), "-f", "a", "-t", to});
         return args;
     }
-    std::vector<std::string> SwapCommand(std::vector<std::string> args) const {
-        args.insert(args.begin(), {VKT_CONVERT_PATH, "-q", "--force", "--tables", tables.Path(), "-f", "a", "-t", "c"});
-        return args;
-    }
+    std::vector<std::string> SwapCommand(std::vector<std::string> args) const { return Command(std::move(args), "c"); }
     test::TempFolder tables, data;
 };
 
@@ -165,6 +163,30 @@ TEST_F(Robustness, EveryModeKeepsTheSourcesPermissions) {
                                                    : flag == "-i" ? std::vector<std::string>{"s.txt"}
                                                                   : std::vector<std::string>{"o.txt", "s.txt"};
             EXPECT_EQ(NamesIn(data.Path()), names);
+        }
+    }
+}
+
+// An existing destination replaced by a converted text or by a copy keeps its permission bits
+// and, where the user may give it, its owner, though the new text was written into a new file.
+TEST_F(Robustness, AReplacedDestinationKeepsItsPermissions) {
+    const bool root = ::geteuid() == 0;
+    data.Write("s.txt", "\xC0\xC1 text");
+    for (const std::string to : {"b", "a"}) {
+        for (const mode_t mode : {0640u, 0604u}) {
+            SCOPED_TRACE("-t " + to + " " + std::to_string(mode));
+            data.Write("o.txt", "old destination");
+            ASSERT_EQ(::chmod(data.Path("o.txt").c_str(), mode), 0);
+            if (root) {
+                ASSERT_EQ(::chown(data.Path("o.txt").c_str(), kNobody, kNobody), 0);
+            }
+            const uid_t owner = OwnerOf(data.Path("o.txt"));
+            const auto result = test::RunProcess(Command({"--overwrite", data.Path("s.txt"), data.Path("o.txt")}, to));
+            EXPECT_EQ(result.ExitCode, 0) << result.Err;
+            EXPECT_EQ(data.Read("o.txt"), to == "b" ? "\xE1\xE2 text" : "\xC0\xC1 text");
+            EXPECT_EQ(ModeOf(data.Path("o.txt")), mode);
+            EXPECT_EQ(OwnerOf(data.Path("o.txt")), owner);
+            EXPECT_EQ(NamesIn(data.Path()), (std::vector<std::string>{"o.txt", "s.txt"}));
         }
     }
 }
@@ -377,8 +399,9 @@ TEST_F(Robustness, StoppedAtAnyMomentThenRunAgain) {
     }
 }
 
-// An existing destination is replaced only by a complete output: a full file system or a
-// read error leaves it as it was, with no partial output and no temporary file beside it.
+// An existing destination is replaced only by a complete output, converted or copied (the
+// same set on both sides): a full file system or a read error leaves it as it was, with no
+// partial output and no temporary file beside it.
 TEST_F(Robustness, ExistingDestinationSurvivesAFailure) {
     test::SmallFileSystem small;
     const std::string old = "old destination";
@@ -391,19 +414,41 @@ TEST_F(Robustness, ExistingDestinationSurvivesAFailure) {
         {"full file system", data.Path("s.txt"), small.Path(""), true, "can't write the converted text (No space left on device)"},
         {"read error", "/proc/self/mem", data.Path("out/"), false, "can't read the source (Input/output error)"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.situation);
-        if (c.needsSmall && !small.Mounted()) continue;
-        std::filesystem::create_directories(c.folder);
-        const std::string destination = c.folder + "o.txt";
-        test::WriteWholeFile(destination, old);
-        const auto result = test::RunProcess(Command({"--overwrite", c.source, destination}));
-        EXPECT_EQ(result.ExitCode, 1);
-        const std::string named = c.needsSmall ? destination : c.source;
-        EXPECT_EQ(result.Err, "vkt-convert: " + named + ": " + c.reason + "\n");
-        EXPECT_TRUE(test::ReadWholeFile(destination) == old);
-        EXPECT_EQ(NamesIn(c.folder), std::vector<std::string>{"o.txt"});
+    for (const std::string to : {"b", "a"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.situation + ", -t " + to);
+            if (c.needsSmall && !small.Mounted()) continue;
+            std::filesystem::create_directories(c.folder);
+            const std::string destination = c.folder + "o.txt";
+            test::WriteWholeFile(destination, old);
+            const auto result = test::RunProcess(Command({"--overwrite", c.source, destination}, to));
+            EXPECT_EQ(result.ExitCode, 1);
+            const std::string named = c.needsSmall ? destination : c.source;
+            EXPECT_EQ(result.Err, "vkt-convert: " + named + ": " + c.reason + "\n");
+            EXPECT_TRUE(test::ReadWholeFile(destination) == old);
+            EXPECT_EQ(NamesIn(c.folder), std::vector<std::string>{"o.txt"});
+        }
     }
+}
+
+// -f auto copies a text that is in the destination's set already as a same-set copy is
+// written: a full file system leaves the existing destination as it was.
+TEST_F(Robustness, ADetectedTextCopiedUnchangedReplacesTheDestinationWhole) {
+    test::SmallFileSystem small;
+    if (!small.Mounted()) GTEST_SKIP() << "no right to mount a small file system";
+    std::string text;
+    while (text.size() < 200000) text += "\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440! \u042D\u0442\u043E "
+                                         "\u0440\u0443\u0441\u0441\u043A\u0438\u0439 \u0442\u0435\u043A\u0441\u0442.\n";
+    data.Write("s.txt", text);
+    const std::string destination = small.Path("o.txt");
+    test::WriteWholeFile(destination, "old destination");
+    const auto result = test::RunProcess(
+        {VKT_CONVERT_PATH, "-f", "auto", "-t", "UTF-8", "--overwrite", data.Path("s.txt"), destination});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Err, "vkt-convert: " + data.Path("s.txt") + ": already UTF-8; copied unchanged\nvkt-convert: " +
+                              destination + ": can't write the converted text (No space left on device)\n");
+    EXPECT_TRUE(test::ReadWholeFile(destination) == "old destination");
+    EXPECT_EQ(NamesIn(small.Path("")), std::vector<std::string>{"o.txt"});
 }
 
 // Stopped by SIGINT or SIGTERM at a seeded random moment while writing a separate file: the

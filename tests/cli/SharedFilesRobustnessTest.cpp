@@ -72,8 +72,9 @@ protected:
         tables.Write("a.tab", "#A\r\n0410 C0\r\n0411 C1\r\n");
         tables.Write("b.tab", "#B\r\n0410 E1\r\n0411 E2\r\n");
     }
-    std::vector<std::string> Command(std::vector<std::string> args) const {
-        args.insert(args.begin(), {VKT_CONVERT_PATH, "-q", "--tables", tables.Path(), "-f", "a", "-t", "b"});
+    // With -t a the sets are the same and a destination gets a byte-for-byte copy.
+    std::vector<std::string> Command(std::vector<std::string> args, const std::string& to = "b") const {
+        args.insert(args.begin(), {VKT_CONVERT_PATH, "-q", "--tables", tables.Path(), "-f", "a", "-t", to});
         return args;
     }
     // Each source's set detected among the shipped tables.
@@ -81,9 +82,9 @@ protected:
         args.insert(args.begin(), {VKT_CONVERT_PATH, "-q", "-f", "auto", "-t", "UTF-8"});
         return args;
     }
-    std::string ShellCommand(const std::vector<std::string>& args) const {
+    std::string ShellCommand(const std::vector<std::string>& args, const std::string& to = "b") const {
         std::string line;
-        for (const auto& arg : Command(args)) line += Quoted(arg) + " ";
+        for (const auto& arg : Command(args, to)) line += Quoted(arg) + " ";
         return line;
     }
     test::ProcessResult Shell(const std::string& line) const { return test::RunProcess({"/bin/sh", "-c", line}); }
@@ -174,13 +175,58 @@ TEST_F(SharedFiles, AnEditSavedDuringABatchIsKept) {
     }
 }
 
-// Standard output appended to the source would grow it until the disk is full.
+// Standard output appended to the source would grow it until the disk is full, converted or
+// copied (the same set on both sides). The shell's limit of a file's size stops a run that
+// would.
 TEST_F(SharedFiles, OutputAppendedToItsSourceIsRefused) {
-    data.Write("a.txt", kOriginal);
-    const auto result = Shell(ShellCommand({"--force", data.Path("a.txt"), "-"}) + ">> " + Quoted(data.Path("a.txt")));
-    EXPECT_EQ(result.ExitCode, 1);
-    EXPECT_EQ(result.Err, "vkt-convert: " + data.Path("a.txt") + ": the output is the source\n");
-    EXPECT_EQ(data.Read("a.txt"), kOriginal);
+    for (const std::string to : {"b", "a"}) {
+        SCOPED_TRACE("-t " + to);
+        data.Write("a.txt", kOriginal);
+        const auto result = Shell("ulimit -f 1024; " + ShellCommand({"--force", data.Path("a.txt"), "-"}, to) + ">> " +
+                                  Quoted(data.Path("a.txt")));
+        EXPECT_EQ(result.ExitCode, 1);
+        EXPECT_EQ(result.Err, "vkt-convert: " + data.Path("a.txt") + ": the output is the source\n");
+        EXPECT_EQ(data.Read("a.txt"), kOriginal);
+    }
+}
+
+std::optional<ino_t> InodeOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return info.st_ino;
+}
+
+// A copy (the same set on both sides) whose destination is its source under another name
+// leaves the file as it was: a second name of it, a link to it, the -d folder that holds it.
+// Standard input read from the destination is read whole before the destination is replaced.
+TEST_F(SharedFiles, ACopyOntoItsOwnSourceLeavesItWhole) {
+    const std::string text = LargeText(200000);
+    const struct {
+        std::string situation;
+        std::string line;  // for the shell
+    } cases[] = {
+        {"a second name", ShellCommand({"--overwrite", data.Path("a.txt"), data.Path("second.txt")}, "a")},
+        {"a link", ShellCommand({"--overwrite", data.Path("a.txt"), data.Path("link.txt")}, "a")},
+        {"the -d folder", ShellCommand({"--overwrite", "-d", data.Path(), data.Path("a.txt")}, "a")},
+        {"standard input", ShellCommand({"--overwrite", "-", data.Path("a.txt")}, "a") + "< " + Quoted(data.Path("a.txt"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.situation);
+        for (const auto& entry : std::filesystem::directory_iterator(data.Path())) std::filesystem::remove(entry);
+        data.Write("a.txt", text);
+        std::filesystem::create_hard_link(data.Path("a.txt"), data.Path("second.txt"));
+        std::filesystem::create_symlink("a.txt", data.Path("link.txt"));
+        const auto inode = InodeOf(data.Path("a.txt"));
+        const auto result = Shell(c.line);
+        EXPECT_EQ(result.ExitCode, 0) << result.Err;
+        EXPECT_TRUE(data.Read("a.txt") == text) << data.Read("a.txt").value_or("").size() << " bytes";
+        EXPECT_TRUE(std::filesystem::is_symlink(data.Path("link.txt")));
+        EXPECT_EQ(NamesIn(data.Path()), (std::vector<std::string>{"a.txt", "link.txt", "second.txt"}));
+        if (c.situation != "standard input") {
+            EXPECT_EQ(InodeOf(data.Path("a.txt")), inode);
+            EXPECT_EQ(InodeOf(data.Path("second.txt")), inode);
+        }
+    }
 }
 
 // Everything written into a pipe until its writer closes it.
@@ -362,7 +408,8 @@ mode_t ModeOf(const std::string& path) {
 }
 
 // A new output takes its source's permission bits less the umask, as a copy does: a secret
-// stays secret in every mode that makes a new file.
+// stays secret in every mode that makes a new file, converted or copied (the same set on both
+// sides).
 TEST_F(SharedFiles, ANewOutputTakesTheSourcesPermissions) {
     std::filesystem::create_directory(data.Path("out"));
     const struct {
@@ -372,21 +419,24 @@ TEST_F(SharedFiles, ANewOutputTakesTheSourcesPermissions) {
         const struct {
             std::vector<std::string> args;
             std::string output;
+            std::string to = "b";
         } runs[] = {
             {{data.Path("secret.txt"), data.Path("o.txt")}, data.Path("o.txt")},
             {{"-d", data.Path("out"), data.Path("secret.txt")}, data.Path("out/secret.txt")},
             {{data.Path("secret.txt")}, data.Path("secret.b.txt")},
+            {{data.Path("secret.txt"), data.Path("o.txt")}, data.Path("o.txt"), "a"},
+            {{"-d", data.Path("out"), data.Path("secret.txt")}, data.Path("out/secret.txt"), "a"},
         };
         for (const auto& run : runs) {
-            SCOPED_TRACE(std::to_string(m.source) + " " + run.output);
+            SCOPED_TRACE(std::to_string(m.source) + " " + run.output + " -t " + run.to);
             std::filesystem::remove(run.output);
             data.Write("secret.txt", kOriginal);
             ASSERT_EQ(::chmod(data.Path("secret.txt").c_str(), m.source), 0);
             const mode_t previous = ::umask(m.umask);
-            const auto result = test::RunProcess(Command(run.args));
+            const auto result = test::RunProcess(Command(run.args, run.to));
             ::umask(previous);
             EXPECT_EQ(result.ExitCode, 0) << result.Err;
-            EXPECT_EQ(data.Read(run.output.substr(data.Path().size())), kConverted);
+            EXPECT_EQ(data.Read(run.output.substr(data.Path().size())), run.to == "b" ? kConverted : kOriginal);
             EXPECT_EQ(ModeOf(run.output), m.output);
         }
     }
