@@ -54,14 +54,26 @@ public:
                                       const CharSet& destinationSet);
 
 private:
-    void LoadSets();
-    std::optional<GuardFinding> AlreadyConverted(std::string_view sample, const std::string& named,
+    // Sets and the detector that ranks them.
+    struct Judges {
+        explicit Judges(std::vector<DetectableSet> sets) : Sets(sets), Detector(std::move(sets)) {}
+        std::vector<DetectableSet> Sets;
+        CharSetDetector Detector;
+    };
+    const Judges& AllSets();
+    // The named set, the destination's and the Unicode forms, enough for most correctly named
+    // sources (see NoTableCouldReadBetter); null when a table of the two cannot be read.
+    const Judges* FewSets(const CharSet& source, const CharSet& destination);
+    std::optional<GuardFinding> OtherReading(std::string_view sample, const std::string& named, const CharSet& source,
+                                             const CharSet& destination);
+    std::optional<GuardFinding> AlreadyConverted(const Judges& judges, std::string_view sample, const std::string& named,
                                                  const std::string& destination);
 
     FileSystem& files_;
     std::function<std::vector<DetectableSet>()> loadSets_;
-    std::vector<DetectableSet> sets_;
-    std::optional<CharSetDetector> detector_;
+    std::optional<Judges> all_;
+    std::optional<Judges> few_;
+    std::string fewFor_;  // the source's and the destination's entries the few sets are of
 };
 
 }  // namespace vkt

@@ -588,6 +588,10 @@ std::optional<ScoreCeiling> CharSetDetector::CeilingOfOthers(std::string_view sa
     return ceiling;
 }
 
+double CharSetDetector::MostPerByte() const {
+    return std::max(0.0, *std::max_element(model_->BestLogShares.begin(), model_->BestLogShares.end()));
+}
+
 std::pair<double, std::string_view> CharSetDetector::ScoreTextAndLanguage(std::u32string_view text) const {
     std::vector<Char> chars;
     chars.reserve(text.size());

@@ -87,6 +87,9 @@ public:
     // the sample proves a Unicode form (it ranks first whatever the scores), or the name is not
     // that of exactly one set.
     std::optional<ScoreCeiling> CeilingOfOthers(std::string_view sample, std::string_view named) const;
+    // The most that any byte of a sample adds to a code table's score, whatever character the
+    // table reads it as: no cost is a gain, so a letter's best share at most, or nothing.
+    double MostPerByte() const;
 
     // The model's score of a text already read, without the costs that belong to a set: what
     // tells the readings of one text apart, say a text and its repair.

@@ -23,13 +23,28 @@ std::optional<std::string> BetterReadingThan(const Detection& detection, const s
     return best.Name;
 }
 
-bool NoBetterReadingPossible(const CharSetDetector& detector, std::string_view sample, const std::string& namedSet) {
-    const auto ceiling = detector.CeilingOfOthers(sample, namedSet);
-    if (!ceiling) return false;
+namespace {
+
+// No reading scoring at most othersAtMost is ahead of the named one by the guard's margins.
+bool WithinMargins(const ScoreCeiling& ceiling, double othersAtMost) {
     // Sums in another order may differ in their last bits.
     constexpr double kRounding = 1.0;
-    const double needed = std::max(kGuardMargin, kGuardMarginPerByte * static_cast<double>(ceiling->BeyondAscii));
-    return ceiling->OthersAtMost - ceiling->Named + kRounding < needed;
+    const double needed = std::max(kGuardMargin, kGuardMarginPerByte * static_cast<double>(ceiling.BeyondAscii));
+    return othersAtMost - ceiling.Named + kRounding < needed;
+}
+
+}  // namespace
+
+bool NoBetterReadingPossible(const CharSetDetector& detector, std::string_view sample, const std::string& namedSet) {
+    const auto ceiling = detector.CeilingOfOthers(sample, namedSet);
+    return ceiling && WithinMargins(*ceiling, ceiling->OthersAtMost);
+}
+
+bool NoTableCouldReadBetter(const CharSetDetector& detector, std::string_view sample, const std::string& namedSet) {
+    const auto ceiling = detector.CeilingOfOthers(sample, namedSet);
+    if (!ceiling) return false;
+    const auto bytes = static_cast<double>(std::min(sample.size(), kDetectionSampleSize));
+    return WithinMargins(*ceiling, std::max(ceiling->OthersAtMost, detector.MostPerByte() * bytes));
 }
 
 bool PlausibleWithoutRanking(std::string_view sample, const std::string& namedSet) {

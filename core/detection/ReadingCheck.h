@@ -59,4 +59,11 @@ bool ReadsAsAlreadyConverted(const CharSetDetector& detector, std::string_view s
 // ranked. When true, BetterReadingThan(detector.Detect(sample), namedSet) finds nothing either.
 bool NoBetterReadingPossible(const CharSetDetector& detector, std::string_view sample, const std::string& namedSet);
 
+// The same for every code table there is, read or not: none reads a byte better than
+// CharSetDetector::MostPerByte, so a named reading that loses less than the margins to that
+// leaves no table a chance (short text, and text whose letters are its language's common ones).
+// The detector needs to hold only the named set and the Unicode forms, which may prove their form:
+// the catalogue's tables need not be read.
+bool NoTableCouldReadBetter(const CharSetDetector& detector, std::string_view sample, const std::string& namedSet);
+
 }  // namespace vkt

@@ -37,6 +37,12 @@ TEST(SourceGuard, ListsTheSetsOnlyForASourceThatNeedsThemCompared) {
         {"UTF-8 named UTF-8", cyrillicUtf8, "UTF-8", false, std::nullopt},
         {"cp1251 named cp1251", cyrillicCp1251, "cp1251", true, std::nullopt},
         {"UTF-8 named cp1251", cyrillicUtf8, "cp1251", true, "UTF-8"},
+        // A short text: no table could read it better by the margins than its own does, so the
+        // guard reads only the named table, the destination's and the Unicode forms.
+        {"a greeting in cp1251 named cp1251", "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0!\n", "cp1251", false,
+         std::nullopt},
+        {"a greeting in cp866 named cp1251", "\x8F\xE0\xA8\xA2\xA5\xE2, \xAC\xA8\xE0!\n", "cp1251", true, "cp866"},
+        {"a greeting in UTF-8 named cp1251", "Привет, мир!\n", "cp1251", true, "UTF-8"},
     };
     auto files = MakeSystemFileSystem();
     const DataFolders folders{std::string(VKT_PROGRAM_DIR) + "/", ""};
@@ -54,7 +60,7 @@ TEST(SourceGuard, ListsTheSetsOnlyForASourceThatNeedsThemCompared) {
         EXPECT_EQ(listings, listed ? 1 : 0) << what;
         EXPECT_EQ(finding.has_value(), readsAs.has_value()) << what;
         if (finding && readsAs) {
-            EXPECT_EQ(finding->ReadsAs, *readsAs) << what;
+            EXPECT_EQ(finding->ReadsAs, EntryFor(catalogue, *readsAs)) << what;
         }
     }
 }
@@ -133,6 +139,42 @@ TEST(NoBetterReadingPossible, NeverHidesWhatTheRankingFinds) {
     EXPECT_TRUE(NoBetterReadingPossible(detector, cp1251Long, EntryFor(catalogue, "cp1251")));
     EXPECT_FALSE(NoBetterReadingPossible(detector, samples[1], EntryFor(catalogue, "cp1251")));  // UTF-8 named cp1251
     EXPECT_GT(shortcuts, 5u);
+}
+
+// The shortcut that reads no other table: whenever it says that no table could read a sample
+// better, the ranking of every set agrees; and it does say so for short and for common text.
+TEST(NoTableCouldReadBetter, NeverHidesWhatTheRankingFinds) {
+    auto files = MakeSystemFileSystem();
+    const DataFolders folders{std::string(VKT_PROGRAM_DIR) + "/", ""};
+    const CharSetDetector all(LoadCatalogueSets(*files, folders));
+    const Catalogue catalogue = BuildCatalogue(*files, folders);
+    const auto fewFor = [&](const std::string& entry) {
+        std::vector<DetectableSet> sets{BuiltInSet("UTF-8", TextForm::Utf8), BuiltInSet("UNICODE", TextForm::Utf16)};
+        if (auto set = LoadDetectableSet(*files, ResolveCharSet(*files, folders, entry)); set && set->Form == TextForm::Bytes) {
+            sets.push_back(std::move(*set));
+        }
+        return CharSetDetector(std::move(sets));
+    };
+    const std::vector<std::string> samples = {
+        "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0!",                  // cp1251
+        "\x8F\xE0\xA8\xA2\xA5\xE2, \xAC\xA8\xE0!",                  // cp866
+        "\xF0\xD2\xC9\xD7\xC5\xD4, \xCD\xC9\xD2!",                  // koi8-r
+        "Привет, мир!",                                                  // UTF-8
+        "Caf\xE9 cr\xE8me, na\xEFve",                                   // cp1252
+        "\xFF\xFE" "A\0b\0",                                            // UTF-16 with its mark
+        std::string(30, '\xEE') + "\x01\x02",                           // no text
+    };
+    std::size_t shortcuts = 0;
+    for (const auto& sample : samples) {
+        for (const char* named : {"cp1251", "koi8-r", "cp866", "cp1252", "iso-8859-7", "UTF-8", "UNICODE"}) {
+            const std::string entry = EntryFor(catalogue, named);
+            if (!NoTableCouldReadBetter(fewFor(entry), sample, entry)) continue;
+            ++shortcuts;
+            EXPECT_EQ(BetterReadingThan(all.Detect(sample), entry), std::nullopt) << named << ": " << sample;
+        }
+    }
+    EXPECT_TRUE(NoTableCouldReadBetter(fewFor(EntryFor(catalogue, "cp1251")), samples[0], EntryFor(catalogue, "cp1251")));
+    EXPECT_GT(shortcuts, 3u);
 }
 
 }  // namespace
