@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -10,27 +10,27 @@
 #include <string_view>
 #include <vector>
 
-#include "BackupChoice.h"
-#include "BatchSources.h"
-#include "CharSetNames.h"
-#include "CommandOptions.h"
-#include "ConsoleText.h"
+#include "cli/BackupChoice.h"
+#include "cli/BatchSources.h"
+#include "cli/CharSetNames.h"
+#include "cli/CommandOptions.h"
+#include "cli/ConsoleText.h"
 #include "conversion/LineEnds.h"
-#include "ConversionBatch.h"
+#include "cli/ConversionBatch.h"
 #include "charsets/FallbackTexts.h"
-#include "DetectSource.h"
+#include "cli/DetectSource.h"
 #include "detection/DetectableSet.h"
-#include "ExitStatus.h"
-#include "FileNames.h"
-#include "PrintableAscii.h"
-#include "ProgramFolders.h"
-#include "RepairSource.h"
-#include "StandardStreams.h"
-#include "TableCheckReport.h"
-#include "Terminal.h"
-#include "TerminalHost.h"
-#include "TerminalText.h"
-#include "Utf8Flaws.h"
+#include "cli/ExitStatus.h"
+#include "data/FileNames.h"
+#include "data/PrintableAscii.h"
+#include "data/ProgramFolders.h"
+#include "cli/RepairSource.h"
+#include "cli/StandardStreams.h"
+#include "cli/TableCheckReport.h"
+#include "cli/Terminal.h"
+#include "cli/TerminalHost.h"
+#include "cli/TerminalText.h"
+#include "cli/Utf8Flaws.h"
 
 namespace vkt {
 namespace {
