@@ -8,7 +8,7 @@
 #include <iostream>
 #include <string>
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 #include "detection/Detection.h"
 
 

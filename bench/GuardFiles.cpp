@@ -9,7 +9,7 @@
 #include <iostream>
 #include <string>
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 #include "charsets/CharSet.h"
 #include "conversion/SourceGuard.h"
 #include "detection/ReadingCheck.h"

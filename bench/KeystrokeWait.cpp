@@ -18,8 +18,8 @@
 #include <string>
 
 #include "io/FileSystem.h"
-#include "TForm1.h"
-#include "UserInteraction.h"
+#include "ui/TForm1.h"
+#include "window/UserInteraction.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 #include "detection/MojibakeSearch.h"
 
 namespace {

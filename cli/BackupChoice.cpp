@@ -1,4 +1,4 @@
-#include "BackupChoice.h"
+#include "cli/BackupChoice.h"
 
 #include <array>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "BatchSources.h"
+#include "cli/BatchSources.h"
 
 #include <map>
 

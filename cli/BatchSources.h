@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "CommandOptions.h"
+#include "cli/CommandOptions.h"
 #include "conversion/ConversionRequest.h"
 #include "io/FileSystem.h"
 

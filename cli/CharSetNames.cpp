@@ -1,11 +1,11 @@
-#include "CharSetNames.h"
+#include "cli/CharSetNames.h"
 
 #include <algorithm>
 #include <map>
 
 #include "charsets/CharSet.h"
 #include "charsets/CodeTable.h"
-#include "TableNames.h"
+#include "data/TableNames.h"
 #include "io/LineReader.h"
 
 namespace vkt {

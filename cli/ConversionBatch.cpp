@@ -1,4 +1,4 @@
-#include "ConversionBatch.h"
+#include "cli/ConversionBatch.h"
 
 #include <unistd.h>
 
@@ -9,20 +9,20 @@
 #include <vector>
 #include <string>
 
-#include "BatchSources.h"
-#include "CopyUnchanged.h"
-#include "Counted.h"
-#include "DetectSource.h"
-#include "DestinationName.h"
-#include "ExitStatus.h"
+#include "cli/BatchSources.h"
+#include "cli/CopyUnchanged.h"
+#include "cli/Counted.h"
+#include "cli/DetectSource.h"
+#include "data/DestinationName.h"
+#include "cli/ExitStatus.h"
 #include "conversion/FailureSubject.h"
 #include "conversion/RunConversion.h"
 #include "conversion/SourceGuard.h"
-#include "RepairSource.h"
+#include "cli/RepairSource.h"
 #include "conversion/OutputGroup.h"
-#include "SignalGuard.h"
-#include "StandardStreams.h"
-#include "TerminalHost.h"
+#include "cli/SignalGuard.h"
+#include "cli/StandardStreams.h"
+#include "cli/TerminalHost.h"
 #include "charsets/CharSet.h"
 #include "text/Unicode.h"
 

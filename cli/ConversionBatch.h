@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "CommandOptions.h"
+#include "cli/CommandOptions.h"
 #include "charsets/CharSet.h"
 #include "charsets/FallbackTexts.h"
 #include "conversion/SourceGuard.h"

@@ -1,4 +1,4 @@
-#include "CopyUnchanged.h"
+#include "cli/CopyUnchanged.h"
 
 #include <array>
 

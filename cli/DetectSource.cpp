@@ -1,4 +1,4 @@
-#include "DetectSource.h"
+#include "cli/DetectSource.h"
 
 #include <algorithm>
 #include <cctype>

@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "Catalogue.h"
+#include "data/Catalogue.h"
 #include "detection/Detection.h"
 #include "charsets/DataFolders.h"
 #include "io/FileSystem.h"
-#include "Utf8Flaws.h"
+#include "cli/Utf8Flaws.h"
 
 namespace vkt {
 

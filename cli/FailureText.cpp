@@ -1,6 +1,6 @@
-#include "FailureText.h"
+#include "cli/FailureText.h"
 
-#include "TerminalText.h"
+#include "cli/TerminalText.h"
 
 namespace vkt {
 namespace {

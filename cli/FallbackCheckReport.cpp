@@ -1,16 +1,16 @@
-#include "FallbackCheckReport.h"
+#include "cli/FallbackCheckReport.h"
 
-#include "ConsoleText.h"
+#include "cli/ConsoleText.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 
 #include "charsets/FallbackTexts.h"
-#include "ExitStatus.h"
-#include "FileNames.h"
-#include "Counted.h"
-#include "TerminalHost.h"
+#include "cli/ExitStatus.h"
+#include "data/FileNames.h"
+#include "cli/Counted.h"
+#include "cli/TerminalHost.h"
 
 namespace vkt {
 namespace {

@@ -1,6 +1,6 @@
-#include "RepairSource.h"
+#include "cli/RepairSource.h"
 
-#include "DetectSource.h"
+#include "cli/DetectSource.h"
 
 namespace vkt {
 namespace {

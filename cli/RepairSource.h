@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "SourceRepair.h"
+#include "data/SourceRepair.h"
 
 namespace vkt {
 

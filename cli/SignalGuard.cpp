@@ -1,4 +1,4 @@
-#include "SignalGuard.h"
+#include "cli/SignalGuard.h"
 
 namespace vkt {
 

@@ -1,5 +1,5 @@
 // How the guard learns of a stop on Linux: the three signals, taken by sigwait.
-#include "SignalGuard.h"
+#include "cli/SignalGuard.h"
 
 #include <signal.h>
 #include <unistd.h>

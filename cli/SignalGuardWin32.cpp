@@ -1,7 +1,7 @@
 // How the guard learns of a stop on Windows: the console's control events. Ctrl+C ends the
 // program with 128 + SIGINT, Ctrl+Break with 128 + SIGBREAK, closing the console, logging off
 // and shutting down with 128 + SIGTERM.
-#include "SignalGuard.h"
+#include "cli/SignalGuard.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "StandardStreams.h"
+#include "cli/StandardStreams.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,19 +1,19 @@
-#include "TableCheckReport.h"
+#include "cli/TableCheckReport.h"
 
-#include "ConsoleText.h"
-#include "TerminalText.h"
+#include "cli/ConsoleText.h"
+#include "cli/TerminalText.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 
 #include "charsets/CharSet.h"
-#include "CharSetNames.h"
+#include "cli/CharSetNames.h"
 #include "charsets/CodeTable.h"
-#include "ExitStatus.h"
-#include "FallbackCheckReport.h"
-#include "Counted.h"
-#include "TerminalHost.h"
+#include "cli/ExitStatus.h"
+#include "cli/FallbackCheckReport.h"
+#include "cli/Counted.h"
+#include "cli/TerminalHost.h"
 
 namespace vkt {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "Catalogue.h"
+#include "data/Catalogue.h"
 #include "io/FileSystem.h"
-#include "TableCheck.h"
+#include "data/TableCheck.h"
 
 namespace vkt {
 

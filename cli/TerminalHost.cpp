@@ -1,8 +1,8 @@
-#include "TerminalHost.h"
+#include "cli/TerminalHost.h"
 
-#include "ConsoleText.h"
-#include "FailureText.h"
-#include "TerminalText.h"
+#include "cli/ConsoleText.h"
+#include "cli/FailureText.h"
+#include "cli/TerminalText.h"
 
 #include <algorithm>
 #include <cstdint>

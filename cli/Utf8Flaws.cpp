@@ -1,4 +1,4 @@
-#include "Utf8Flaws.h"
+#include "cli/Utf8Flaws.h"
 
 #include <algorithm>
 #include <string_view>

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
-#include "Wildcards.h"
+#include "cli/CommandLine.h"
+#include "cli/Wildcards.h"
 #include "io/WideText.h"
 
 namespace {

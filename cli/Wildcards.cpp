@@ -1,4 +1,4 @@
-#include "Wildcards.h"
+#include "cli/Wildcards.h"
 
 #include <algorithm>
 #include <array>

@@ -1,3 +1,3 @@
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 
 int main(int argc, char** argv) { return vkt::RunCommandLine(argc, argv); }

@@ -1,9 +1,9 @@
-#include "DestinationName.h"
+#include "data/DestinationName.h"
 
 #include <algorithm>
 
 #include "charsets/CharSet.h"
-#include "FileNames.h"
+#include "data/FileNames.h"
 
 namespace vkt {
 

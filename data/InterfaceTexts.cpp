@@ -1,4 +1,4 @@
-#include "InterfaceTexts.h"
+#include "data/InterfaceTexts.h"
 
 namespace vkt {
 

@@ -1,4 +1,4 @@
-#include "LanguageFile.h"
+#include "data/LanguageFile.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "io/FileSystem.h"
-#include "InterfaceTexts.h"
+#include "data/InterfaceTexts.h"
 
 namespace vkt {
 

@@ -1,4 +1,4 @@
-#include "ProgramFolders.h"
+#include "data/ProgramFolders.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "SettingsFile.h"
+#include "data/SettingsFile.h"
 
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>

@@ -1,4 +1,4 @@
-#include "SourceRepair.h"
+#include "data/SourceRepair.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Catalogue.h"
+#include "data/Catalogue.h"
 #include "charsets/DataFolders.h"
 #include "conversion/RepairedSource.h"
 #include "detection/MojibakeSearch.h"

@@ -1,4 +1,4 @@
-#include "TableCheck.h"
+#include "data/TableCheck.h"
 
 #include <array>
 #include <map>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Catalogue.h"
+#include "data/Catalogue.h"
 #include "io/FileSystem.h"
 
 namespace vkt {

@@ -1,4 +1,4 @@
-#include "TableNames.h"
+#include "data/TableNames.h"
 
 #include <optional>
 

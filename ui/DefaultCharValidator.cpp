@@ -1,6 +1,6 @@
-#include "DefaultCharValidator.h"
+#include "ui/DefaultCharValidator.h"
 
-#include "PrintableAscii.h"
+#include "data/PrintableAscii.h"
 
 namespace vkt {
 namespace {

@@ -1,4 +1,4 @@
-#include "QtBackgroundWork.h"
+#include "ui/QtBackgroundWork.h"
 
 #include <QMetaObject>
 

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "BackgroundWork.h"
+#include "window/BackgroundWork.h"
 
 namespace vkt {
 

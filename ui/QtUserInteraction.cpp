@@ -1,4 +1,4 @@
-#include "QtUserInteraction.h"
+#include "ui/QtUserInteraction.h"
 
 #include <QApplication>
 #include <QDesktopServices>

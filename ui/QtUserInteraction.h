@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-#include "UserInteraction.h"
+#include "window/UserInteraction.h"
 
 namespace vkt {
 

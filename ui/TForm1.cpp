@@ -1,4 +1,4 @@
-#include "TForm1.h"
+#include "ui/TForm1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,8 +15,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "DefaultCharValidator.h"
-#include "LinkLabel.h"
+#include "ui/DefaultCharValidator.h"
+#include "ui/LinkLabel.h"
 
 // The window's icon is compiled into this library; a static library's resources are
 // registered by hand. Q_INIT_RESOURCE must be used outside any namespace.

@@ -16,10 +16,10 @@
 #include <string>
 
 #include "io/FileSystem.h"
-#include "MainWindowLogic.h"
-#include "MainWindowView.h"
-#include "QtBackgroundWork.h"
-#include "UserInteraction.h"
+#include "window/MainWindowLogic.h"
+#include "window/MainWindowView.h"
+#include "ui/QtBackgroundWork.h"
+#include "window/UserInteraction.h"
 
 namespace vkt {
 

@@ -7,10 +7,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "DefaultCharValidator.h"
-#include "FormLayout.h"
-#include "LinkLabel.h"
-#include "TForm1.h"
+#include "ui/DefaultCharValidator.h"
+#include "window/FormLayout.h"
+#include "ui/LinkLabel.h"
+#include "ui/TForm1.h"
 
 namespace vkt {
 namespace {

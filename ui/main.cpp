@@ -1,9 +1,9 @@
 #include <QApplication>
 
 #include "io/FileSystem.h"
-#include "ProgramFolders.h"
-#include "QtUserInteraction.h"
-#include "TForm1.h"
+#include "data/ProgramFolders.h"
+#include "ui/QtUserInteraction.h"
+#include "ui/TForm1.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

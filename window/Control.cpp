@@ -1,4 +1,4 @@
-#include "Control.h"
+#include "window/Control.h"
 
 #include <array>
 

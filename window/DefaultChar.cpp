@@ -1,6 +1,6 @@
-#include "DefaultChar.h"
+#include "window/DefaultChar.h"
 
-#include "PrintableAscii.h"
+#include "data/PrintableAscii.h"
 
 namespace vkt {
 

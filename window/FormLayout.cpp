@@ -1,4 +1,4 @@
-#include "FormLayout.h"
+#include "window/FormLayout.h"
 
 #include <algorithm>
 

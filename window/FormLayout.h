@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "Control.h"
+#include "window/Control.h"
 
 namespace vkt {
 

@@ -7,7 +7,7 @@
 #include "charsets/CharSet.h"
 #include "conversion/ConversionRequest.h"
 #include "detection/Detection.h"
-#include "MainWindowLogic.h"
+#include "window/MainWindowLogic.h"
 
 namespace vkt {
 namespace {

@@ -1,4 +1,4 @@
-#include "MainWindowHost.h"
+#include "window/MainWindowHost.h"
 
 #include <algorithm>
 

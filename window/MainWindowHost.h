@@ -6,8 +6,8 @@
 #include <string>
 
 #include "conversion/ConversionHost.h"
-#include "MainWindowView.h"
-#include "UserInteraction.h"
+#include "window/MainWindowView.h"
+#include "window/UserInteraction.h"
 
 namespace vkt {
 

@@ -1,16 +1,16 @@
-#include "MainWindowLogic.h"
+#include "window/MainWindowLogic.h"
 
 #include <algorithm>
 
 #include "charsets/CharSet.h"
-#include "DefaultChar.h"
-#include "DestinationName.h"
-#include "FileNames.h"
-#include "LanguageFile.h"
+#include "window/DefaultChar.h"
+#include "data/DestinationName.h"
+#include "data/FileNames.h"
+#include "data/LanguageFile.h"
 #include "conversion/ConversionMessages.h"
 #include "conversion/MessageTexts.h"
 #include "conversion/RunConversion.h"
-#include "SettingsFile.h"
+#include "data/SettingsFile.h"
 
 namespace vkt {
 

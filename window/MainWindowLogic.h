@@ -10,18 +10,18 @@
 #include <optional>
 #include <string>
 
-#include "BackgroundWork.h"
-#include "ProgramFolders.h"
-#include "Catalogue.h"
+#include "window/BackgroundWork.h"
+#include "data/ProgramFolders.h"
+#include "data/Catalogue.h"
 #include "conversion/RunConversion.h"
 #include "io/FileSystem.h"
-#include "InterfaceTexts.h"
-#include "LanguageFile.h"
-#include "MainWindowHost.h"
-#include "MainWindowView.h"
-#include "SettingsFile.h"
-#include "SourceLookUp.h"
-#include "UserInteraction.h"
+#include "data/InterfaceTexts.h"
+#include "data/LanguageFile.h"
+#include "window/MainWindowHost.h"
+#include "window/MainWindowView.h"
+#include "data/SettingsFile.h"
+#include "window/SourceLookUp.h"
+#include "window/UserInteraction.h"
 
 namespace vkt {
 

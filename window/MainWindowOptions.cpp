@@ -1,8 +1,8 @@
 // The Options page: opening it, Ok, Cancel, the language list and the home page link.
-#include "DefaultChar.h"
-#include "MainWindowLogic.h"
+#include "window/DefaultChar.h"
+#include "window/MainWindowLogic.h"
 #include "conversion/MessageTexts.h"
-#include "SettingsFile.h"
+#include "data/SettingsFile.h"
 
 namespace vkt {
 namespace {

@@ -6,7 +6,7 @@
 #include "charsets/CharSet.h"
 #include "conversion/ConversionMessages.h"
 #include "detection/Detection.h"
-#include "MainWindowLogic.h"
+#include "window/MainWindowLogic.h"
 
 namespace vkt {
 

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "Control.h"
-#include "FormLayout.h"
+#include "window/Control.h"
+#include "window/FormLayout.h"
 
 namespace vkt {
 

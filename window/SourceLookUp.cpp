@@ -1,10 +1,10 @@
-#include "SourceLookUp.h"
+#include "window/SourceLookUp.h"
 
 #include "charsets/CharSet.h"
 #include "conversion/ConversionMessages.h"
 #include "detection/Detection.h"
 #include "detection/SamplePreview.h"
-#include "SettingsFile.h"
+#include "data/SettingsFile.h"
 
 namespace vkt {
 namespace {

@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "Catalogue.h"
+#include "data/Catalogue.h"
 #include "charsets/DataFolders.h"
 #include "io/FileSystem.h"
-#include "LanguageFile.h"
-#include "SourceRepair.h"
+#include "data/LanguageFile.h"
+#include "data/SourceRepair.h"
 
 namespace vkt {
 

@@ -89,7 +89,7 @@ VKT_KERNEL_TARGET inline std::size_t SqueezeLanes(std::uint8_t* at, Vec lanes, u
     return SqueezeHalves(kLaneSqueezeTable, at, lanes, drops & 0xFF, (drops >> 8) & 0xFF);
 }
 
-#include "NibbleKernelSet.inc"
+#include "kernels/NibbleKernelSet.inc"
 
 #undef VKT_KERNEL_TARGET
 

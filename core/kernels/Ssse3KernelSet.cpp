@@ -73,7 +73,7 @@ VKT_KERNEL_TARGET inline std::size_t SqueezeLanes(std::uint8_t* at, Vec lanes, u
     return SqueezeWith(kLaneSqueezeTable, at, lanes, drops);
 }
 
-#include "NibbleKernelSet.inc"
+#include "kernels/NibbleKernelSet.inc"
 
 #undef VKT_KERNEL_TARGET
 

@@ -10,9 +10,9 @@
 #include <sstream>
 
 #include "io/FileSystem.h"
-#include "Process.h"
-#include "TableCheck.h"
-#include "TempFolder.h"
+#include "tests/support/Process.h"
+#include "data/TableCheck.h"
+#include "tests/support/TempFolder.h"
 
 namespace vkt {
 namespace {

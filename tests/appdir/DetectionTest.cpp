@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "MisreadText.h"
+#include "tests/support/MisreadText.h"
 #include "detection/Detection.h"
 #include "detection/ReadingCheck.h"
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <set>
 
-#include "LanguageFile.h"
-#include "TempFolder.h"
+#include "data/LanguageFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace vkt {
 namespace {

@@ -2,7 +2,7 @@
 // one and two mis-readings are undone exactly, clean text of every family is left alone.
 #include <gtest/gtest.h>
 
-#include "MisreadText.h"
+#include "tests/support/MisreadText.h"
 #include "detection/MojibakeSearch.h"
 #include "text/Unicode.h"
 

@@ -2,8 +2,8 @@
 // for a source that needs them compared.
 #include <gtest/gtest.h>
 
-#include "Catalogue.h"
-#include "TempFolder.h"
+#include "data/Catalogue.h"
+#include "tests/support/TempFolder.h"
 #include "conversion/SourceGuard.h"
 #include "detection/DetectableSet.h"
 #include "detection/ReadingCheck.h"

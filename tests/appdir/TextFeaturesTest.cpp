@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Process.h"
-#include "TempFolder.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempFolder.h"
 
 namespace vkt {
 namespace {

@@ -1,8 +1,8 @@
 // vkt-convert --check: the report on a table a user makes, through the real program.
 #include <gtest/gtest.h>
 
-#include "Process.h"
-#include "TempFolder.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempFolder.h"
 
 namespace vkt {
 namespace {

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "Process.h"
-#include "TempFolder.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempFolder.h"
 
 namespace vkt {
 namespace {

@@ -8,7 +8,7 @@
 #include <windows.h>
 #endif
 
-#include "ConsoleText.h"
+#include "cli/ConsoleText.h"
 
 namespace vkt {
 namespace {

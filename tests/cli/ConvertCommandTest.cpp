@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <map>
 
-#include "Process.h"
-#include "TempFolder.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempFolder.h"
 
 namespace vkt {
 namespace {

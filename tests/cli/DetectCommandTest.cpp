@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Process.h"
-#include "TempFolder.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempFolder.h"
 
 namespace vkt {
 namespace {

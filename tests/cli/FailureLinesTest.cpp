@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "TerminalHost.h"
+#include "cli/TerminalHost.h"
 
 namespace vkt {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "Process.h"
-#include "TempFolder.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempFolder.h"
 
 namespace vkt {
 namespace {

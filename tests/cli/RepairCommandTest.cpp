@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "MisreadText.h"
-#include "Process.h"
-#include "TempFolder.h"
+#include "tests/support/MisreadText.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempFolder.h"
 
 namespace vkt {
 namespace {

@@ -12,9 +12,9 @@
 #include <random>
 #include <thread>
 
-#include "Process.h"
-#include "SmallFileSystem.h"
-#include "TempFolder.h"
+#include "tests/support/Process.h"
+#include "tests/support/SmallFileSystem.h"
+#include "tests/support/TempFolder.h"
 
 namespace vkt {
 namespace {

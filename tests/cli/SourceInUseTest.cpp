@@ -15,8 +15,8 @@
 #include <memory>
 
 #include "io/FileSystem.h"
-#include "Process.h"
-#include "TempFolder.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempFolder.h"
 #ifdef _WIN32
 #include "io/WideText.h"
 #endif

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "Wildcards.h"
+#include "cli/Wildcards.h"
 
 namespace vkt {
 namespace {

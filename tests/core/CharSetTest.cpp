@@ -2,7 +2,7 @@
 
 #include "charsets/CharSet.h"
 #include "conversion/ConversionRequest.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace vkt {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "charsets/CodeTable.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace vkt {
 namespace {

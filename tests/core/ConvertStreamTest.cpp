@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "conversion/ConvertStream.h"
-#include "FaultyFileSystem.h"
-#include "RecordingHost.h"
-#include "TempFolder.h"
+#include "tests/support/FaultyFileSystem.h"
+#include "tests/support/RecordingHost.h"
+#include "tests/support/TempFolder.h"
 
 namespace vkt {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "detection/Detection.h"
 #include "detection/SamplePreview.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "detection/TextCharacters.h"
 
 namespace vkt {

@@ -15,8 +15,8 @@
 #include <system_error>
 
 #include "io/FileSystem.h"
-#include "SmallFileSystem.h"
-#include "TempFolder.h"
+#include "tests/support/SmallFileSystem.h"
+#include "tests/support/TempFolder.h"
 #ifdef _WIN32
 #include "io/WideText.h"
 #endif

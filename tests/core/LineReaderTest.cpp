@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "io/LineReader.h"
-#include "MemoryFile.h"
-#include "TempFolder.h"
+#include "tests/support/MemoryFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace vkt {
 namespace {

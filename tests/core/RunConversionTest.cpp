@@ -6,10 +6,10 @@
 #include <sys/stat.h>
 #endif
 
-#include "FaultyFileSystem.h"
-#include "RecordingHost.h"
+#include "tests/support/FaultyFileSystem.h"
+#include "tests/support/RecordingHost.h"
 #include "conversion/RunConversion.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace vkt {
 namespace {

@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "conversion/ConvertStream.h"
-#include "RecordingHost.h"
-#include "TempFolder.h"
+#include "tests/support/RecordingHost.h"
+#include "tests/support/TempFolder.h"
 
 namespace vkt {
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "Catalogue.h"
+#include "data/Catalogue.h"
 #include "charsets/CodeTable.h"
-#include "LanguageFile.h"
-#include "TempFolder.h"
+#include "data/LanguageFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace vkt {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "DestinationName.h"
+#include "data/DestinationName.h"
 
 namespace vkt {
 namespace {

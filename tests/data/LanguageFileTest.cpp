@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "LanguageFile.h"
-#include "TempFolder.h"
+#include "data/LanguageFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace vkt {
 namespace {

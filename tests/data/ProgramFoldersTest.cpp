@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Catalogue.h"
-#include "ProgramFolders.h"
-#include "TempFolder.h"
+#include "data/Catalogue.h"
+#include "data/ProgramFolders.h"
+#include "tests/support/TempFolder.h"
 
 namespace vkt {
 namespace {

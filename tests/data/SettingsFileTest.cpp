@@ -8,9 +8,9 @@
 
 #include <filesystem>
 
-#include "IniLines.h"
-#include "SettingsFile.h"
-#include "TempFolder.h"
+#include "tests/support/IniLines.h"
+#include "data/SettingsFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace vkt {
 namespace {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "io/FileSystem.h"
-#include "TableCheck.h"
-#include "TempFolder.h"
+#include "data/TableCheck.h"
+#include "tests/support/TempFolder.h"
 
 namespace vkt {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "io/FileSystem.h"
-#include "TableNames.h"
-#include "TempFolder.h"
+#include "data/TableNames.h"
+#include "tests/support/TempFolder.h"
 
 namespace vkt {
 namespace {

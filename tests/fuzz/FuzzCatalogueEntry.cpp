@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "Catalogue.h"
+#include "data/Catalogue.h"
 #include "charsets/CharSet.h"
-#include "FuzzCheck.h"
+#include "tests/fuzz/FuzzCheck.h"
 #include "io/LineReader.h"
-#include "MemoryFile.h"
+#include "tests/support/MemoryFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);

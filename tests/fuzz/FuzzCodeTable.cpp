@@ -4,8 +4,8 @@
 #include <string>
 
 #include "charsets/CodeTable.h"
-#include "FuzzCheck.h"
-#include "MemoryFile.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "tests/support/MemoryFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size);

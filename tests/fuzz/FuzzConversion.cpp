@@ -10,9 +10,9 @@
 #include "charsets/CodeTable.h"
 #include "charsets/ConversionMaps.h"
 #include "conversion/ConvertStream.h"
-#include "FuzzCheck.h"
-#include "MemoryFile.h"
-#include "ReferenceConversion.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "tests/support/MemoryFile.h"
+#include "tests/support/ReferenceConversion.h"
 #include "kernels/KernelSets.h"
 
 namespace {

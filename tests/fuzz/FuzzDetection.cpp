@@ -6,7 +6,7 @@
 #include <string>
 
 #include "detection/Detection.h"
-#include "FuzzCheck.h"
+#include "tests/fuzz/FuzzCheck.h"
 #include "detection/SamplePreview.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzCheck.h"
-#include "InterfaceTexts.h"
-#include "LanguageFile.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "data/InterfaceTexts.h"
+#include "data/LanguageFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string content(reinterpret_cast<const char*>(data), size);

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzCheck.h"
-#include "SettingsFile.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "data/SettingsFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string content(reinterpret_cast<const char*>(data), size);

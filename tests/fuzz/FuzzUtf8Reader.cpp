@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "FuzzCheck.h"
-#include "ReferenceConversion.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "tests/support/ReferenceConversion.h"
 #include "kernels/UnicodeKernels.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "MisreadText.h"
+#include "tests/support/MisreadText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Process.h"
+#include "tests/support/Process.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -6,7 +6,7 @@
 #include <functional>
 #include <thread>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "io/WideText.h"
 
 namespace vkt::test {

@@ -1,4 +1,4 @@
-#include "ReferenceConversion.h"
+#include "tests/support/ReferenceConversion.h"
 
 #include <algorithm>
 #include <optional>

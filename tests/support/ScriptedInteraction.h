@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "UserInteraction.h"
+#include "window/UserInteraction.h"
 
 namespace vkt::test {
 

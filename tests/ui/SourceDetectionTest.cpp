@@ -12,9 +12,9 @@
 #include <memory>
 
 #include "io/FileSystem.h"
-#include "ScriptedInteraction.h"
-#include "TForm1.h"
-#include "TempFolder.h"
+#include "tests/support/ScriptedInteraction.h"
+#include "ui/TForm1.h"
+#include "tests/support/TempFolder.h"
 
 using vkt::TForm1;
 

@@ -23,10 +23,10 @@
 #include <memory>
 
 #include "io/FileSystem.h"
-#include "QtUserInteraction.h"
-#include "ScriptedInteraction.h"
-#include "TForm1.h"
-#include "TempFolder.h"
+#include "ui/QtUserInteraction.h"
+#include "tests/support/ScriptedInteraction.h"
+#include "ui/TForm1.h"
+#include "tests/support/TempFolder.h"
 
 // Qt's own rule for the title that the window system shows, exported by Qt Gui; the offscreen
 // platform keeps no title of its own, so the tests ask the rule directly.

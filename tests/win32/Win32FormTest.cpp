@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "ControlIds.h"
+#include "ui/win32/ControlIds.h"
 #include "io/FileSystem.h"
-#include "ScriptedInteraction.h"
-#include "TempFolder.h"
+#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/TempFolder.h"
 #include "io/WideText.h"
-#include "Win32Form.h"
-#include "Win32UserInteraction.h"
+#include "ui/win32/Win32Form.h"
+#include "ui/win32/Win32UserInteraction.h"
 
 namespace vkt {
 namespace {

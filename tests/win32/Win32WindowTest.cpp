@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "ControlIds.h"
-#include "TempFolder.h"
+#include "ui/win32/ControlIds.h"
+#include "tests/support/TempFolder.h"
 #include "io/WideText.h"
 
 namespace vkt {

@@ -1,4 +1,4 @@
-#include "FakeView.h"
+#include "tests/window/FakeView.h"
 
 namespace vkt::test {
 

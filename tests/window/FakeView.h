@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "MainWindowLogic.h"
-#include "MainWindowView.h"
+#include "window/MainWindowLogic.h"
+#include "window/MainWindowView.h"
 
 namespace vkt::test {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "FormLayout.h"
+#include "window/FormLayout.h"
 
 namespace vkt {
 namespace {

@@ -5,7 +5,7 @@
 #include <deque>
 #include <utility>
 
-#include "BackgroundWork.h"
+#include "window/BackgroundWork.h"
 
 namespace vkt::test {
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "IniLines.h"
-#include "WindowLogicFixture.h"
+#include "tests/support/IniLines.h"
+#include "tests/window/WindowLogicFixture.h"
 
 namespace vkt {
 namespace {

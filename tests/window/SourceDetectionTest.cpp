@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "WindowLogicFixture.h"
+#include "tests/window/WindowLogicFixture.h"
 
 namespace vkt {
 namespace {

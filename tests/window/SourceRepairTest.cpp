@@ -8,7 +8,7 @@
 #include <map>
 #include <memory>
 
-#include "WindowLogicFixture.h"
+#include "tests/window/WindowLogicFixture.h"
 
 namespace vkt {
 namespace {

@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "FakeView.h"
-#include "HeldWork.h"
-#include "MainWindowLogic.h"
-#include "ScriptedInteraction.h"
-#include "TempFolder.h"
+#include "tests/window/FakeView.h"
+#include "tests/window/HeldWork.h"
+#include "window/MainWindowLogic.h"
+#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/TempFolder.h"
 
 namespace vkt::test {
 

@@ -2,7 +2,7 @@
 // the programs that drive it from outside (the window test) find a control by it.
 #pragma once
 
-#include "Control.h"
+#include "window/Control.h"
 
 namespace vkt {
 

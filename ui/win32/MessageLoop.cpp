@@ -1,4 +1,4 @@
-#include "MessageLoop.h"
+#include "ui/win32/MessageLoop.h"
 
 namespace vkt {
 

@@ -2,7 +2,7 @@
 // to the dialog manager (Tab, arrows, access keys), then to the focused control.
 #pragma once
 
-#include "Win32Form.h"
+#include "ui/win32/Win32Form.h"
 
 namespace vkt {
 

@@ -1,4 +1,4 @@
-#include "Win32BackgroundWork.h"
+#include "ui/win32/Win32BackgroundWork.h"
 
 #include <utility>
 

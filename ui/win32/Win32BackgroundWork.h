@@ -13,7 +13,7 @@
 #include <mutex>
 #include <thread>
 
-#include "BackgroundWork.h"
+#include "window/BackgroundWork.h"
 
 namespace vkt {
 

@@ -1,4 +1,4 @@
-#include "Win32Form.h"
+#include "ui/win32/Win32Form.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "ControlIds.h"
-#include "PrintableAscii.h"
+#include "ui/win32/ControlIds.h"
+#include "data/PrintableAscii.h"
 #include "io/WideText.h"
 
 namespace vkt {

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "io/FileSystem.h"
-#include "MainWindowLogic.h"
-#include "MainWindowView.h"
-#include "Win32BackgroundWork.h"
-#include "UserInteraction.h"
+#include "window/MainWindowLogic.h"
+#include "window/MainWindowView.h"
+#include "ui/win32/Win32BackgroundWork.h"
+#include "window/UserInteraction.h"
 
 namespace vkt {
 

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "ControlIds.h"
-#include "FormLayout.h"
+#include "ui/win32/ControlIds.h"
+#include "window/FormLayout.h"
 #include "io/WideText.h"
-#include "Win32Form.h"
+#include "ui/win32/Win32Form.h"
 
 namespace vkt {
 namespace {

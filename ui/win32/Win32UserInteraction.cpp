@@ -1,4 +1,4 @@
-#include "Win32UserInteraction.h"
+#include "ui/win32/Win32UserInteraction.h"
 
 #include <commdlg.h>
 #include <shellapi.h>

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "UserInteraction.h"
+#include "window/UserInteraction.h"
 
 namespace vkt {
 

@@ -5,10 +5,10 @@
 #include <shellapi.h>
 
 #include "io/FileSystem.h"
-#include "MessageLoop.h"
+#include "ui/win32/MessageLoop.h"
 #include "io/WideText.h"
-#include "Win32Form.h"
-#include "Win32UserInteraction.h"
+#include "ui/win32/Win32Form.h"
+#include "ui/win32/Win32UserInteraction.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
