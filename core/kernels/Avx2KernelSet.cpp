@@ -213,9 +213,9 @@ VKT_KERNEL_TARGET Progress UnitsToUtf8(const std::uint8_t* input, std::size_t co
             first = SwapUnitBytes(first);
             second = SwapUnitBytes(second);
         }
-        if (!AllSet(Equal16(And(Or(first, second), Splat16(0xF800)), Zero()))) break;
-        const Vec oneFirst = Equal16(And(first, Splat16(0xFF80)), Zero());
-        const Vec oneSecond = Equal16(And(second, Splat16(0xFF80)), Zero());
+        if (_mm256_testz_si256(Or(first, second), Splat16(0xF800)) == 0) break;
+        // Below 800, a unit compares as a signed number.
+        const Vec oneFirst = _mm256_cmpgt_epi16(Splat16(0x80), first), oneSecond = _mm256_cmpgt_epi16(Splat16(0x80), second);
         // Bits 0-7: units 0-7 of the first vector, 8-15: of the second, 16-23: units 8-15 of
         // the first, 24-31: of the second.
         const auto oneByte = static_cast<std::uint32_t>(HighBits(_mm256_packs_epi16(oneFirst, oneSecond)));
