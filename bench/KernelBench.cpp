@@ -2,7 +2,9 @@
 // without any I/O: the best of many passes, in nanoseconds per character; the UTF-8 directions
 // go through the conversion's kernels, which leave to the scalar code what a set does not take. With a set's name
 // (vkt-kernel-bench avx2) only that set runs, one pass, so that an instruction counter such as
-// valgrind --tool=callgrind can compare the sets.
+// valgrind --tool=callgrind can compare the sets. The first line names the set that the
+// program chooses on this processor; vkt-kernel-bench --chosen prints only its name (bench/run
+// puts it in its header).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -77,6 +79,12 @@ std::unique_ptr<vkt::kernels::UnitIndex> IndexOf(const vkt::kernels::ReverseInde
 
 int main(int argc, char** argv) {
     const std::string_view only = argc > 1 ? argv[1] : "";
+    const std::string_view chosen = vkt::kernels::BestKernelSet().Name;
+    if (only == "--chosen") {
+        std::printf("%.*s\n", static_cast<int>(chosen.size()), chosen.data());
+        return 0;
+    }
+    std::printf("kernel set chosen on this processor: %.*s\n", static_cast<int>(chosen.size()), chosen.data());
     const std::size_t passes = only.empty() ? 200 : 1;
     const auto units = CyrillicUnits();
     std::array<std::uint8_t, 256> bytes{};

@@ -40,7 +40,13 @@ VKT_KERNEL_TARGET inline Vec PackLowBytes(Vec a, Vec b) {
     return _mm_packus_epi16(And(a, low), And(b, low));
 }
 VKT_KERNEL_TARGET inline Vec PackHighBytes(Vec a, Vec b) { return _mm_packus_epi16(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8)); }
-VKT_KERNEL_TARGET inline Vec OrderPacked(Vec v) { return v; }
+// The units of part (0 or 1) of two vectors, for PackLowBytes and PackHighBytes.
+VKT_KERNEL_TARGET inline Vec LoadForPack(const std::uint8_t* at, std::size_t part) { return Load(at + kWidth * part); }
+// The units of the low and the high bytes, in order.
+VKT_KERNEL_TARGET inline void StoreInterleaved(std::uint8_t* at, Vec lows, Vec highs) {
+    Store(at, InterleaveFirst(lows, highs));
+    Store(at + kWidth, InterleaveSecond(lows, highs));
+}
 
 VKT_KERNEL_TARGET inline Vec SubtractSaturated(Vec a, Vec b) { return _mm_subs_epu8(a, b); }
 VKT_KERNEL_TARGET inline Vec Splat16Bits(std::uint16_t value) { return _mm_set1_epi16(static_cast<short>(value)); }
@@ -74,6 +80,7 @@ VKT_KERNEL_TARGET inline std::size_t SqueezeLanes(std::uint8_t* at, Vec lanes, u
 }
 
 #include "kernels/NibbleKernelSet.inc"
+#include "kernels/NibbleUtf8Kernels.inc"
 
 #undef VKT_KERNEL_TARGET
 

@@ -300,7 +300,11 @@ TEST_P(KernelSetsTest, ScanReplacedUnitsAsTheScalarVersion) {
 // UTF-8 texts: Cyrillic with ASCII between (two-byte forms), ASCII only, a mixture with forms
 // of three and four bytes, ill-formed sequences at the edges of 64-byte vectors (a lone trail,
 // a lead without its trail, C0, an overlong E0 80, a surrogate ED A0), overlong two-byte forms
-// (C0, C1) in plain text, and every byte value.
+// (C0, C1) in plain text, and every byte value. Then faults where 32-byte vectors meet: a lead
+// in the last byte of one without its trail, a lone trail first in one, an overlong C1 and a
+// surrogate across the edge, and a pair across the edge whose vector then holds a fault; and
+// runs of ASCII between the Cyrillic, long enough for whole vectors of ASCII, cut by pairs
+// across the edges.
 std::vector<std::string> Utf8Texts() {
     std::string cyrillic, ascii, mixed, broken, punctuated, everyByte;
     const std::string words[] = {"\xD0\x9F\xD1\x80\xD0\xB8", " ", "\xD1\x91\xD0\xB6", ", ", "abc", "\r\n", "\xD0\xAF"};
@@ -322,7 +326,17 @@ std::vector<std::string> Utf8Texts() {
     for (const std::size_t at : {10u, 70u, 141u}) overlong.replace(at, 2, at % 2 == 0 ? "\xC1\xBF" : "\xC0\x80");
     for (unsigned b = 0; b < 256; ++b) everyByte.push_back(static_cast<char>(b));
     everyByte += cyrillic;
-    return {cyrillic, ascii, mixed, broken, overlong, punctuated, everyByte};
+    std::string edges = cyrillic;
+    for (const auto& [at, bad] : std::vector<std::pair<std::size_t, std::string>>{
+             {31, "\xD0" "a"}, {64, "\x80"}, {95, "\xC1\x81"}, {126, "\xED\xA0\x80"}, {159, "\xD0\x90\xFF"}, {191, "\xE0"}}) {
+        edges.replace(at, bad.size(), bad);
+    }
+    std::string runs;
+    for (std::size_t i = 0; runs.size() < 2 * kMaxLength + 64; ++i) {
+        runs += std::string(20 + (i * 13) % 50, 'a' + static_cast<char>(i % 26));
+        runs += i % 2 == 0 ? "\xD0\x96" : "\xC3\xA9\xD1\x8F";
+    }
+    return {cyrillic, ascii, mixed, broken, overlong, punctuated, everyByte, edges, runs};
 }
 
 void ExpectSameResult(const KernelResult& actual, const KernelResult& expected, const Bytes& actualOut,
@@ -368,6 +382,46 @@ TEST_P(KernelSetsTest, Utf8ToUnitsAsTheScalarVersion) {
         scalar::Utf8ToUnits, [](std::size_t length) { return 2 * length; });
 }
 
+// Texts longer than the pieces that UTF-8 to an 8-bit table converts at a time (4096 bytes):
+// pairs across the pieces' edges, faults just before and after them and an unmapped character
+// in a later piece, from starts that move the edges; to UTF-16 and to bytes, whole and cut.
+TEST_P(KernelSetsTest, Utf8KernelsAcrossPiecesAsTheScalarVersions) {
+    const KernelSet& set = *GetParam();
+    std::string text;
+    for (std::size_t i = 0; text.size() < 9000; ++i) text += i % 5 == 4 ? " abc, " : "\xD0\x9F\xD1\x80\xD0\xB8";
+    for (const auto& [at, bad] : std::vector<std::pair<std::size_t, std::string>>{
+             {4090, "\xD0"}, {4097, "\xC0\xAF"}, {6000, "\xD4\x80"}, {8188, "\xED\xA0\x80"}, {8195, "\x80"}}) {
+        text.replace(at, bad.size(), bad);
+    }
+    UnitTable units{};
+    auto index = std::make_unique<UnitIndex>();
+    index->Byte.fill('?');
+    index->Replaced.fill(~std::uint64_t{0});
+    for (unsigned code = 0; code < 256; ++code) {
+        units[code] = static_cast<std::uint16_t>(code < 192 ? code : 0x0410 + code - 192);
+        index->Byte[units[code]] = static_cast<std::uint8_t>(code);
+        index->Replaced[units[code] >> 6] &= ~(std::uint64_t{1} << (units[code] & 63));
+    }
+    const Utf8ByteLookups lookups = MakeUtf8ByteLookups(*index, units);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    for (const std::size_t start : {0, 1, 2, 3, 5}) {
+        for (const std::size_t length : {text.size() - start, text.size() - start - 1, std::size_t{4097}, std::size_t{8193}}) {
+            for (const bool atEnd : {true, false}) {
+                SCOPED_TRACE("start " + std::to_string(start) + ", length " + std::to_string(length) + (atEnd ? ", at the end" : ""));
+                Bytes actual(2 * length + 70, kUntouched), expected = actual;
+                ExpectSameResult(Utf8ToUnits(set, bytes + start, length, atEnd, actual.data()),
+                                 scalar::Utf8ToUnits(bytes + start, length, atEnd, expected.data()), actual, expected, 2 * length);
+                actual.assign(length + 70, kUntouched);
+                expected = actual;
+                ExpectSameResult(Utf8ToBytes(set, lookups, bytes + start, length, atEnd, actual.data(), *index, '?'),
+                                 scalar::Utf8ToBytes(bytes + start, length, atEnd, expected.data(), *index, '?'), actual,
+                                 expected, length);
+                if (::testing::Test::HasFailure()) return;
+            }
+        }
+    }
+}
+
 // A Cyrillic table whose default byte is also the byte of a character it holds: only the
 // scalar reading tells those apart from replacements. Its characters of three bytes lie on two
 // pages, the dash and the euro sign on one, the numero sign on another.
@@ -395,20 +449,22 @@ TEST_P(KernelSetsTest, Utf8ToBytesAsTheScalarVersion) {
         [](std::size_t length) { return length; });
 }
 
-// Units below 80, below 800, above, and lone and paired surrogates, in both byte orders; the
-// lengths take in odd ones.
+// Units below 80, below 800, above, lone and paired surrogates, and runs of ASCII, in both
+// byte orders; the lengths take in odd ones.
 TEST_P(KernelSetsTest, UnitsToUtf8AsTheScalarVersion) {
     const KernelSet& set = *GetParam();
     for (const auto order : {UnitOrder::LowByteFirst, UnitOrder::HighByteFirst}) {
         const bool highByteFirst = order == UnitOrder::HighByteFirst;
-        std::vector<std::string> texts(4);
+        std::vector<std::string> texts(5);
         for (std::size_t i = 0; i < kMaxLength + 40; ++i) {
             const std::uint16_t ascii = static_cast<std::uint16_t>(' ' + i % 90);
             const std::uint16_t cyrillic = static_cast<std::uint16_t>(i % 4 == 0 ? ascii : 0x0410 + i % 64);
             const std::uint16_t any = i % 9 == 8 ? static_cast<std::uint16_t>(0x20AC) : cyrillic;
             const std::uint16_t surrogates = i % 31 == 30 ? static_cast<std::uint16_t>(0xD83D) : i % 31 == 0 ? 0xDE00 : i == 70 ? 0xDC00 : cyrillic;
-            const std::uint16_t chosen[] = {ascii, cyrillic, any, surrogates};
-            for (std::size_t t = 0; t < 4; ++t) {
+            // Runs of ASCII long enough for whole vectors of it, then Cyrillic, a euro sign at 95.
+            const std::uint16_t runs = i == 95 ? static_cast<std::uint16_t>(0x20AC) : i % 48 < 36 ? ascii : cyrillic;
+            const std::uint16_t chosen[] = {ascii, cyrillic, any, surrogates, runs};
+            for (std::size_t t = 0; t < 5; ++t) {
                 Bytes unit;
                 AppendUnit(unit, chosen[t], highByteFirst);
                 texts[t].append(unit.begin(), unit.end());
