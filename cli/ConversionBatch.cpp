@@ -317,8 +317,9 @@ private:
     bool KeepUnchanged(const Job& job, FileSystem& files) {
         if (!job.Destination.empty()) return CopyUnchanged(job.Source, job.Destination, files, host_, texts_);
         if (files.FileExists(job.Source)) return true;
-        host_.AskQuestionAbout(MissingSourceOf(job.Source, files), kSourceMissingText, kSourceMissingCaption,
-                               QuestionButtons::Ok);
+        // OK alone: the answer says nothing.
+        static_cast<void>(host_.AskQuestionAbout(MissingSourceOf(job.Source, files), kSourceMissingText,
+                                                 kSourceMissingCaption, QuestionButtons::Ok));
         return false;
     }
 

@@ -34,8 +34,9 @@ bool CopyContent(FileHandle& from, const std::string& source, FileHandle& to, co
 bool CopyUnchanged(const std::string& source, const std::string& destination, FileSystem& files,
                    ConversionHost& host, const MessageTexts& texts) {
     if (!files.FileExists(source)) {
-        host.AskQuestionAbout(MissingSourceOf(source, files), kSourceMissingText, kSourceMissingCaption,
-                              QuestionButtons::Ok);
+        // OK alone: the answer says nothing.
+        static_cast<void>(host.AskQuestionAbout(MissingSourceOf(source, files), kSourceMissingText,
+                                                kSourceMissingCaption, QuestionButtons::Ok));
         return false;
     }
     if (files.SameFile(source, destination)) return true;
