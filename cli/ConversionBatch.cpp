@@ -319,8 +319,9 @@ private:
         if (WritesIntoItsSource(job, files)) return false;
         if (!job.Destination.empty()) return CopyUnchanged(job.Source, job.Destination, files, host_, texts_, &group);
         if (files.FileExists(job.Source)) return true;
-        host_.AskQuestionAbout(MissingSourceOf(job.Source, files), kSourceMissingText, kSourceMissingCaption,
-                               QuestionButtons::Ok);
+        // OK alone: the answer says nothing.
+        static_cast<void>(host_.AskQuestionAbout(MissingSourceOf(job.Source, files), kSourceMissingText,
+                                                 kSourceMissingCaption, QuestionButtons::Ok));
         return false;
     }
 

@@ -35,8 +35,9 @@ RunEnd CopyContent(FileHandle& from, const std::string& source, FileHandle& to, 
 bool CopyUnchanged(const std::string& source, const std::string& destination, FileSystem& files,
                    ConversionHost& host, const MessageTexts& texts, OutputGroup* group) {
     if (!files.FileExists(source)) {
-        host.AskQuestionAbout(MissingSourceOf(source, files), kSourceMissingText, kSourceMissingCaption,
-                              QuestionButtons::Ok);
+        // OK alone: the answer says nothing.
+        static_cast<void>(host.AskQuestionAbout(MissingSourceOf(source, files), kSourceMissingText,
+                                                kSourceMissingCaption, QuestionButtons::Ok));
         return false;
     }
     if (files.SameFile(source, destination)) return true;

@@ -41,7 +41,7 @@ enum class TableFault {
 };
 
 // A loaded table, or why there is none; reads like std::optional<CodeTable>.
-struct LoadedTable {
+struct [[nodiscard]] LoadedTable {
     std::optional<CodeTable> Table;
     TableFault Fault = TableFault::None;
     std::uint64_t FaultLine = 0;  // the line at fault, for SurrogateUnit

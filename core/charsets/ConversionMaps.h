@@ -42,7 +42,7 @@ struct ConversionMaps {
     bool ComposeMarks = false;
 };
 
-enum class BuildResult {
+enum class [[nodiscard]] BuildResult {
     MapsReady = 0,
     SourceTableUnreadable = 1,
     DestTableUnreadable = 2,
@@ -83,7 +83,7 @@ void FillConversionMaps(ConversionDirection direction, const CodeTable& source, 
 void FillThroughUnicode(const CodeTable& source, const CodeTable& destination, const MapOptions& options,
                         ConversionMaps& maps);
 
-struct BuiltMaps {
+struct [[nodiscard]] BuiltMaps {
     BuildResult Result = BuildResult::MapsReady;
     ConversionMaps Maps;  // the direction chosen for the two sets; filled only when MapsReady
     std::uint64_t RefusedLine = 0;  // the refused table's line at fault

@@ -19,7 +19,7 @@ public:
 // OkCancelCautious asks about a change that may be unwanted: Cancel is the default button, so
 // that Enter changes nothing.
 enum class QuestionButtons { Ok, OkCancel, OkCancelCautious, RetryCancel };
-enum class QuestionAnswer { Ok, Cancel, Retry };
+enum class [[nodiscard]] QuestionAnswer { Ok, Cancel, Retry };
 
 // What went wrong with a file, for a host that words its own messages (the command line);
 // the window shows the message text it is given.

@@ -17,7 +17,7 @@
 
 namespace vkt {
 
-enum class StreamOutcome {
+enum class [[nodiscard]] StreamOutcome {
     Completed,
     ReadFailed,
     WriteFailed,
@@ -45,7 +45,7 @@ struct StreamOptions {
     bool DropUnwritable = false;
 };
 
-struct StreamResult {
+struct [[nodiscard]] StreamResult {
     StreamOutcome Outcome = StreamOutcome::Completed;
     ReplacementReport Replacements;  // of the text converted, also when the outcome is a failure
     bool UnmarkedBigEndian = false;  // a UNICODE source without a mark was read big-endian

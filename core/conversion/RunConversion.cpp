@@ -303,8 +303,9 @@ RunResult Run(const ConversionRequest& request, const ConversionSettings& settin
         return {RunEnd::EqualCharSets, {}};
     }
     if (!services.Files.FileExists(request.SourceName)) {
-        host.AskQuestionAbout(MissingSourceOf(request.SourceName, services.Files), kSourceMissingText,
-                              kSourceMissingCaption, QuestionButtons::Ok);
+        // OK alone: the answer says nothing.
+        static_cast<void>(host.AskQuestionAbout(MissingSourceOf(request.SourceName, services.Files),
+                                                kSourceMissingText, kSourceMissingCaption, QuestionButtons::Ok));
         return {RunEnd::SourceMissing, {}};
     }
     const ConversionMode mode = ChooseConversionMode(request, services.Files);
@@ -339,7 +340,7 @@ RunResult Run(const ConversionRequest& request, const ConversionSettings& settin
             text += kMessageLineBreak;
             text += ReplacedCharactersMessage(settings.ReplacedCharactersLine, result.Replacements);
         }
-        host.AskQuestion(text, texts.CompleteCaption, QuestionButtons::Ok);
+        static_cast<void>(host.AskQuestion(text, texts.CompleteCaption, QuestionButtons::Ok));  // OK alone
     }
     return result;
 }

@@ -20,7 +20,7 @@
 namespace vkt {
 
 // How a run ended; each end but Completed has shown its message.
-enum class RunEnd {
+enum class [[nodiscard]] RunEnd {
     Completed,           // the converted text is in place
     EqualCharSets,
     SourceMissing,
@@ -58,7 +58,7 @@ struct ConversionSettings {
     std::string ReplacedCharactersLine;
 };
 
-struct RunResult {
+struct [[nodiscard]] RunResult {
     RunEnd End = RunEnd::Completed;
     ReplacementReport Replacements;  // of the text converted, when the run got that far
     bool UnmarkedBigEndian = false;  // a UNICODE source without a mark was read big-endian

@@ -17,7 +17,7 @@ namespace vkt {
 
 // What a read of many bytes got: all that was asked for, or fewer at the end of the file or
 // before a read error.
-struct ReadCount {
+struct [[nodiscard]] ReadCount {
     std::size_t Got = 0;
     bool Failed = false;
 };
@@ -37,7 +37,7 @@ struct FileStamp {
 };
 
 // What taking the advisory lock of a file being converted gave.
-enum class LockResult {
+enum class [[nodiscard]] LockResult {
     Locked,
     HeldByAnother,  // another run converts the file at this moment
     Unsupported,    // the file or its file system has no such lock; the run goes on without it
@@ -168,10 +168,10 @@ FileHandlePtr StandardOutput();
 std::string RunningProgramFolder();
 
 // The running process may create files in the folder.
-bool FolderIsWritable(const std::string& folder);
+[[nodiscard]] bool FolderIsWritable(const std::string& folder);
 
 // Creates the folder and any missing folders above it; true when it exists afterwards.
-bool CreateFolders(const std::string& folder);
+[[nodiscard]] bool CreateFolders(const std::string& folder);
 
 }  // namespace vkt
 

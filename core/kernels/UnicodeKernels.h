@@ -23,7 +23,7 @@ inline constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 using text::UnitOrder;
 
-struct KernelResult {
+struct [[nodiscard]] KernelResult {
     std::size_t Read = 0;     // source bytes used
     std::size_t Written = 0;  // destination bytes
     std::uint64_t Replaced = 0;

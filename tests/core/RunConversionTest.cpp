@@ -166,7 +166,7 @@ TEST_F(RunConversionTest, MessagesNameTheirFileAndTheSystemsReason) {
         request.SourceName = c.source;
         request.DestinationCharSet = Set(c.destinationSet);
         request.DestinationName = c.destination;
-        Run();
+        EXPECT_NE(Run(), RunEnd::Completed) << c.message;
         const auto shown = host.Messages.empty() ? host.Questions.at(0).Text : host.Messages.at(0);
         EXPECT_EQ(shown, c.message);
         ASSERT_EQ(host.Subjects.size(), 1u) << c.message;
@@ -620,7 +620,7 @@ TEST_F(RunConversionTest, MessagesComeFromTheCurrentTexts) {
     texts.CantReplace = "kann nicht ersetzt werden.";
     files.ReadOnlyNames = {data.Path("a.txt")};
     request.DestinationName = request.SourceName;
-    Run();
+    EXPECT_EQ(Run(), RunEnd::SourceNotWritable);
     EXPECT_EQ(host.Messages,
               std::vector<std::string>{"Quelldatei \"" + data.Path("a.txt") + "\" kann nicht ersetzt werden."});
 }

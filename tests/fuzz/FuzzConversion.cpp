@@ -57,7 +57,8 @@ vkt::StreamResult ConvertWithReport(std::string source, vkt::ConversionDirection
 std::string Convert(std::string source, vkt::ConversionDirection direction, const vkt::ConversionMaps& maps,
                     std::uint8_t defaultChar) {
     std::string output;
-    ConvertWithReport(std::move(source), direction, maps, defaultChar, false, output);
+    // Its outcome is checked inside; here only the bytes count, not the report.
+    static_cast<void>(ConvertWithReport(std::move(source), direction, maps, defaultChar, false, output));
     return output;
 }
 

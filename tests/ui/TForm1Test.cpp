@@ -499,7 +499,7 @@ private Q_SLOTS:
             });
         };
         closeNextBox();
-        interaction.Ask("Can't open", "Error", QuestionButtons::Ok);
+        QVERIFY(interaction.Ask("Can't open", "Error", QuestionButtons::Ok) == QuestionAnswer::Ok);
         closeNextBox();
         interaction.ShowMessage("Plain");
         QCOMPARE(seen, (QStringList{QStringLiteral("Error"), QStringLiteral("vkt 1.5.8")}));
@@ -794,7 +794,7 @@ private Q_SLOTS:
             fits = box->screen()->availableGeometry().contains(box->frameGeometry());
             box->done(QMessageBox::Ok);
         });
-        interaction.Ask("Can't open \"" + name + "\"", "Error", QuestionButtons::Ok);
+        QVERIFY(interaction.Ask("Can't open \"" + name + "\"", "Error", QuestionButtons::Ok) == QuestionAnswer::Ok);
         QVERIFY(fits);
         QCOMPARE(shown.remove(QChar(0x200B)), QStringLiteral("Can't open \"%1\"").arg(QString::fromStdString(name)));
     }
