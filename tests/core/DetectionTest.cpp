@@ -87,6 +87,17 @@ TEST(ClassifyCharacter, TellsKindScriptAndCase) {
     }
 }
 
+TEST(ClassifyCharacter, TableAgreesWithTheRulesForEveryTabulatedCharacter) {
+    for (char32_t c = 0; c < detail::kTabulatedBelow; ++c) {
+        const auto looked = ClassifyCharacter(c);
+        const auto ruled = detail::ClassifyByRules(c);
+        ASSERT_EQ(looked.Kind, ruled.Kind) << std::hex << static_cast<unsigned>(c);
+        ASSERT_EQ(looked.Writing, ruled.Writing) << std::hex << static_cast<unsigned>(c);
+        ASSERT_EQ(looked.Capital, ruled.Capital) << std::hex << static_cast<unsigned>(c);
+        ASSERT_EQ(looked.Lower, ruled.Lower) << std::hex << static_cast<unsigned>(c);
+    }
+}
+
 TEST(Detect, SetsAreEqualWhenTheyDifferOnlyInCodesTheSampleLacks) {
     const auto moreLatin = TableOf({{0xE9, 0x00E9}, {0xE8, 0x00E8}, {0xC9, 0x00C9}, {0x80, 0x20AC}});
     const CharSetDetector detector({EightBitSet("latin", kLatin), EightBitSet("more", moreLatin)});
