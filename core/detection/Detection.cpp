@@ -37,6 +37,7 @@ static_assert(kCapital <= 0 && kSmallAtSentenceStart <= 0 && kCapitalAfterSmall 
               kRareSign <= 0 && kSymbol <= 0 && kBesideWord <= 0 && kInsideWord <= 0 && kLanguageNotServed <= 0 &&
               kOtherScript <= 0);
 constexpr char32_t kPlacesBelow = 0x800;  // the letters up to Arabic are looked up at once, not searched for
+constexpr char32_t kCharsBelow = 0x2600;  // what characters up to box drawing are is looked up, not worked out
 constexpr double kMostlyFaults = 0.05;     // share of controls and undefined codes of a sample that is not text
 
 struct Char {
@@ -103,6 +104,7 @@ struct CharSetDetector::Model {
     std::vector<double> BestLogShares;             // per place in the alphabet: the highest of any language
     std::array<Char, 0x80> AsciiChars;             // what codes 0-7F are where they stand for themselves
     std::vector<std::uint16_t> PlacesBelow;        // the letter places of the characters below kPlacesBelow
+    std::vector<Char> CharsBelow;                  // what the characters below kCharsBelow are
 
     Model() {
         const auto languages = LetterFrequencyTables();
@@ -136,6 +138,7 @@ struct CharSetDetector::Model {
                 BestLogShares[place] = std::max(BestLogShares[place], logShares[place]);
             }
         }
+        for (char32_t c = 0; c < kCharsBelow; ++c) CharsBelow.push_back(Describe(c));
         for (char32_t c = 0; c < 0x80; ++c) AsciiChars[c] = Classify(c);
     }
 
@@ -146,7 +149,9 @@ struct CharSetDetector::Model {
         return static_cast<std::uint16_t>(found - Alphabet.begin() + 1);
     }
 
-    Char Classify(char32_t c) const {
+    Char Classify(char32_t c) const { return c < CharsBelow.size() ? CharsBelow[c] : Describe(c); }
+
+    Char Describe(char32_t c) const {
         const CharInfo info = ClassifyCharacter(c);
         const auto letter = info.Kind == CharKind::Letter ? LetterPlace(info.Lower) : std::uint16_t{0};
         return Char{info.Kind, info.Writing, info.Capital, c >= 0x80, c == '.' || c == '!' || c == '?', letter};
