@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <functional>
 
 #include "charsets/CharSet.h"
 #include "detection/Detection.h"
@@ -101,12 +102,6 @@ bool WriteInto(std::u32string_view text, const SearchSet& set, std::string& byte
     return true;
 }
 
-std::optional<std::string> Write(std::u32string_view text, const SearchSet& set) {
-    std::string bytes;
-    if (!WriteInto(text, set, bytes)) return std::nullopt;
-    return bytes;
-}
-
 // The bytes read in the set, into `text`; false unless every code reads as a character that
 // the set writes back as the same code (well-formed UTF-8, for UTF-8).
 bool ReadExactlyInto(std::string_view bytes, const SearchSet& set, std::u32string& text) {
@@ -128,12 +123,6 @@ bool ReadExactlyInto(std::string_view bytes, const SearchSet& set, std::u32strin
         text.push_back(set.Decode[code]);
     }
     return true;
-}
-
-std::optional<std::u32string> ReadExactly(std::string_view bytes, const SearchSet& set) {
-    std::u32string text;
-    if (!ReadExactlyInto(bytes, set, text)) return std::nullopt;
-    return text;
 }
 
 bool IsAscii(std::u32string_view text) {
@@ -421,25 +410,30 @@ struct MojibakeSearch::Sets {
     // distinct result, the best scored first; throughUtf8: only UTF-8 read in a page.
     std::vector<Candidate> OneStep(std::u32string_view text, bool throughUtf8 = false) const {
         std::vector<Candidate> found;
+        std::vector<std::size_t> hashes;  // of the texts found, to compare a new one only with its likes
+        std::string bytes;
+        std::u32string original;
         for (std::size_t read = 0; read < List.size(); ++read) {
-            const auto bytes = Write(text, List[read]);
-            if (!bytes) continue;
+            if (!WriteInto(text, List[read], bytes)) continue;
             std::array<bool, 256> present{};
-            for (const char byte : *bytes) present[static_cast<unsigned char>(byte)] = true;
+            for (const char byte : bytes) present[static_cast<unsigned char>(byte)] = true;
             for (std::size_t written = 0; written < List.size(); ++written) {
                 if (written == read || (List[written].Utf8 && List[read].Utf8)) continue;
                 if (throughUtf8 && !List[written].Utf8) continue;
                 if (!List[written].Utf8 && !CodesRoundTrip(present, List[written])) continue;
-                auto original = ReadExactly(*bytes, List[written]);
-                if (!original || *original == text) continue;
-                const auto seen = std::find_if(found.begin(), found.end(),
-                                               [&](const Candidate& c) { return c.Text == *original; });
-                if (seen != found.end()) {
+                if (!ReadExactlyInto(bytes, List[written], original) || original == text) continue;
+                const std::size_t hash = std::hash<std::u32string_view>{}(original);
+                Candidate* seen = nullptr;
+                for (std::size_t i = 0; i < found.size() && seen == nullptr; ++i) {
+                    if (hashes[i] == hash && found[i].Text == original) seen = &found[i];
+                }
+                if (seen != nullptr) {
                     if (MoreExpected({written, read}, seen->Step, seen->Language)) seen->Step = {written, read};
                     continue;
                 }
-                const auto [score, language] = Model.ScoreTextAndLanguage(*original);
-                found.push_back({{written, read}, std::move(*original), score, language});
+                const auto [score, language] = Model.ScoreTextAndLanguage(original);
+                found.push_back({{written, read}, original, score, language});
+                hashes.push_back(hash);
             }
         }
         for (auto& candidate : found) candidate.Rank = candidate.Score - Unlikeliness(candidate.Step, candidate.Language);
