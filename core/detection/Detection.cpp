@@ -594,12 +594,19 @@ std::optional<ScoreCeiling> CharSetDetector::CeilingOfOthers(std::string_view sa
 }
 
 std::pair<double, std::string_view> CharSetDetector::ScoreTextAndLanguage(std::u32string_view text) const {
-    std::vector<Char> chars;
-    chars.reserve(text.size());
-    for (const char32_t c : text) chars.push_back(model_->Classify(c));
     std::vector<std::uint32_t> letterCounts(model_->Alphabet.size() + 1, 0);
-    const Plausibility result = ScoreChars(
-        chars.size(), [&](std::size_t i) -> const Char& { return chars[i]; }, letterCounts);
+    Plausibility result;
+    const auto& below = model_->CharsBelow;
+    if (std::all_of(text.begin(), text.end(), [&](char32_t c) { return c < below.size(); })) {
+        result = ScoreChars(
+            text.size(), [&](std::size_t i) -> const Char& { return below[text[i]]; }, letterCounts);
+    } else {
+        std::vector<Char> chars;
+        chars.reserve(text.size());
+        for (const char32_t c : text) chars.push_back(model_->Classify(c));
+        result = ScoreChars(
+            chars.size(), [&](std::size_t i) -> const Char& { return chars[i]; }, letterCounts);
+    }
     const auto [languageScore, language] =
         model_->BestLanguage(letterCounts, std::vector<bool>(model_->LogShares.size(), true));
     const std::string_view name = language == kNoLanguage ? std::string_view() : LetterFrequencyTables()[language].Name;
