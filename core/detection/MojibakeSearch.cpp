@@ -35,6 +35,9 @@ constexpr double kNearlyAlike = 2;
 // which loan words and names have too.
 constexpr double kLeastGainOutOfPlace = 3;
 constexpr double kLeastGainForeignLetters = 4;
+// No repair gains less than kLeastGainOutOfPlace: a candidate that does is left out before the
+// costlier tests.
+static_assert(kLeastGainOutOfPlace <= kLeastGainForeignLetters && kLeastGainOutOfPlace <= kLeastGain);
 // How much lower a reading whose changes are all letters of the language may rank than the best
 // one that is not, and still be taken.
 constexpr double kLettersOverSigns = 8;
@@ -542,8 +545,8 @@ struct MojibakeSearch::Sets {
         std::optional<MojibakeRepair> best;
         // Of the single steps that do clearly better than the text, the likeliest.
         const auto clearlyBetter = [&](const Candidate& c) {
-            return c.Score - textScore >= kLeastGainOutOfPlace && Placed(c.Text, c.Language) &&
-                   KeepsLetters(text, c.Text) && ClearlyBetter(given, c.AsScored());
+            return c.Score - textScore >= kLeastGainOutOfPlace && KeepsLetters(text, c.Text) &&
+                   Placed(c.Text, c.Language) && ClearlyBetter(given, c.AsScored());
         };
         const Candidate* bestOne = PreferLetters(given, oneStep, Likeliest(oneStep, clearlyBetter), clearlyBetter);
         if (bestOne != nullptr) best = MojibakeRepair{{bestOne->Step}, bestOne->Text, bestOne->Score - textScore};
@@ -560,14 +563,16 @@ struct MojibakeSearch::Sets {
             const double middleUnlikeliness = middle.Score - middle.Rank;
             if (throughUtf8 && !List[middle.Step.Written].Utf8) continue;
             const auto seconds = OneStep(middle.Text, throughUtf8);
+            // The tests that need no more than the scores come first.
             const auto believable = [&](const Candidate& second) {
-                if (second.Text == text || !Placed(second.Text, second.Language) || !KeepsLetters(text, second.Text)) {
-                    return false;
-                }
                 const bool rareChain = !InvolvesUtf8(second.Step) && !InvolvesUtf8(middle.Step);
                 // Two mis-readings between 8-bit pages alone are rare enough to be believed only
                 // between the pages the languages are written in.
                 if (rareChain && second.Rank - middleUnlikeliness < second.Score) return false;
+                if (second.Score - floor.Score < kLeastGainOutOfPlace || second.Text == text ||
+                    !KeepsLetters(text, second.Text) || !Placed(second.Text, second.Language)) {
+                    return false;
+                }
                 return ClearlyBetter(floor, second.AsScored(), rareChain ? 1 : 0);
             };
             // A middle text competes with its highest believable second step; the repair taken
