@@ -120,10 +120,11 @@ bool ReadExactlyInto(std::string_view bytes, const SearchSet& set, std::u32strin
         }
         return true;
     }
-    for (const char byte : bytes) {
-        const auto code = static_cast<std::uint8_t>(byte);
+    text.resize(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto code = static_cast<std::uint8_t>(bytes[i]);
         if (!set.RoundTrips[code]) return false;
-        text.push_back(set.Decode[code]);
+        text[i] = set.Decode[code];
     }
     return true;
 }
