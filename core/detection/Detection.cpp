@@ -88,6 +88,10 @@ bool HasUtf16Pattern(std::string_view sample) {
     return zeroHighBytes * 8 >= units || (units >= kLeastUnitsForPattern && (highBytes[0] + highBytes[1]) * 8 >= units * 7);
 }
 
+std::string_view LanguageName(std::size_t language) {
+    return language == kNoLanguage ? std::string_view() : LetterFrequencyTables()[language].Name;
+}
+
 bool IsAscii(std::string_view sample) {
     return std::all_of(sample.begin(), sample.end(), [](char c) { return c > 0 && static_cast<unsigned char>(c) < 0x80; });
 }
@@ -609,8 +613,16 @@ std::pair<double, std::string_view> CharSetDetector::ScoreTextAndLanguage(std::u
     }
     const auto [languageScore, language] =
         model_->BestLanguage(letterCounts, std::vector<bool>(model_->LogShares.size(), true));
-    const std::string_view name = language == kNoLanguage ? std::string_view() : LetterFrequencyTables()[language].Name;
-    return {result.Score + languageScore, name};
+    return {result.Score + languageScore, LanguageName(language)};
+}
+
+std::string_view CharSetDetector::LanguageOf(std::u32string_view text) const {
+    std::vector<std::uint32_t> letterCounts(model_->Alphabet.size() + 1, 0);
+    for (const char32_t c : text) {
+        const Char info = model_->Classify(c);
+        if (info.Kind == CharKind::Letter) ++letterCounts[info.Letter];
+    }
+    return LanguageName(model_->BestLanguage(letterCounts, std::vector<bool>(model_->LogShares.size(), true)).second);
 }
 
 }  // namespace vkt

@@ -148,6 +148,17 @@ TEST(Detect, ReadsNoMoreThanTheSample) {
     EXPECT_EQ(detector.Detect(text).Kind, SampleKind::Ascii);
 }
 
+TEST(LanguageOf, NamesTheLanguageThatScoringNames) {
+    const CharSetDetector detector({});
+    for (const std::u32string_view text : {U"Привет, мир! Как дела?", U"Grüße aus München, schöne Stadt.",
+                                          U"\\fBфайл\\fR and more English words", U"Ð¿Ñ€Ð¸Ð²ÐµÑ‚", U"12345 ++ --",
+                                          U"Ελληνικά και Русский", U"\u05E9\u05DC\u05D5\u05DD \u2500\u2500 \U0001F600"}) {
+        EXPECT_EQ(detector.LanguageOf(text), detector.ScoreTextAndLanguage(text).second);
+    }
+    EXPECT_EQ(detector.LanguageOf(U"Привет, мир"), "Russian");
+    EXPECT_EQ(detector.LanguageOf(U"12345"), "");
+}
+
 TEST(HasClearBest, NeedsTheMarginOverTheFirstDifferentReading) {
     struct Case {
         std::vector<RankedSet> ranked;
