@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "charsets/CharSet.h"
 #include "detection/Detection.h"
@@ -341,8 +342,13 @@ std::size_t LettersBeyondAscii(std::u32string_view text) {
 // of one character for one that leaves fewer than half the letters beyond ASCII that the text
 // has turns words into signs ("\fIΕΠΙΛΟΓΗ\fP" into "\fI¿╞¡╢╛ª¬\fP"). (UTF-8 read in a page
 // gives two or three characters for one, letters and signs.)
+// textLetters: LettersBeyondAscii(text), counted once for the many repairs of one text.
+bool KeepsLetters(std::u32string_view text, std::size_t textLetters, std::u32string_view repaired) {
+    return text.size() != repaired.size() || LettersBeyondAscii(repaired) * 2 >= textLetters;
+}
+
 bool KeepsLetters(std::u32string_view text, std::u32string_view repaired) {
-    return text.size() != repaired.size() || LettersBeyondAscii(repaired) * 2 >= LettersBeyondAscii(text);
+    return KeepsLetters(text, LettersBeyondAscii(text), repaired);
 }
 
 // Characters other than blanks: what a line has to be judged by.
@@ -410,11 +416,10 @@ struct MojibakeSearch::Sets {
     std::vector<SearchSet> List;
     CharSetDetector Model{{}};
 
-    // Every single step that undoes a mis-reading of the text exactly and changes it, one per
-    // distinct result, the best scored first; throughUtf8: only UTF-8 read in a page.
-    std::vector<Candidate> OneStep(std::u32string_view text, bool throughUtf8 = false) const {
-        std::vector<Candidate> found;
-        std::vector<std::size_t> hashes;  // of the texts found, to compare a new one only with its likes
+    // Calls visit(step, result) for every single step that undoes a mis-reading of the text
+    // exactly and changes it, until visit returns false; throughUtf8: only UTF-8 read in a page.
+    template <typename Visit>
+    void ForEachStep(std::u32string_view text, bool throughUtf8, Visit visit) const {
         std::string bytes;
         std::u32string original;
         for (std::size_t read = 0; read < List.size(); ++read) {
@@ -426,25 +431,48 @@ struct MojibakeSearch::Sets {
                 if (throughUtf8 && !List[written].Utf8) continue;
                 if (!List[written].Utf8 && !CodesRoundTrip(present, List[written])) continue;
                 if (!ReadExactlyInto(bytes, List[written], original) || original == text) continue;
-                const std::size_t hash = std::hash<std::u32string_view>{}(original);
-                Candidate* seen = nullptr;
-                for (std::size_t i = 0; i < found.size() && seen == nullptr; ++i) {
-                    if (hashes[i] == hash && found[i].Text == original) seen = &found[i];
-                }
-                if (seen != nullptr) {
-                    if (MoreExpected({written, read}, seen->Step, seen->Language)) seen->Step = {written, read};
-                    continue;
-                }
-                const auto [score, language] = Model.ScoreTextAndLanguage(original);
-                found.push_back({{written, read}, original, score, language});
-                hashes.push_back(hash);
+                if (!visit(Misreading{written, read}, std::as_const(original))) return;
             }
         }
+    }
+
+    // Every single step that undoes a mis-reading of the text exactly and changes it, one per
+    // distinct result, the best scored first; throughUtf8: only UTF-8 read in a page.
+    std::vector<Candidate> OneStep(std::u32string_view text, bool throughUtf8 = false) const {
+        std::vector<Candidate> found;
+        std::vector<std::size_t> hashes;  // of the texts found, to compare a new one only with its likes
+        ForEachStep(text, throughUtf8, [&](Misreading step, const std::u32string& original) {
+            const std::size_t hash = std::hash<std::u32string_view>{}(original);
+            for (std::size_t i = 0; i < found.size(); ++i) {
+                if (hashes[i] != hash || found[i].Text != original) continue;
+                if (MoreExpected(step, found[i].Step, found[i].Language)) found[i].Step = step;
+                return true;
+            }
+            const auto [score, language] = Model.ScoreTextAndLanguage(original);
+            found.push_back({step, original, score, language});
+            hashes.push_back(hash);
+            return true;
+        });
         for (auto& candidate : found) candidate.Rank = candidate.Score - Unlikeliness(candidate.Step, candidate.Language);
         std::stable_sort(found.begin(), found.end(),
                          [](const Candidate& a, const Candidate& b) { return a.Rank > b.Rank; });
         PutMostExpectedFirst(found);
         return found;
+    }
+
+    // Some single step from the middle text gives a text other than the one given that keeps
+    // its letters, that the model places in a language and that scores at least
+    // kLeastGainOutOfPlace above the floor: a second step can be believed (see Find) only then,
+    // and only such a text needs a score to tell.
+    bool MayBeBelievable(std::u32string_view middle, std::u32string_view given, std::size_t givenLetters,
+                         const Scored& floor, bool throughUtf8) const {
+        bool may = false;
+        ForEachStep(middle, throughUtf8, [&](Misreading, const std::u32string& second) {
+            may = second != given && KeepsLetters(given, givenLetters, second) && Placed(second, Model.LanguageOf(second)) &&
+                  Model.ScoreText(second) - floor.Score >= kLeastGainOutOfPlace;
+            return !may;
+        });
+        return may;
     }
 
     // Readings that rank nearly alike differ in a letter or two that the model cannot tell
@@ -544,9 +572,10 @@ struct MojibakeSearch::Sets {
         const auto oneStep = OneStep(text, throughUtf8);
         if (oneStep.empty()) return std::nullopt;
         std::optional<MojibakeRepair> best;
+        const std::size_t textLetters = LettersBeyondAscii(text);
         // Of the single steps that do clearly better than the text, the likeliest.
         const auto clearlyBetter = [&](const Candidate& c) {
-            return c.Score - textScore >= kLeastGainOutOfPlace && KeepsLetters(text, c.Text) &&
+            return c.Score - textScore >= kLeastGainOutOfPlace && KeepsLetters(text, textLetters, c.Text) &&
                    Placed(c.Text, c.Language) && ClearlyBetter(given, c.AsScored());
         };
         const Candidate* bestOne = PreferLetters(given, oneStep, Likeliest(oneStep, clearlyBetter), clearlyBetter);
@@ -563,6 +592,7 @@ struct MojibakeSearch::Sets {
             const Candidate& middle = oneStep[i];
             const double middleUnlikeliness = middle.Score - middle.Rank;
             if (throughUtf8 && !List[middle.Step.Written].Utf8) continue;
+            if (!MayBeBelievable(middle.Text, text, textLetters, floor, throughUtf8)) continue;
             const auto seconds = OneStep(middle.Text, throughUtf8);
             // The tests that need no more than the scores come first.
             const auto believable = [&](const Candidate& second) {
@@ -571,7 +601,7 @@ struct MojibakeSearch::Sets {
                 // between the pages the languages are written in.
                 if (rareChain && second.Rank - middleUnlikeliness < second.Score) return false;
                 if (second.Score - floor.Score < kLeastGainOutOfPlace || second.Text == text ||
-                    !KeepsLetters(text, second.Text) || !Placed(second.Text, second.Language)) {
+                    !KeepsLetters(text, textLetters, second.Text) || !Placed(second.Text, second.Language)) {
                     return false;
                 }
                 return ClearlyBetter(floor, second.AsScored(), rareChain ? 1 : 0);
