@@ -467,9 +467,14 @@ struct MojibakeSearch::Sets {
     bool MayBeBelievable(std::u32string_view middle, std::u32string_view given, std::size_t givenLetters,
                          const Scored& floor, bool throughUtf8) const {
         bool may = false;
+        std::vector<std::pair<std::size_t, std::u32string>> judged;  // texts found wanting, by hash
         ForEachStep(middle, throughUtf8, [&](Misreading, const std::u32string& second) {
-            may = second != given && KeepsLetters(given, givenLetters, second) && Placed(second, Model.LanguageOf(second)) &&
-                  Model.ScoreText(second) - floor.Score >= kLeastGainOutOfPlace;
+            if (second == given || !KeepsLetters(given, givenLetters, second)) return true;
+            const std::size_t hash = std::hash<std::u32string_view>{}(second);
+            const auto same = [&](const auto& seen) { return seen.first == hash && seen.second == second; };
+            if (std::any_of(judged.begin(), judged.end(), same)) return true;
+            may = Placed(second, Model.LanguageOf(second)) && Model.ScoreText(second) - floor.Score >= kLeastGainOutOfPlace;
+            judged.emplace_back(hash, second);
             return !may;
         });
         return may;
