@@ -37,6 +37,7 @@ static_assert(kCapital <= 0 && kSmallAtSentenceStart <= 0 && kCapitalAfterSmall 
               kRareSign <= 0 && kSymbol <= 0 && kBesideWord <= 0 && kInsideWord <= 0 && kLanguageNotServed <= 0 &&
               kOtherScript <= 0);
 constexpr char32_t kPlacesBelow = 0x800;  // the letters up to Arabic are looked up at once, not searched for
+constexpr char32_t kCharsBelow = 0x2600;  // what characters up to box drawing are is looked up, not worked out
 constexpr double kMostlyFaults = 0.05;     // share of controls and undefined codes of a sample that is not text
 
 struct Char {
@@ -87,6 +88,10 @@ bool HasUtf16Pattern(std::string_view sample) {
     return zeroHighBytes * 8 >= units || (units >= kLeastUnitsForPattern && (highBytes[0] + highBytes[1]) * 8 >= units * 7);
 }
 
+std::string_view LanguageName(std::size_t language) {
+    return language == kNoLanguage ? std::string_view() : LetterFrequencyTables()[language].Name;
+}
+
 bool IsAscii(std::string_view sample) {
     return std::all_of(sample.begin(), sample.end(), [](char c) { return c > 0 && static_cast<unsigned char>(c) < 0x80; });
 }
@@ -103,6 +108,7 @@ struct CharSetDetector::Model {
     std::vector<double> BestLogShares;             // per place in the alphabet: the highest of any language
     std::array<Char, 0x80> AsciiChars;             // what codes 0-7F are where they stand for themselves
     std::vector<std::uint16_t> PlacesBelow;        // the letter places of the characters below kPlacesBelow
+    std::vector<Char> CharsBelow;                  // what the characters below kCharsBelow are
 
     Model() {
         const auto languages = LetterFrequencyTables();
@@ -136,6 +142,7 @@ struct CharSetDetector::Model {
                 BestLogShares[place] = std::max(BestLogShares[place], logShares[place]);
             }
         }
+        for (char32_t c = 0; c < kCharsBelow; ++c) CharsBelow.push_back(Describe(c));
         for (char32_t c = 0; c < 0x80; ++c) AsciiChars[c] = Classify(c);
     }
 
@@ -146,7 +153,9 @@ struct CharSetDetector::Model {
         return static_cast<std::uint16_t>(found - Alphabet.begin() + 1);
     }
 
-    Char Classify(char32_t c) const {
+    Char Classify(char32_t c) const { return c < CharsBelow.size() ? CharsBelow[c] : Describe(c); }
+
+    Char Describe(char32_t c) const {
         const CharInfo info = ClassifyCharacter(c);
         const auto letter = info.Kind == CharKind::Letter ? LetterPlace(info.Lower) : std::uint16_t{0};
         return Char{info.Kind, info.Writing, info.Capital, c >= 0x80, c == '.' || c == '!' || c == '?', letter};
@@ -593,16 +602,31 @@ double CharSetDetector::MostPerByte() const {
 }
 
 std::pair<double, std::string_view> CharSetDetector::ScoreTextAndLanguage(std::u32string_view text) const {
-    std::vector<Char> chars;
-    chars.reserve(text.size());
-    for (const char32_t c : text) chars.push_back(model_->Classify(c));
     std::vector<std::uint32_t> letterCounts(model_->Alphabet.size() + 1, 0);
-    const Plausibility result = ScoreChars(
-        chars.size(), [&](std::size_t i) -> const Char& { return chars[i]; }, letterCounts);
+    Plausibility result;
+    const auto& below = model_->CharsBelow;
+    if (std::all_of(text.begin(), text.end(), [&](char32_t c) { return c < below.size(); })) {
+        result = ScoreChars(
+            text.size(), [&](std::size_t i) -> const Char& { return below[text[i]]; }, letterCounts);
+    } else {
+        std::vector<Char> chars;
+        chars.reserve(text.size());
+        for (const char32_t c : text) chars.push_back(model_->Classify(c));
+        result = ScoreChars(
+            chars.size(), [&](std::size_t i) -> const Char& { return chars[i]; }, letterCounts);
+    }
     const auto [languageScore, language] =
         model_->BestLanguage(letterCounts, std::vector<bool>(model_->LogShares.size(), true));
-    const std::string_view name = language == kNoLanguage ? std::string_view() : LetterFrequencyTables()[language].Name;
-    return {result.Score + languageScore, name};
+    return {result.Score + languageScore, LanguageName(language)};
+}
+
+std::string_view CharSetDetector::LanguageOf(std::u32string_view text) const {
+    std::vector<std::uint32_t> letterCounts(model_->Alphabet.size() + 1, 0);
+    for (const char32_t c : text) {
+        const Char info = model_->Classify(c);
+        if (info.Kind == CharKind::Letter) ++letterCounts[info.Letter];
+    }
+    return LanguageName(model_->BestLanguage(letterCounts, std::vector<bool>(model_->LogShares.size(), true)).second);
 }
 
 }  // namespace vkt

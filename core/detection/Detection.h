@@ -96,6 +96,8 @@ public:
     double ScoreText(std::u32string_view text) const { return ScoreTextAndLanguage(text).first; }
     // The same, and the language whose letters fit the text best (empty without letters).
     std::pair<double, std::string_view> ScoreTextAndLanguage(std::u32string_view text) const;
+    // That language alone, from the text's letters, without the cost of scoring it.
+    std::string_view LanguageOf(std::u32string_view text) const;
 
 private:
     struct Model;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "charsets/CharSet.h"
 #include "detection/Detection.h"
@@ -34,6 +36,9 @@ constexpr double kNearlyAlike = 2;
 // which loan words and names have too.
 constexpr double kLeastGainOutOfPlace = 3;
 constexpr double kLeastGainForeignLetters = 4;
+// No repair gains less than kLeastGainOutOfPlace: a candidate that does is left out before the
+// costlier tests.
+static_assert(kLeastGainOutOfPlace <= kLeastGainForeignLetters && kLeastGainOutOfPlace <= kLeastGain);
 // How much lower a reading whose changes are all letters of the language may rank than the best
 // one that is not, and still be taken.
 constexpr double kLettersOverSigns = 8;
@@ -101,12 +106,6 @@ bool WriteInto(std::u32string_view text, const SearchSet& set, std::string& byte
     return true;
 }
 
-std::optional<std::string> Write(std::u32string_view text, const SearchSet& set) {
-    std::string bytes;
-    if (!WriteInto(text, set, bytes)) return std::nullopt;
-    return bytes;
-}
-
 // The bytes read in the set, into `text`; false unless every code reads as a character that
 // the set writes back as the same code (well-formed UTF-8, for UTF-8).
 bool ReadExactlyInto(std::string_view bytes, const SearchSet& set, std::u32string& text) {
@@ -122,18 +121,13 @@ bool ReadExactlyInto(std::string_view bytes, const SearchSet& set, std::u32strin
         }
         return true;
     }
-    for (const char byte : bytes) {
-        const auto code = static_cast<std::uint8_t>(byte);
+    text.resize(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto code = static_cast<std::uint8_t>(bytes[i]);
         if (!set.RoundTrips[code]) return false;
-        text.push_back(set.Decode[code]);
+        text[i] = set.Decode[code];
     }
     return true;
-}
-
-std::optional<std::u32string> ReadExactly(std::string_view bytes, const SearchSet& set) {
-    std::u32string text;
-    if (!ReadExactlyInto(bytes, set, text)) return std::nullopt;
-    return text;
 }
 
 bool IsAscii(std::u32string_view text) {
@@ -348,8 +342,13 @@ std::size_t LettersBeyondAscii(std::u32string_view text) {
 // of one character for one that leaves fewer than half the letters beyond ASCII that the text
 // has turns words into signs ("\fIΕΠΙΛΟΓΗ\fP" into "\fI¿╞¡╢╛ª¬\fP"). (UTF-8 read in a page
 // gives two or three characters for one, letters and signs.)
+// textLetters: LettersBeyondAscii(text), counted once for the many repairs of one text.
+bool KeepsLetters(std::u32string_view text, std::size_t textLetters, std::u32string_view repaired) {
+    return text.size() != repaired.size() || LettersBeyondAscii(repaired) * 2 >= textLetters;
+}
+
 bool KeepsLetters(std::u32string_view text, std::u32string_view repaired) {
-    return text.size() != repaired.size() || LettersBeyondAscii(repaired) * 2 >= LettersBeyondAscii(text);
+    return KeepsLetters(text, LettersBeyondAscii(text), repaired);
 }
 
 // Characters other than blanks: what a line has to be judged by.
@@ -417,36 +416,68 @@ struct MojibakeSearch::Sets {
     std::vector<SearchSet> List;
     CharSetDetector Model{{}};
 
-    // Every single step that undoes a mis-reading of the text exactly and changes it, one per
-    // distinct result, the best scored first; throughUtf8: only UTF-8 read in a page.
-    std::vector<Candidate> OneStep(std::u32string_view text, bool throughUtf8 = false) const {
-        std::vector<Candidate> found;
+    // Calls visit(step, result) for every single step that undoes a mis-reading of the text
+    // exactly and changes it, until visit returns false; throughUtf8: only UTF-8 read in a page.
+    template <typename Visit>
+    void ForEachStep(std::u32string_view text, bool throughUtf8, Visit visit) const {
+        std::string bytes;
+        std::u32string original;
         for (std::size_t read = 0; read < List.size(); ++read) {
-            const auto bytes = Write(text, List[read]);
-            if (!bytes) continue;
+            if (!WriteInto(text, List[read], bytes)) continue;
             std::array<bool, 256> present{};
-            for (const char byte : *bytes) present[static_cast<unsigned char>(byte)] = true;
+            for (const char byte : bytes) present[static_cast<unsigned char>(byte)] = true;
             for (std::size_t written = 0; written < List.size(); ++written) {
                 if (written == read || (List[written].Utf8 && List[read].Utf8)) continue;
                 if (throughUtf8 && !List[written].Utf8) continue;
                 if (!List[written].Utf8 && !CodesRoundTrip(present, List[written])) continue;
-                auto original = ReadExactly(*bytes, List[written]);
-                if (!original || *original == text) continue;
-                const auto seen = std::find_if(found.begin(), found.end(),
-                                               [&](const Candidate& c) { return c.Text == *original; });
-                if (seen != found.end()) {
-                    if (MoreExpected({written, read}, seen->Step, seen->Language)) seen->Step = {written, read};
-                    continue;
-                }
-                const auto [score, language] = Model.ScoreTextAndLanguage(*original);
-                found.push_back({{written, read}, std::move(*original), score, language});
+                if (!ReadExactlyInto(bytes, List[written], original) || original == text) continue;
+                if (!visit(Misreading{written, read}, std::as_const(original))) return;
             }
         }
+    }
+
+    // Every single step that undoes a mis-reading of the text exactly and changes it, one per
+    // distinct result, the best scored first; throughUtf8: only UTF-8 read in a page.
+    std::vector<Candidate> OneStep(std::u32string_view text, bool throughUtf8 = false) const {
+        std::vector<Candidate> found;
+        std::vector<std::size_t> hashes;  // of the texts found, to compare a new one only with its likes
+        ForEachStep(text, throughUtf8, [&](Misreading step, const std::u32string& original) {
+            const std::size_t hash = std::hash<std::u32string_view>{}(original);
+            for (std::size_t i = 0; i < found.size(); ++i) {
+                if (hashes[i] != hash || found[i].Text != original) continue;
+                if (MoreExpected(step, found[i].Step, found[i].Language)) found[i].Step = step;
+                return true;
+            }
+            const auto [score, language] = Model.ScoreTextAndLanguage(original);
+            found.push_back({step, original, score, language});
+            hashes.push_back(hash);
+            return true;
+        });
         for (auto& candidate : found) candidate.Rank = candidate.Score - Unlikeliness(candidate.Step, candidate.Language);
         std::stable_sort(found.begin(), found.end(),
                          [](const Candidate& a, const Candidate& b) { return a.Rank > b.Rank; });
         PutMostExpectedFirst(found);
         return found;
+    }
+
+    // Some single step from the middle text gives a text other than the one given that keeps
+    // its letters, that the model places in a language and that scores at least
+    // kLeastGainOutOfPlace above the floor: a second step can be believed (see Find) only then,
+    // and only such a text needs a score to tell.
+    bool MayBeBelievable(std::u32string_view middle, std::u32string_view given, std::size_t givenLetters,
+                         const Scored& floor, bool throughUtf8) const {
+        bool may = false;
+        std::vector<std::pair<std::size_t, std::u32string>> judged;  // texts found wanting, by hash
+        ForEachStep(middle, throughUtf8, [&](Misreading, const std::u32string& second) {
+            if (second == given || !KeepsLetters(given, givenLetters, second)) return true;
+            const std::size_t hash = std::hash<std::u32string_view>{}(second);
+            const auto same = [&](const auto& seen) { return seen.first == hash && seen.second == second; };
+            if (std::any_of(judged.begin(), judged.end(), same)) return true;
+            may = Placed(second, Model.LanguageOf(second)) && Model.ScoreText(second) - floor.Score >= kLeastGainOutOfPlace;
+            judged.emplace_back(hash, second);
+            return !may;
+        });
+        return may;
     }
 
     // Readings that rank nearly alike differ in a letter or two that the model cannot tell
@@ -546,10 +577,11 @@ struct MojibakeSearch::Sets {
         const auto oneStep = OneStep(text, throughUtf8);
         if (oneStep.empty()) return std::nullopt;
         std::optional<MojibakeRepair> best;
+        const std::size_t textLetters = LettersBeyondAscii(text);
         // Of the single steps that do clearly better than the text, the likeliest.
         const auto clearlyBetter = [&](const Candidate& c) {
-            return c.Score - textScore >= kLeastGainOutOfPlace && Placed(c.Text, c.Language) &&
-                   KeepsLetters(text, c.Text) && ClearlyBetter(given, c.AsScored());
+            return c.Score - textScore >= kLeastGainOutOfPlace && KeepsLetters(text, textLetters, c.Text) &&
+                   Placed(c.Text, c.Language) && ClearlyBetter(given, c.AsScored());
         };
         const Candidate* bestOne = PreferLetters(given, oneStep, Likeliest(oneStep, clearlyBetter), clearlyBetter);
         if (bestOne != nullptr) best = MojibakeRepair{{bestOne->Step}, bestOne->Text, bestOne->Score - textScore};
@@ -565,15 +597,18 @@ struct MojibakeSearch::Sets {
             const Candidate& middle = oneStep[i];
             const double middleUnlikeliness = middle.Score - middle.Rank;
             if (throughUtf8 && !List[middle.Step.Written].Utf8) continue;
+            if (!MayBeBelievable(middle.Text, text, textLetters, floor, throughUtf8)) continue;
             const auto seconds = OneStep(middle.Text, throughUtf8);
+            // The tests that need no more than the scores come first.
             const auto believable = [&](const Candidate& second) {
-                if (second.Text == text || !Placed(second.Text, second.Language) || !KeepsLetters(text, second.Text)) {
-                    return false;
-                }
                 const bool rareChain = !InvolvesUtf8(second.Step) && !InvolvesUtf8(middle.Step);
                 // Two mis-readings between 8-bit pages alone are rare enough to be believed only
                 // between the pages the languages are written in.
                 if (rareChain && second.Rank - middleUnlikeliness < second.Score) return false;
+                if (second.Score - floor.Score < kLeastGainOutOfPlace || second.Text == text ||
+                    !KeepsLetters(text, textLetters, second.Text) || !Placed(second.Text, second.Language)) {
+                    return false;
+                }
                 return ClearlyBetter(floor, second.AsScored(), rareChain ? 1 : 0);
             };
             // A middle text competes with its highest believable second step; the repair taken

@@ -5,20 +5,20 @@
 namespace vkt {
 namespace {
 
-CharInfo Make(CharKind kind) { return CharInfo{kind, Script::None, false, 0}; }
+constexpr CharInfo Make(CharKind kind) { return CharInfo{kind, Script::None, false, 0}; }
 
-CharInfo Letter(Script script, char32_t lower, bool capital) { return CharInfo{CharKind::Letter, script, capital, lower}; }
+constexpr CharInfo Letter(Script script, char32_t lower, bool capital) { return CharInfo{CharKind::Letter, script, capital, lower}; }
 
-CharInfo SmallLetter(Script script, char32_t c) { return Letter(script, c, false); }
+constexpr CharInfo SmallLetter(Script script, char32_t c) { return Letter(script, c, false); }
 
 // Capital and small forms alternate in these ranges; `evenIsCapital` says which form the
 // even code points hold.
-CharInfo AlternatingCase(Script script, char32_t c, bool evenIsCapital) {
+constexpr CharInfo AlternatingCase(Script script, char32_t c, bool evenIsCapital) {
     const bool capital = ((c % 2) == 0) == evenIsCapital;
     return Letter(script, capital ? c + 1 : c, capital);
 }
 
-CharInfo ClassifyAscii(char32_t c) {
+constexpr CharInfo ClassifyAscii(char32_t c) {
     if (c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ') return Make(CharKind::Space);
     if (c < 0x20 || c == 0x7F) return Make(CharKind::Control);
     if (c >= '0' && c <= '9') return Make(CharKind::Digit);
@@ -29,7 +29,7 @@ CharInfo ClassifyAscii(char32_t c) {
 }
 
 // A0-BF: only the signs that prose uses are punctuation.
-CharInfo ClassifyLatin1Signs(char32_t c) {
+constexpr CharInfo ClassifyLatin1Signs(char32_t c) {
     switch (c) {
         case 0xA0: return Make(CharKind::Punctuation);  // the no-break space glues words, never splits one
         case 0xAD: return Make(CharKind::WordJoiner);
@@ -43,13 +43,13 @@ CharInfo ClassifyLatin1Signs(char32_t c) {
     }
 }
 
-CharInfo ClassifyLatin1Letters(char32_t c) {
+constexpr CharInfo ClassifyLatin1Letters(char32_t c) {
     if (c == 0xD7 || c == 0xF7) return Make(CharKind::Symbol);
     if (c < 0xDF) return Letter(Script::Latin, c + 0x20, true);
     return SmallLetter(Script::Latin, c);
 }
 
-CharInfo ClassifyLatinExtendedA(char32_t c) {
+constexpr CharInfo ClassifyLatinExtendedA(char32_t c) {
     // The capital I with dot is Turkish alone: its small form is the ASCII i of every language.
     if (c == 0x130) return Letter(Script::Latin, c, true);
     if (c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F) return SmallLetter(Script::Latin, c);
@@ -60,7 +60,7 @@ CharInfo ClassifyLatinExtendedA(char32_t c) {
     return AlternatingCase(Script::Latin, c, false);
 }
 
-CharInfo ClassifyGreek(char32_t c) {
+constexpr CharInfo ClassifyGreek(char32_t c) {
     if (c == 0x37E || c == 0x387) return Make(CharKind::Punctuation);
     if (c < 0x386 || c == 0x3F6) return Make(CharKind::Symbol);
     if (c == 0x386) return Letter(Script::Greek, 0x3AC, true);
@@ -71,7 +71,7 @@ CharInfo ClassifyGreek(char32_t c) {
     return SmallLetter(Script::Greek, c);
 }
 
-CharInfo ClassifyCyrillic(char32_t c) {
+constexpr CharInfo ClassifyCyrillic(char32_t c) {
     if (c < 0x410) return Letter(Script::Cyrillic, c + 0x50, true);
     if (c < 0x430) return Letter(Script::Cyrillic, c + 0x20, true);
     if (c < 0x460) return SmallLetter(Script::Cyrillic, c);
@@ -83,13 +83,13 @@ CharInfo ClassifyCyrillic(char32_t c) {
 }
 
 // Letters and the points written with them; the maqaf joins words, the rest is punctuation.
-CharInfo ClassifyHebrew(char32_t c) {
+constexpr CharInfo ClassifyHebrew(char32_t c) {
     if (c == 0x5BE) return Make(CharKind::WordJoiner);
     if (c == 0x5C0 || c == 0x5C3 || c == 0x5C6 || c == 0x5F3 || c == 0x5F4) return Make(CharKind::Punctuation);
     return SmallLetter(Script::Hebrew, c);
 }
 
-CharInfo ClassifyArabic(char32_t c) {
+constexpr CharInfo ClassifyArabic(char32_t c) {
     if (c == 0x60C || c == 0x61B || c == 0x61F || (c >= 0x66A && c <= 0x66C) || c == 0x6D4) {
         return Make(CharKind::Punctuation);  // comma, semicolon, question mark, full stop
     }
@@ -99,13 +99,13 @@ CharInfo ClassifyArabic(char32_t c) {
 
 // Consonants, vowels and tone marks alike are letters: Thai writes them in one line. Thai
 // digits count as Thai letters, so that one amid Latin letters costs what a foreign letter does.
-CharInfo ClassifyThai(char32_t c) {
+constexpr CharInfo ClassifyThai(char32_t c) {
     if (c == 0xE3F) return Make(CharKind::Sign);  // baht
     if (c == 0xE4F || c == 0xE5A || c == 0xE5B) return Make(CharKind::Punctuation);
     return SmallLetter(Script::Thai, c);
 }
 
-CharInfo ClassifyGeneralPunctuation(char32_t c) {
+constexpr CharInfo ClassifyGeneralPunctuation(char32_t c) {
     if (c <= 0x200A) return Make(CharKind::Punctuation);
     if (c == 0x2010 || c == 0x2011 || c == 0x2019) return Make(CharKind::WordJoiner);
     if (c >= 0x2012 && c <= 0x2015) return Make(CharKind::Dash);
@@ -119,9 +119,7 @@ CharInfo ClassifyGeneralPunctuation(char32_t c) {
     return Make(CharKind::Symbol);
 }
 
-}  // namespace
-
-CharInfo ClassifyCharacter(char32_t c) {
+constexpr CharInfo ByRules(char32_t c) {
     if (c < 0x80) return ClassifyAscii(c);
     if (c < 0xA0) return Make(CharKind::Control);
     if (c < 0xC0) return ClassifyLatin1Signs(c);
@@ -144,11 +142,27 @@ CharInfo ClassifyCharacter(char32_t c) {
     if (c >= 0x2000 && c < 0x2100) return ClassifyGeneralPunctuation(c);
     if (c >= 0x2150 && c <= 0x215F) return Make(CharKind::Fraction);
     if (c >= 0x2100 && c < 0x3000) return Make(CharKind::Symbol);
-    if (text::IsSurrogate(c)) return Make(CharKind::Undefined);
+    if (c >= 0xD800 && c <= 0xDFFF) return Make(CharKind::Undefined);  // surrogates
     if (c >= 0xE000 && c < 0xF900) return Make(CharKind::Symbol);  // private use
     if (c == 0xFEFF) return Make(CharKind::Symbol);
     if (c == 0xFFFE || c == 0xFFFF || c > text::kLastScalar) return Make(CharKind::Undefined);
     return SmallLetter(Script::Other, c);
 }
+
+constexpr std::array<CharInfo, detail::kTabulatedBelow> Tabulate() {
+    std::array<CharInfo, detail::kTabulatedBelow> table{};
+    for (char32_t c = 0; c < detail::kTabulatedBelow; ++c) table[c] = ByRules(c);
+    return table;
+}
+
+}  // namespace
+
+namespace detail {
+
+CharInfo ClassifyByRules(char32_t c) { return ByRules(c); }
+
+constinit const std::array<CharInfo, kTabulatedBelow> kTabulatedCharacters = Tabulate();
+
+}  // namespace detail
 
 }  // namespace vkt

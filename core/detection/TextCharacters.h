@@ -3,6 +3,7 @@
 // the character set does not define.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace vkt {
@@ -34,7 +35,19 @@ struct CharInfo {
     char32_t Lower = 0;  // letters only: the small form (the letter itself when it is small)
 };
 
+namespace detail {
+
+// The rules themselves; ClassifyCharacter looks the characters up to box drawing up in a table
+// made from them at compile time, since scoring a text classifies every character of it.
+CharInfo ClassifyByRules(char32_t c);
+inline constexpr char32_t kTabulatedBelow = 0x2600;
+extern const std::array<CharInfo, kTabulatedBelow> kTabulatedCharacters;
+
+}  // namespace detail
+
 // Every Unicode scalar value; values above 10FFFF and surrogates are Undefined.
-CharInfo ClassifyCharacter(char32_t c);
+inline CharInfo ClassifyCharacter(char32_t c) {
+    return c < detail::kTabulatedBelow ? detail::kTabulatedCharacters[c] : detail::ClassifyByRules(c);
+}
 
 }  // namespace vkt

@@ -87,6 +87,17 @@ TEST(ClassifyCharacter, TellsKindScriptAndCase) {
     }
 }
 
+TEST(ClassifyCharacter, TableAgreesWithTheRulesForEveryTabulatedCharacter) {
+    for (char32_t c = 0; c < detail::kTabulatedBelow; ++c) {
+        const auto looked = ClassifyCharacter(c);
+        const auto ruled = detail::ClassifyByRules(c);
+        ASSERT_EQ(looked.Kind, ruled.Kind) << std::hex << static_cast<unsigned>(c);
+        ASSERT_EQ(looked.Writing, ruled.Writing) << std::hex << static_cast<unsigned>(c);
+        ASSERT_EQ(looked.Capital, ruled.Capital) << std::hex << static_cast<unsigned>(c);
+        ASSERT_EQ(looked.Lower, ruled.Lower) << std::hex << static_cast<unsigned>(c);
+    }
+}
+
 TEST(Detect, SetsAreEqualWhenTheyDifferOnlyInCodesTheSampleLacks) {
     const auto moreLatin = TableOf({{0xE9, 0x00E9}, {0xE8, 0x00E8}, {0xC9, 0x00C9}, {0x80, 0x20AC}});
     const CharSetDetector detector({EightBitSet("latin", kLatin), EightBitSet("more", moreLatin)});
@@ -135,6 +146,17 @@ TEST(Detect, ReadsNoMoreThanTheSample) {
     const CharSetDetector detector({BuiltInSet("UTF-8", TextForm::Utf8), EightBitSet("latin", kLatin)});
     const std::string text = std::string(kDetectionSampleSize, 'a') + "\xE9\xE9\xE9";
     EXPECT_EQ(detector.Detect(text).Kind, SampleKind::Ascii);
+}
+
+TEST(LanguageOf, NamesTheLanguageThatScoringNames) {
+    const CharSetDetector detector({});
+    for (const std::u32string_view text : {U"Привет, мир! Как дела?", U"Grüße aus München, schöne Stadt.",
+                                          U"\\fBфайл\\fR and more English words", U"Ð¿Ñ€Ð¸Ð²ÐµÑ‚", U"12345 ++ --",
+                                          U"Ελληνικά και Русский", U"\u05E9\u05DC\u05D5\u05DD \u2500\u2500 \U0001F600"}) {
+        EXPECT_EQ(detector.LanguageOf(text), detector.ScoreTextAndLanguage(text).second);
+    }
+    EXPECT_EQ(detector.LanguageOf(U"Привет, мир"), "Russian");
+    EXPECT_EQ(detector.LanguageOf(U"12345"), "");
 }
 
 TEST(HasClearBest, NeedsTheMarginOverTheFirstDifferentReading) {
