@@ -3,6 +3,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -95,8 +96,14 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
     const std::wstring folder = WideFromUtf8(workingDirectory);
     PROCESS_INFORMATION process{};
     ProcessResult result;
-    const bool started = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                          folder.empty() ? nullptr : folder.c_str(), &startup, &process);
+    // Under Wine on a busy machine a start fails now and then for no reason of the program's
+    // (a run of the tests met it once): it is tried again before the test is told it never ran.
+    bool started = false;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        started = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                   folder.empty() ? nullptr : folder.c_str(), &startup, &process);
+    }
     // Only the program holds its ends now, so that our reader sees the end of its output.
     for (const HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
         if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
